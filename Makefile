@@ -1,0 +1,45 @@
+# The two commands: `make run` builds and opens the sample book, `make test` runs every test.
+BUILD      ?= build
+BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 10
+JOBS       ?= $(shell nproc)
+
+.PHONY: all deps build run test test-unit test-asan test-fuzz bench sample clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+sample: build
+	@$(BUILD)/ebook-tool pack examples/sample-book $(BUILD)/sample-book
+	@echo "Packed $(BUILD)/sample-book"
+
+run: sample
+	@scripts/run-sample.sh $(BUILD)/sample-book
+
+test: build test-asan test-fuzz
+	@scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j 1
+
+test-asan: deps
+	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEBOOK_GUI=OFF -DEBOOK_BENCH=OFF \
+	  -DEBOOK_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(BUILD_ASAN)/tests/unit_tests --gtest_brief=1
+
+test-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_GUI=OFF \
+	  -DEBOOK_TESTS=OFF -DEBOOK_BENCH=OFF -DEBOOK_FUZZ=ON -DEBOOK_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@scripts/run-fuzzers.sh $(BUILD_FUZZ)/tests/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

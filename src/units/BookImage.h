@@ -1,0 +1,101 @@
+#pragma once
+// The book image: a viewer executable followed by its book container.
+//
+// Container format: a plain concatenation of entries, nothing before, between
+// or after them. Each entry is
+//   "#1!#"  name  0xB6  stored-data  "!2!#"  name
+// where stored-data is one zlib stream (RFC 1950) of the entry's content.
+// Names are upper case with "/" between folder levels; names ending in ".ORVC"
+// are internal entries (settings, splash, pictures, contents).
+//
+// Lookups follow first-occurrence rules: the stored data starts after the first
+// occurrence of the start key ("#1!#" + NAME + 0xB6) and ends at the first
+// occurrence of the end key ("!2!#" + NAME, matched as a prefix, so an earlier
+// entry whose name begins with NAME shadows it). The image is indexed once when
+// assigned, so a lookup is a probe plus the inflate rather than two scans, and
+// yields exactly what the scans yield.
+//
+// The container starts at the executable's overlay (found from the ELF or PE
+// headers). For an image of no known format, the walk skips the first start
+// marker, the viewer's own copy of the marker text.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ebook {
+
+// The marker texts, defined once in the program (see Markers.cpp).
+extern const char kStartMarker[];  // "#1!#"
+extern const char kEndMarker[];    // "!2!#"
+inline constexpr unsigned char kNameTerminator = 0xB6;
+inline constexpr std::size_t kMarkerSize = 4;
+
+// Upper-cases the ASCII letters a to z only.
+std::string AsciiUpper(std::string_view text);
+// Lower-cases the ASCII letters A to Z only.
+std::string AsciiLower(std::string_view text);
+// Removes characters of code 32 or below from both ends.
+std::string_view TrimControl(std::string_view text);
+
+// Where the container of an executable image starts: the byte after the ELF or
+// PE program bytes (the overlay), or nullopt for an image of unknown format.
+std::optional<std::uint64_t> FindOverlay(std::string_view image);
+
+class BookImage {
+ public:
+  BookImage();
+  explicit BookImage(std::string bytes);
+  ~BookImage();
+  BookImage(BookImage&&) noexcept;
+  BookImage& operator=(BookImage&&) noexcept;
+
+  // Replaces the image and rebuilds the index.
+  void Assign(std::string bytes);
+  void Clear();
+
+  bool empty() const { return bytes_.empty(); }
+  std::uint64_t size() const { return bytes_.size(); }
+  std::string_view bytes() const { return bytes_; }
+
+  // First byte of the container: the overlay for ELF/PE images, else 0.
+  std::uint64_t ContainerStart() const;
+  // The executable's program bytes: everything before the container. For an
+  // image of unknown format, everything before the first start marker after
+  // the viewer's own marker copy (or the whole image when there is none).
+  std::string_view ProgramBytes() const;
+
+  // The stored (compressed) bytes of the entry `name` (any letter case), or
+  // nullopt when its start key does not occur. Empty when the end key is
+  // missing or stands before the data.
+  std::optional<std::string_view> FindStored(std::string_view name) const;
+  // The same by the plain double scan of the whole image (the reference the
+  // index must agree with).
+  std::optional<std::string_view> FindStoredByScan(std::string_view name) const;
+
+  // Sets `text` to the entry's inflated content and returns true; a missing
+  // entry returns false and leaves `text` untouched. Damaged stored data
+  // raises EZDecompressionError.
+  bool GetEntry(std::string_view name, std::string& text) const;
+
+  // The entry walk: the names of the container's entries in container order,
+  // trimmed; a start marker without a terminator after it yields no name.
+  std::vector<std::string> EntryNames() const;
+
+  // Per walk position: the name and where its start marker stands.
+  struct WalkItem {
+    std::string name;
+    std::uint64_t markerPos;
+  };
+  std::vector<WalkItem> Walk() const;
+
+ private:
+  struct Index;
+  std::string bytes_;
+  std::unique_ptr<Index> index_;
+};
+
+}  // namespace ebook

@@ -1,0 +1,25 @@
+#pragma once
+// One-shot zlib inflate of an entry's stored data.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ebook {
+
+// Raised when stored data cannot be inflated; the message is zlib's own text
+// for the return code ("data error", "buffer error", ...).
+class EZDecompressionError : public std::runtime_error {
+ public:
+  explicit EZDecompressionError(int zlibCode);
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// Inflates one zlib stream (RFC 1950). Bytes after the end of the stream are
+// ignored. Empty or truncated input raises "buffer error".
+std::string Inflate(std::string_view stored);
+
+}  // namespace ebook
