@@ -19,7 +19,8 @@ class EZDecompressionError : public std::runtime_error {
 };
 
 // Inflates one zlib stream (RFC 1950). Bytes after the end of the stream are
-// ignored. Empty or truncated input raises "buffer error".
-std::string Inflate(std::string_view stored);
+// ignored; `consumed`, when given, receives how many input bytes the stream
+// took. Empty or truncated input raises "buffer error".
+std::string Inflate(std::string_view stored, std::size_t* consumed = nullptr);
 
 }  // namespace ebook

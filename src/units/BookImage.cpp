@@ -1,0 +1,302 @@
+#include "units/BookImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "units/Inflate.h"
+
+namespace ebook {
+
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string_view TrimControl(std::string_view text) {
+  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && isControl(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isControl(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+namespace {
+
+constexpr std::uint64_t kNone = ~std::uint64_t{0};
+
+// Bounded little-endian reads: out-of-range reads fail instead of reading past the end.
+struct Reader {
+  std::string_view bytes;
+  bool ok = true;
+  std::uint64_t U(std::uint64_t offset, int width) {
+    if (offset > bytes.size() || bytes.size() - offset < static_cast<std::uint64_t>(width)) {
+      ok = false;
+      return 0;
+    }
+    std::uint64_t v = 0;
+    for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return v;
+  }
+};
+
+std::optional<std::uint64_t> ElfEnd(std::string_view image) {
+  if (image.size() < 52 || image.compare(0, 4, "\x7f" "ELF") != 0) return std::nullopt;
+  const bool is64 = image[4] == 2;
+  if (image[5] != 1) return std::nullopt;  // big-endian viewers do not exist
+  Reader r{image};
+  const std::uint64_t phoff = is64 ? r.U(32, 8) : r.U(28, 4);
+  const std::uint64_t shoff = is64 ? r.U(40, 8) : r.U(32, 4);
+  const std::uint64_t phentsize = r.U(is64 ? 54 : 42, 2);
+  const std::uint64_t phnum = r.U(is64 ? 56 : 44, 2);
+  const std::uint64_t shentsize = r.U(is64 ? 58 : 46, 2);
+  const std::uint64_t shnum = r.U(is64 ? 60 : 48, 2);
+  if (!r.ok) return std::nullopt;
+  std::uint64_t end = is64 ? 64 : 52;
+  auto extend = [&](std::uint64_t off, std::uint64_t len) {
+    if (off <= image.size() && len <= image.size() - off) end = std::max(end, off + len);
+  };
+  extend(phoff, phentsize * phnum);
+  extend(shoff, shentsize * shnum);
+  for (std::uint64_t i = 0; i < phnum; ++i) {
+    const std::uint64_t h = phoff + i * phentsize;
+    const std::uint64_t off = is64 ? r.U(h + 8, 8) : r.U(h + 4, 4);
+    const std::uint64_t len = is64 ? r.U(h + 32, 8) : r.U(h + 16, 4);
+    if (r.ok) extend(off, len);
+  }
+  for (std::uint64_t i = 0; i < shnum; ++i) {
+    const std::uint64_t h = shoff + i * shentsize;
+    const std::uint64_t type = r.U(h + 4, 4);
+    const std::uint64_t off = is64 ? r.U(h + 24, 8) : r.U(h + 16, 4);
+    const std::uint64_t len = is64 ? r.U(h + 32, 8) : r.U(h + 20, 4);
+    if (r.ok && type != 8 /* SHT_NOBITS */) extend(off, len);
+  }
+  return std::min<std::uint64_t>(end, image.size());
+}
+
+std::optional<std::uint64_t> PeEnd(std::string_view image) {
+  if (image.size() < 64 || image.compare(0, 2, "MZ") != 0) return std::nullopt;
+  Reader r{image};
+  const std::uint64_t pe = r.U(0x3C, 4);
+  if (!r.ok || pe > image.size() || image.size() - pe < 24 ||
+      image.compare(pe, 4, std::string_view("PE\0\0", 4)) != 0)
+    return std::nullopt;
+  const std::uint64_t sections = r.U(pe + 6, 2);
+  const std::uint64_t optSize = r.U(pe + 20, 2);
+  const std::uint64_t table = pe + 24 + optSize;
+  std::uint64_t end = table + sections * 40;
+  for (std::uint64_t i = 0; i < sections; ++i) {
+    const std::uint64_t rawSize = r.U(table + i * 40 + 16, 4);
+    const std::uint64_t rawPtr = r.U(table + i * 40 + 20, 4);
+    if (r.ok && rawSize) end = std::max(end, rawPtr + rawSize);
+  }
+  if (!r.ok) return std::nullopt;
+  return std::min<std::uint64_t>(end, image.size());
+}
+
+std::vector<std::uint64_t> FindAll(std::string_view image, std::uint64_t from, const char* needle) {
+  std::vector<std::uint64_t> hits;
+  const char* base = image.data();
+  std::uint64_t pos = from;
+  while (pos + kMarkerSize <= image.size()) {
+    const void* hit = memmem(base + pos, image.size() - pos, needle, kMarkerSize);
+    if (!hit) break;
+    const std::uint64_t at = static_cast<const char*>(hit) - base;
+    hits.push_back(at);
+    pos = at + 1;  // markers may overlap ("#1!#1!#")
+  }
+  return hits;
+}
+
+std::uint64_t ScanFrom(std::string_view image, std::uint64_t from, std::string_view key) {
+  if (from > image.size()) return kNone;
+  const void* hit = memmem(image.data() + from, image.size() - from, key.data(), key.size());
+  return hit ? static_cast<const char*>(hit) - image.data() : kNone;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> FindOverlay(std::string_view image) {
+  if (auto end = ElfEnd(image)) return end;
+  return PeEnd(image);
+}
+
+// Every start- and end-marker position of the container, found once.
+//
+// Start key "#1!#" NAME 0xB6: for a NAME without 0xB6, it occurs exactly where a
+// start marker is followed by NAME and then the first 0xB6, so a map from the
+// raw name after each marker to its first position answers it.
+//
+// End key "!2!#" NAME matches as a prefix. For a NAME without '#' or '!', no
+// marker can overlap the matched bytes, so it occurs at an end marker exactly
+// when NAME is a prefix of that marker's segment (the bytes up to the next
+// marker). Segments sorted by bytes put every extension of NAME in one run;
+// a min-tree over that order gives the first position in the run.
+struct BookImage::Index {
+  std::uint64_t containerStart = 0;
+  bool knownFormat = false;
+  std::vector<std::uint64_t> starts;
+  std::vector<std::uint64_t> nameEnds;  // first 0xB6 after each start marker, or kNone
+  std::unordered_map<std::string_view, std::uint64_t> firstStart;
+  std::vector<std::string_view> segments;  // sorted
+  std::vector<std::uint64_t> segmentPos;   // marker position of each sorted segment
+  std::vector<std::uint64_t> minTree;      // iterative segment tree over segmentPos
+
+  std::uint64_t MinPos(std::size_t lo, std::size_t hi) const {
+    std::uint64_t best = kNone;
+    const std::size_t n = segmentPos.size();
+    for (lo += n, hi += n; lo < hi; lo >>= 1, hi >>= 1) {
+      if (lo & 1) best = std::min(best, minTree[lo++]);
+      if (hi & 1) best = std::min(best, minTree[--hi]);
+    }
+    return best;
+  }
+};
+
+BookImage::BookImage() = default;
+BookImage::BookImage(std::string bytes) { Assign(std::move(bytes)); }
+BookImage::~BookImage() = default;
+BookImage::BookImage(BookImage&&) noexcept = default;
+BookImage& BookImage::operator=(BookImage&&) noexcept = default;
+
+void BookImage::Clear() {
+  bytes_.clear();
+  index_.reset();
+}
+
+void BookImage::Assign(std::string bytes) {
+  bytes_ = std::move(bytes);
+  auto index = std::make_unique<Index>();
+  const std::string_view image = bytes_;
+  const auto overlay = FindOverlay(image);
+  index->knownFormat = overlay.has_value();
+  index->containerStart = overlay.value_or(0);
+
+  index->starts = FindAll(image, index->containerStart, kStartMarker);
+  const std::vector<std::uint64_t> ends = FindAll(image, index->containerStart, kEndMarker);
+
+  // Names after start markers; the terminator cursor only moves forward, so
+  // runs of markers without any terminator cost linear time.
+  index->nameEnds.reserve(index->starts.size());
+  std::uint64_t terminator = 0;
+  for (std::uint64_t p : index->starts) {
+    const std::uint64_t nameBegin = p + kMarkerSize;
+    if (terminator != kNone && terminator < nameBegin) {
+      const void* t = memchr(image.data() + nameBegin, kNameTerminator, image.size() - nameBegin);
+      terminator = t ? static_cast<const char*>(t) - image.data() : kNone;
+    }
+    index->nameEnds.push_back(terminator);
+    if (terminator != kNone)
+      index->firstStart.emplace(image.substr(nameBegin, terminator - nameBegin), p);
+  }
+
+  // Segments after end markers, up to the next marker of either kind.
+  std::vector<std::pair<std::string_view, std::uint64_t>> segs;
+  segs.reserve(ends.size());
+  std::size_t si = 0, ei = 0;
+  for (std::uint64_t q : ends) {
+    const std::uint64_t begin = q + kMarkerSize;
+    while (si < index->starts.size() && index->starts[si] < begin) ++si;
+    while (ei < ends.size() && ends[ei] < begin) ++ei;
+    std::uint64_t next = image.size();
+    if (si < index->starts.size()) next = std::min(next, index->starts[si]);
+    if (ei < ends.size()) next = std::min(next, ends[ei]);
+    segs.emplace_back(image.substr(begin, next - begin), q);
+  }
+  std::sort(segs.begin(), segs.end());
+  const std::size_t n = segs.size();
+  index->segments.reserve(n);
+  index->segmentPos.reserve(n);
+  for (const auto& [seg, pos] : segs) {
+    index->segments.push_back(seg);
+    index->segmentPos.push_back(pos);
+  }
+  index->minTree.assign(2 * n, kNone);
+  for (std::size_t i = 0; i < n; ++i) index->minTree[n + i] = index->segmentPos[i];
+  for (std::size_t i = n; i-- > 1;)
+    index->minTree[i] = std::min(index->minTree[2 * i], index->minTree[2 * i + 1]);
+
+  index_ = std::move(index);
+}
+
+std::uint64_t BookImage::ContainerStart() const { return index_ ? index_->containerStart : 0; }
+
+std::string_view BookImage::ProgramBytes() const {
+  if (!index_) return {};
+  if (index_->knownFormat) return std::string_view(bytes_).substr(0, index_->containerStart);
+  if (index_->starts.size() < 2) return bytes_;
+  return std::string_view(bytes_).substr(0, index_->starts[1]);
+}
+
+std::optional<std::string_view> BookImage::FindStored(std::string_view name) const {
+  if (!index_) return std::nullopt;
+  const std::string key = AsciiUpper(name);
+  if (key.find(static_cast<char>(kNameTerminator)) != std::string::npos) return FindStoredByScan(name);
+
+  const auto start = index_->firstStart.find(key);
+  if (start == index_->firstStart.end()) return std::nullopt;
+  const std::uint64_t dataBegin = start->second + kMarkerSize + key.size() + 1;
+
+  std::uint64_t end;
+  if (key.find_first_of("#!") != std::string::npos) {
+    end = ScanFrom(bytes_, index_->containerStart, std::string(kEndMarker) + key);
+  } else {
+    const auto& segs = index_->segments;
+    const auto lo = std::lower_bound(segs.begin(), segs.end(), std::string_view(key));
+    const auto hi = std::partition_point(
+        lo, segs.end(), [&](std::string_view s) { return s.starts_with(key); });
+    end = index_->MinPos(lo - segs.begin(), hi - segs.begin());
+  }
+  if (end == kNone || end < dataBegin) return std::string_view();
+  return std::string_view(bytes_).substr(dataBegin, end - dataBegin);
+}
+
+std::optional<std::string_view> BookImage::FindStoredByScan(std::string_view name) const {
+  const std::string upper = AsciiUpper(name);
+  const std::uint64_t from = ContainerStart();
+  const std::uint64_t start =
+      ScanFrom(bytes_, from, std::string(kStartMarker) + upper + static_cast<char>(kNameTerminator));
+  if (start == kNone) return std::nullopt;
+  const std::uint64_t dataBegin = start + kMarkerSize + upper.size() + 1;
+  const std::uint64_t end = ScanFrom(bytes_, from, std::string(kEndMarker) + upper);
+  if (end == kNone || end < dataBegin) return std::string_view();
+  return std::string_view(bytes_).substr(dataBegin, end - dataBegin);
+}
+
+bool BookImage::GetEntry(std::string_view name, std::string& text) const {
+  const auto stored = FindStored(name);
+  if (!stored) return false;
+  text = Inflate(*stored);
+  return true;
+}
+
+std::vector<BookImage::WalkItem> BookImage::Walk() const {
+  std::vector<WalkItem> items;
+  if (!index_ || bytes_.size() <= 10) return items;
+  const std::uint64_t last = bytes_.size() - 11;  // markers in the last ten bytes are ignored
+  for (std::size_t i = index_->knownFormat ? 0 : 1; i < index_->starts.size(); ++i) {
+    const std::uint64_t p = index_->starts[i];
+    if (p > last) break;
+    const std::uint64_t end = index_->nameEnds[i];
+    if (end == kNone) continue;
+    const std::uint64_t begin = p + kMarkerSize;
+    items.push_back({std::string(TrimControl(std::string_view(bytes_).substr(begin, end - begin))), p});
+  }
+  return items;
+}
+
+std::vector<std::string> BookImage::EntryNames() const {
+  std::vector<std::string> names;
+  for (auto& item : Walk()) names.push_back(std::move(item.name));
+  return names;
+}
+
+}  // namespace ebook

@@ -1,0 +1,51 @@
+#include "units/Handoff.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "units/BookImage.h"
+#include "units/SimExe.h"
+
+namespace ebook {
+
+namespace fs = std::filesystem;
+
+bool IsHandoffCopy(const fs::path& executable) {
+  return AsciiUpper(executable.filename().string()) == AsciiUpper(kHandoffCopyName);
+}
+
+void DeleteWithRetry(const fs::path& file, const HandoffEnvironment& env) {
+  const auto deadline = std::chrono::steady_clock::now() + env.retryLimit;
+  for (;;) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return;
+    if (fs::remove(file, ec)) return;
+    // A read-only file: add the owner's write permission, keep the rest.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
+      ::chmod(file.c_str(), (st.st_mode & 07777) | S_IWUSR);
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw HandoffError("Cannot delete \"" + file.string() + "\": " + ec.message());
+    if (env.waitProcessingMessages) env.waitProcessingMessages(10);
+  }
+}
+
+bool RunHandoff(const HandoffEnvironment& env) {
+  std::error_code ec;
+  fs::current_path(env.executable.parent_path(), ec);
+
+  if (env.argument1 == kHandoffWord) DeleteWithRetry(kHandoffCopyName, env);
+
+  if (!IsHandoffCopy(env.executable)) return false;
+  if (env.argument1.empty()) throw HandoffError("No viewer to replace was named on the command line.");
+  const std::string image = ReadWholeFile(env.executable);
+  const fs::path target = env.argument1;
+  DeleteWithRetry(target, env);
+  StringToFile(image, target);
+  fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add, ec);
+  if (env.launch) env.launch(fs::absolute(target, ec), {kHandoffWord});
+  return true;
+}
+
+}  // namespace ebook

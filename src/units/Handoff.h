@@ -1,0 +1,52 @@
+#pragma once
+// The self-replacement hand-off. A producer writes a new viewer as
+// "temp0a0.exe" into the folder of the viewer to replace and starts it with
+// that viewer's path as argument 1. The copy waits until the target can be
+// deleted, writes its own bytes there, starts it with "deltemp" and ends; the
+// target, started with "deltemp", deletes the copy from its own folder.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ebook {
+
+inline constexpr char kHandoffWord[] = "deltemp";
+inline constexpr char kHandoffCopyName[] = "temp0a0.exe";
+
+// Raised when a deletion never succeeded within the time allowed, or when the
+// copy was started without a target.
+class HandoffError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct HandoffEnvironment {
+  std::filesystem::path executable;  // the running executable
+  std::string argument1;
+  // Services the GUI's events for about `ms` milliseconds.
+  std::function<void(int ms)> waitProcessingMessages;
+  // Starts `program` with `arguments` (not waiting for it).
+  std::function<void(const std::filesystem::path& program, const std::vector<std::string>& arguments)>
+      launch;
+  // How long a deletion is retried before giving up.
+  std::chrono::milliseconds retryLimit{30000};
+};
+
+// True when this executable's file name, upper-cased, is "TEMP0A0.EXE".
+bool IsHandoffCopy(const std::filesystem::path& executable);
+
+// Deletes `file`, retrying every 10 ms (clearing its read-only state) while it
+// exists and cannot be deleted. Returns when it is gone; throws HandoffError
+// naming the file after `limit`.
+void DeleteWithRetry(const std::filesystem::path& file, const HandoffEnvironment& env);
+
+// The hand-off step of start-up. Sets the current folder to the executable's
+// folder, removes a leftover copy after "deltemp", and, in the copy, replaces
+// and restarts the target. Returns true when this process must end now.
+bool RunHandoff(const HandoffEnvironment& env);
+
+}  // namespace ebook

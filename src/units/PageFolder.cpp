@@ -1,0 +1,140 @@
+#include "units/PageFolder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+#include <system_error>
+
+#include "units/SimExe.h"
+
+namespace ebook {
+
+namespace fs = std::filesystem;
+
+std::string TempPath() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = (dir && *dir) ? dir : "/tmp";
+  if (path.back() != '/') path += '/';
+  return path;
+}
+
+bool IsInternalEntry(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view ext = name.substr(dot);
+  if (ext.find_first_of("\\:") != std::string_view::npos) return false;
+  return ext == ".ORVC";
+}
+
+bool IsSafeEntryPath(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  std::vector<std::string> levels;
+  SplitText(name, "/", levels, true);
+  for (const auto& level : levels)
+    if (level == "..") return false;
+  return true;
+}
+
+void SplitText(std::string_view text, std::string_view separator, std::vector<std::string>& list,
+               bool keepEmpty) {
+  list.clear();
+  if (separator.empty()) {
+    if (!text.empty()) list.emplace_back(text);
+    return;
+  }
+  for (auto at = text.find(separator); at != std::string_view::npos; at = text.find(separator)) {
+    if (at > 0 || keepEmpty) list.emplace_back(text.substr(0, at));
+    text.remove_prefix(at + separator.size());
+  }
+  if (!text.empty()) list.emplace_back(text);
+}
+
+void MakeEntryFolders(std::string_view name, const fs::path& folder) {
+  const auto slash = name.rfind('/');
+  if (slash == std::string_view::npos) return;
+  std::vector<std::string> levels;
+  SplitText(name.substr(0, slash + 1), "/", levels, true);
+  fs::path running = folder;
+  for (const auto& level : levels) {
+    if (level.empty() || level == ".") continue;  // names the same folder
+    running /= level;
+    ::mkdir(running.c_str(), 0777);  // umask applies; an existing level is fine; other failures surface on write
+  }
+}
+
+std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& folder) {
+  std::vector<std::string> skipped;
+  for (const std::string& name : image.EntryNames()) {
+    if (IsInternalEntry(name)) continue;
+    if (!IsSafeEntryPath(name)) {
+      skipped.push_back(name);
+      continue;
+    }
+    MakeEntryFolders(name, folder);
+    std::string text;
+    image.GetEntry(name, text);
+    StringToFile(text, folder / name);
+  }
+  return skipped;
+}
+
+void ExtractPages(const BookImage& image, std::string& folder) {
+  const std::string temp = TempPath();
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> draw1(0, 29999), draw2(0, 19999);
+  std::string path;
+  for (int attempt = 0;; ++attempt) {
+    const int r1 = draw1(random);
+    const int r2 = draw2(random);
+    path = temp + "TMP" + std::to_string(r1) + "-" + std::to_string(r2);
+    // Created exclusively and private: a folder someone else made is never reused.
+    if (::mkdir(path.c_str(), 0700) == 0) break;
+    if (errno != EEXIST || attempt >= 100)
+      throw std::system_error(errno, std::generic_category(),
+                              "Cannot create the page folder \"" + path + "\"");
+  }
+  folder = path + "/";
+  ExtractEntries(image, path);
+}
+
+bool FileOperation(std::string_view operation, bool renameOnCollision, bool noConfirmation,
+                   bool silent, bool simpleProgress, const fs::path& source,
+                   const fs::path& destination) {
+  // The confirmation and progress flags have no meaning without a shell dialog.
+  (void)noConfirmation, (void)silent, (void)simpleProgress;
+  try {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(source, ec))) return false;
+    const std::string word = AsciiUpper(operation);
+    if (word == "DELETE") {
+      // remove_all removes links themselves and never descends through them.
+      fs::remove_all(source, ec);
+      return !ec;
+    }
+    if (destination.empty()) return false;
+    fs::path target = destination;
+    if (renameOnCollision && fs::exists(fs::symlink_status(target, ec))) {
+      for (int i = 2; fs::exists(fs::symlink_status(target, ec)); ++i)
+        target = destination.string() + " (" + std::to_string(i) + ")";
+    }
+    if (word == "COPY") {
+      fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+      return !ec;
+    }
+    if (word == "MOVE" || word == "RENAME") {
+      fs::rename(source, target, ec);
+      return !ec;
+    }
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool DeleteFolder(const fs::path& path) {
+  return FileOperation("DELETE", false, true, true, false, path, {});
+}
+
+}  // namespace ebook

@@ -1,0 +1,60 @@
+#pragma once
+// The page folder: in folder mode every page entry is written to a fresh
+// private folder under the temporary folder, named "TMP" r1 "-" r2, and
+// removed again at closing.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "units/BookImage.h"
+
+namespace ebook {
+
+// $TMPDIR, else /tmp, with a trailing "/".
+std::string TempPath();
+
+// True for names of internal entries: the extension (from the last ".", none
+// when a "\" or ":" follows it) is exactly ".ORVC".
+bool IsInternalEntry(std::string_view name);
+
+// True when `name`, taken as a relative path, stays inside the folder it is
+// written to: not absolute, no ".." level, not empty.
+bool IsSafeEntryPath(std::string_view name);
+
+// Writes every page entry of `image` below `folder` (which exists): internal
+// entries and unsafe names are skipped, folder levels are made, entries that
+// are missing or empty make no file. Damaged data raises EZDecompressionError
+// and a file that cannot be written raises std::system_error; either ends the
+// extraction at that entry. Returns the names skipped as unsafe.
+std::vector<std::string> ExtractEntries(const BookImage& image, const std::filesystem::path& folder);
+
+// Makes a new page folder (owner-only, never one that already exists) and
+// extracts the book into it. `folder` holds the folder's path with a trailing
+// "/" from the moment the folder exists, so a failed extraction can still be
+// cleaned up.
+void ExtractPages(const BookImage& image, std::string& folder);
+
+// Creates under `folder` each folder level of the entry `name` that is missing;
+// failures are ignored (the file write that follows reports them).
+void MakeEntryFolders(std::string_view name, const std::filesystem::path& folder);
+
+// Clears `list` and fills it with the pieces of `text` between occurrences of
+// `separator`; empty pieces are kept when `keepEmpty`. A trailing separator
+// yields no empty last piece.
+void SplitText(std::string_view text, std::string_view separator, std::vector<std::string>& list,
+               bool keepEmpty);
+
+// One file operation ("COPY", "DELETE", "MOVE", "RENAME", any letter case) on
+// the folder `source`. False when `source` is not an existing folder (a link
+// to one does not count), when the word is unknown, or on any failure. Never
+// throws; a deletion never follows links out of the folder.
+bool FileOperation(std::string_view operation, bool renameOnCollision, bool noConfirmation,
+                   bool silent, bool simpleProgress, const std::filesystem::path& source,
+                   const std::filesystem::path& destination);
+
+// Silent deletion of the folder `path` and everything in it.
+bool DeleteFolder(const std::filesystem::path& path);
+
+}  // namespace ebook
