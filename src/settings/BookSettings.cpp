@@ -1,0 +1,68 @@
+#include "settings/BookSettings.h"
+
+#include <limits>
+
+#include "settings/IniText.h"
+#include "units/BookImage.h"
+
+namespace ebook {
+
+char BookSettings::SwitchAt(int n) const {
+  if (n < 0 || static_cast<std::size_t>(n) >= data.size()) return '\0';
+  return data[static_cast<std::size_t>(n)];
+}
+
+std::int32_t BookSettings::TimerPeriodMs() const {
+  if (!AutoAdvance() || interval <= 0) return 0;
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  if (interval > kMax / 1000) return kMax;
+  return interval * 1000;
+}
+
+BookSettings ReadBookSettings(std::string_view settingsText) {
+  const IniText ini(settingsText);
+  BookSettings s;
+
+  s.data = ini.ReadString("cSettings", "DATA", "");
+  s.home = ini.ReadString("cSettings", "home", "");
+  if (s.AutoAdvance()) s.interval = ini.ReadInteger("cNav", "interval", 0);
+
+  s.startMessage = ini.ReadString("cEve", "start", "");
+  s.closeMessage = ini.ReadString("cEve", "close", "");
+  s.width = ini.ReadInteger("cEve", "width", s.width);
+  s.height = ini.ReadInteger("cEve", "height", s.height);
+  s.bookmark = ini.ReadBool("cEve", "bookmark", false);
+
+  // Values come trimmed from the INI rules, so the title needs no further trim.
+  s.title = ini.ReadString("cInfo", "title", kDefaultTitle);
+  s.number = ini.ReadString("cInfo", "enumber", "");
+  s.author = ini.ReadString("cInfo", "author", "");
+  s.email = ini.ReadString("cInfo", "email", "");
+  s.web = ini.ReadString("cInfo", "web", "");
+  s.about = ini.ReadString("cInfo", "about", "");
+
+  s.logoURL = ini.ReadString("cTool", "logoURL", "");
+  s.bgColor = ini.ReadString("cTool", "bgColor", "");
+  s.txColor = ini.ReadString("cTool", "txColor", "");
+  s.buttonHeight = ini.ReadInteger("cTool", "buttonheight", s.buttonHeight);
+  s.buttonWidth = ini.ReadInteger("cTool", "buttonwidth", s.buttonWidth);
+  for (std::size_t i = 0; i < s.buttonLabels.size(); ++i) {
+    s.buttonLabels[i] = ini.ReadString("cTool", "BL" + std::to_string(i + 1), "");
+  }
+
+  for (std::size_t i = 0; i < s.searchTexts.size(); ++i) {
+    s.searchTexts[i] = ini.ReadString("search", std::to_string(i + 1), s.searchTexts[i]);
+  }
+
+  s.useTOCauto = ini.ReadBool("PFiles", "UseTOCauto", false);
+  s.useTOC = ini.ReadBool("PFiles", "UseTOC", false);
+  return s;
+}
+
+BookSettings ReadBookSettings(const BookImage& image) {
+  std::string text;
+  image.GetEntry(kSettingsEntry, text);
+  return ReadBookSettings(text);
+}
+
+}  // namespace ebook
