@@ -1,0 +1,95 @@
+#include "viewer/StartAddress.h"
+
+#include <cstddef>
+
+namespace ebook {
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+  return pos;
+}
+
+// The end of the first path component "TMP<digits>-<digits>" that has a "/"
+// after it, or npos.
+std::size_t PageFolderEnd(std::string_view path) {
+  for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::size_t start = slash + 1;
+    if (path.substr(start, 3) != "TMP") continue;
+    const std::size_t dash = SkipDigits(path, start + 3);
+    if (dash == start + 3 || dash >= path.size() || path[dash] != '-') continue;
+    const std::size_t end = SkipDigits(path, dash + 1);
+    if (end == dash + 1 || end >= path.size() || path[end] != '/') continue;
+    return end;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+StartPage ChooseStartPage(const StartAddressInput& in) {
+  StartPage page;
+  page.address = std::string(in.locationPrefix) + std::string(in.home);
+  if (in.bookmarkSetting && !in.storedBookmark.empty()) page.address = in.storedBookmark;
+  if (!in.argument.empty() && in.argument != kRestartArgument) {
+    page.address = std::string(in.locationPrefix) + std::string(in.argument);
+  }
+  page.firstContentsNode = in.contentsOrder;
+  return page;
+}
+
+std::string MendStoredBookmark(std::string_view bookmark, std::string_view locationPrefix,
+                               const std::function<bool(const std::string&)>& folderExists) {
+  std::string path;
+  if (StartsWithNoCase(bookmark, "file://")) {
+    std::string_view rest = bookmark.substr(7);
+    if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
+    path = PercentDecode(rest);
+  } else {
+    path = bookmark;
+  }
+  // Only local absolute paths can name a page folder; a NUL cannot be part of one.
+  if (!path.starts_with('/') || path.find('\0') != std::string::npos) {
+    return std::string(bookmark);
+  }
+  const std::size_t end = PageFolderEnd(path);
+  if (end == std::string::npos) return std::string(bookmark);
+  const std::string oldFolder = path.substr(0, end);
+  if (oldFolder + "/" == locationPrefix || folderExists(oldFolder)) return std::string(bookmark);
+  return std::string(locationPrefix) + path.substr(end + 1);
+}
+
+}  // namespace ebook

@@ -1,0 +1,47 @@
+#pragma once
+// Which page the main window opens first.
+//
+// In order, each rule replacing the one before: the location prefix followed
+// by the home page; the stored bookmark, whole, when the bookmark setting is on
+// and it is not empty; the location prefix followed by the first command-line
+// argument when that is neither empty nor exactly "deltemp" (the restart word
+// after a self-replacement). In contents-order mode the address is still
+// worked out, but the window opens the first contents node instead.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ebook {
+
+inline constexpr char kRestartArgument[] = "deltemp";
+
+struct StartAddressInput {
+  std::string_view locationPrefix;
+  std::string_view home;
+  bool bookmarkSetting = false;
+  std::string_view storedBookmark;
+  std::string_view argument;  // the first command-line argument, "" when none
+  bool contentsOrder = false;
+};
+
+struct StartPage {
+  std::string address;
+  // Open the first contents node instead of `address`.
+  bool firstContentsNode = false;
+};
+
+StartPage ChooseStartPage(const StartAddressInput& in);
+
+// A folder-mode bookmark names a file in the page folder of the run that saved
+// it, and that folder is deleted at closing. When `bookmark` points into a page
+// folder ("TMP<n>-<n>/" as a path component, in a plain path or a file://
+// address) that is not this run's and no longer exists, the result is
+// `locationPrefix` followed by the page part after the old folder's name
+// (percent-escapes of a file:// address decoded, as page addresses are built
+// from plain names). Any other bookmark comes back unchanged.
+// `folderExists` is asked about the old folder's path (no trailing "/").
+std::string MendStoredBookmark(std::string_view bookmark, std::string_view locationPrefix,
+                               const std::function<bool(const std::string&)>& folderExists);
+
+}  // namespace ebook
