@@ -1,0 +1,47 @@
+#include "viewer/ToolbarLayout.h"
+
+#include <algorithm>
+
+#include "settings/BookSettings.h"
+
+namespace ebook {
+
+int ToolbarButtonByPicture(int pictureNumber) {
+  for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
+    if (kToolbarButtons[i].pictureNumber == pictureNumber) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+ToolbarLayout LayOutToolbar(const BookSettings& settings, std::int32_t width, std::int32_t height) {
+  ToolbarLayout layout;
+  if (settings.Switch(18, '1')) {
+    layout.hidden = true;
+    return layout;
+  }
+  const int w = std::clamp<std::int32_t>(width, 0, kMaxButtonExtent);
+  const int h = std::clamp<std::int32_t>(height, 0, kMaxButtonExtent);
+  layout.stripHeight = h + 6;
+
+  int x = 0;
+  for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
+    ButtonPlacement& b = layout.buttons[i];
+    b.width = w;
+    b.height = h;
+    b.top = 1;
+    if (settings.Switch(kToolbarButtons[i].switchIndex, '1')) {
+      b.shown = true;
+      b.left = x;
+      x += w + 1;
+    }
+  }
+
+  if (settings.Switch(15, '1')) {
+    layout.logo = settings.Switch(16, '1') ? LogoMode::BookLogoStretched : LogoMode::BookLogo;
+  } else if (settings.Switch(15, '2')) {
+    layout.logo = LogoMode::Hidden;
+  }
+  return layout;
+}
+
+}  // namespace ebook

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/BookSettings.h"
+#include "viewer/ToolbarLayout.h"
+
+namespace ebook {
+namespace {
+
+BookSettings WithData(std::string data) {
+  BookSettings s;
+  s.data = std::move(data);
+  return s;
+}
+
+std::vector<int> ShownLefts(const ToolbarLayout& layout) {
+  std::vector<int> lefts;
+  for (const ButtonPlacement& b : layout.buttons) lefts.push_back(b.shown ? b.left : -1);
+  return lefts;
+}
+
+TEST(ToolbarLayout, PlacesShownButtonsSideBySideInPlacingOrder) {
+  const struct {
+    const char* data;
+    std::vector<int>
+        lefts;  // placing order: Back Next Stop Reload Home Content Search Print About Exit
+  } cases[] = {
+      {"1111111111", {0, 49, 98, 147, 196, 245, 294, 343, 392, 441}},
+      {"0000010010", {-1, -1, -1, -1, -1, -1, 0, -1, -1, 49}},
+      {"1000100001", {0, -1, 49, -1, -1, 98, -1, -1, -1, -1}},  // Back, Stop, Content
+      {"2222222222", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"11", {0, 49, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+  };
+  for (const auto& c : cases) {
+    const ToolbarLayout layout = LayOutToolbar(WithData(c.data), 48, 45);
+    EXPECT_FALSE(layout.hidden) << c.data;
+    EXPECT_EQ(layout.stripHeight, 51) << c.data;
+    EXPECT_EQ(ShownLefts(layout), c.lefts) << c.data;
+    for (const ButtonPlacement& b : layout.buttons) {
+      EXPECT_EQ(b.width, 48);
+      EXPECT_EQ(b.height, 45);
+      EXPECT_EQ(b.top, 1);
+    }
+  }
+}
+
+TEST(ToolbarLayout, SwitchEighteenHidesTheStrip) {
+  const ToolbarLayout layout = LayOutToolbar(WithData("111111111100000111100"), 48, 45);
+  EXPECT_TRUE(layout.hidden);
+  for (const ButtonPlacement& b : layout.buttons) EXPECT_FALSE(b.shown);
+}
+
+TEST(ToolbarLayout, LogoModeFromSwitchesFifteenAndSixteen) {
+  const struct {
+    const char* s15_16;
+    LogoMode mode;
+  } cases[] = {
+      {"1", LogoMode::BookLogo},  {"11", LogoMode::BookLogoStretched},
+      {"10", LogoMode::BookLogo}, {"2", LogoMode::Hidden},
+      {"21", LogoMode::Hidden},   {"0", LogoMode::BuiltIn},
+      {"01", LogoMode::BuiltIn},  {"", LogoMode::BuiltIn},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LayOutToolbar(WithData(std::string(15, '0') + c.s15_16), 48, 45).logo, c.mode)
+        << c.s15_16;
+  }
+}
+
+TEST(ToolbarLayout, OddSizesAreClampedWithoutOverflow) {
+  const struct {
+    std::int32_t w, h;
+    int width, height, secondLeft, strip;
+  } cases[] = {
+      {-5, -5, 0, 0, 1, 6},
+      {INT_MAX, INT_MAX, kMaxButtonExtent, kMaxButtonExtent, kMaxButtonExtent + 1,
+       kMaxButtonExtent + 6},
+      {INT_MIN, 0, 0, 0, 1, 6},
+  };
+  for (const auto& c : cases) {
+    const ToolbarLayout layout = LayOutToolbar(WithData("1111111111"), c.w, c.h);
+    EXPECT_EQ(layout.buttons[9].width, c.width);
+    EXPECT_EQ(layout.buttons[9].height, c.height);
+    EXPECT_EQ(layout.buttons[1].left, c.secondLeft);
+    EXPECT_EQ(layout.buttons[9].left, 9 * c.secondLeft);
+    EXPECT_EQ(layout.stripHeight, c.strip);
+  }
+}
+
+TEST(ToolbarLayout, EachButtonOwnsOneSwitchLabelAndPicture) {
+  std::set<int> switches, labels, pictures;
+  std::set<std::string_view> names, entries;
+  for (const ToolbarButtonSpec& b : kToolbarButtons) {
+    switches.insert(b.switchIndex);
+    labels.insert(b.labelIndex);
+    pictures.insert(b.pictureNumber);
+    names.insert(b.designedName);
+    entries.insert(b.pictureEntry);
+    EXPECT_EQ(b.pictureEntry, "B" + std::to_string(b.pictureNumber) + ".ORVC");
+  }
+  EXPECT_EQ(switches, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(labels, switches);
+  EXPECT_EQ(pictures, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(names.size(), 10u);
+  EXPECT_EQ(entries.size(), 10u);
+  // The placing order differs from the switch order: Stop (switch 4) stands third.
+  EXPECT_EQ(kToolbarButtons[2].command, ToolbarCommand::Stop);
+  EXPECT_EQ(kToolbarButtons[2].switchIndex, 4);
+  EXPECT_EQ(kToolbarButtons[5].designedName, "SpeedButton12");
+  EXPECT_EQ(ToolbarButtonByPicture(10), 5);
+  EXPECT_EQ(ToolbarButtonByPicture(5), 2);
+  EXPECT_EQ(ToolbarButtonByPicture(0), -1);
+  EXPECT_EQ(ToolbarButtonByPicture(11), -1);
+}
+
+}  // namespace
+}  // namespace ebook
