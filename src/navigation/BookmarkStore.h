@@ -1,0 +1,53 @@
+#pragma once
+// The per-user, per-book bookmark: the address of the page last shown, kept
+// under the key path Software / ORVELA eBook / <title><number>, value
+// "bookmark". A "\" inside title or number makes deeper levels, as registry
+// key paths do; empty levels (from "\\" or a "\" at either end) are dropped,
+// so title "" and number "" name the "ORVELA eBook" level itself. Every level
+// is only a name: "." and ".." mean nothing special.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ebook {
+
+inline constexpr char kBookmarkValueName[] = "bookmark";
+
+// The levels of the bookmark's key, outermost first: "Software",
+// "ORVELA eBook", then the non-empty pieces of title + number split at "\".
+std::vector<std::string> BookmarkKeyPath(std::string_view title, std::string_view number);
+
+// One level as a name that a "/"-separated config store keeps verbatim: bytes
+// outside letters, digits and " -_.,()+!~" become %XX, and so do "%", a blank
+// at either end and the first "." of a name made only of dots.
+std::string EscapeStoreName(std::string_view name);
+
+// The key path as one absolute "/"-separated group path of escaped levels,
+// e.g. "/Software/ORVELA eBook/Alpha42".
+std::string BookmarkGroupPath(std::string_view title, std::string_view number);
+
+class BookmarkStore {
+ public:
+  virtual ~BookmarkStore() = default;
+  // The stored address, "" when the key or the value is missing.
+  virtual std::string Read(std::string_view title, std::string_view number) const = 0;
+  // Stores `address`, creating the key when missing. False when the store
+  // could not be written.
+  virtual bool Write(std::string_view title, std::string_view number, std::string_view address) = 0;
+};
+
+// A store in memory (tests, and a build without a per-user store).
+class MemoryBookmarkStore final : public BookmarkStore {
+ public:
+  std::string Read(std::string_view title, std::string_view number) const override;
+  bool Write(std::string_view title, std::string_view number, std::string_view address) override;
+
+  const std::map<std::vector<std::string>, std::string>& values() const { return values_; }
+
+ private:
+  std::map<std::vector<std::string>, std::string> values_;
+};
+
+}  // namespace ebook
