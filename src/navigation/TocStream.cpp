@@ -1,0 +1,160 @@
+// Contents stream format. All integers are 32-bit signed little-endian; there
+// is no header, magic or trailer:
+//
+//   stream  := rootCount:int32  record{rootCount}
+//   record  := textLength:int32  text[textLength]
+//              level:int32  imageIndex:int32  stateIndex:int32  selectedIndex:int32
+//              dataSize:int32  data[dataSize]
+//              childCount:int32  record{childCount}
+//
+// A length, size or count of 0 or less means none and no bytes. Records stand
+// in pre-order. A record whose level is above 0 becomes the last child of the
+// record that contains it (a top-level node at the top); level 0 or less puts
+// it at the top level wherever it stands, while its own children still go
+// below it. The data block is the node's TOC node record (TocTree.h).
+//
+// Streams come from strangers: every count is checked against the bytes that
+// remain before it is acted on, nesting is capped, and the subtree walk keeps
+// its own stack instead of recursing.
+
+#include "navigation/TocStream.h"
+
+#include <limits>
+#include <vector>
+
+namespace ebook {
+
+bool TocReader::ReadInt32(std::int32_t& value) {
+  if (failed_ || remaining() < 4) {
+    failed_ = true;
+    return false;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+  const std::uint32_t u = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                          std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+  value = static_cast<std::int32_t>(u);
+  pos_ += 4;
+  return true;
+}
+
+bool TocReader::ReadBytes(std::size_t count, std::string& out) {
+  if (failed_ || remaining() < count) {
+    failed_ = true;
+    return false;
+  }
+  out.append(bytes_.data() + pos_, count);
+  pos_ += count;
+  return true;
+}
+
+std::string ReadCountedString(TocReader& in) {
+  std::int32_t length = 0;
+  std::string text;
+  if (in.ReadInt32(length) && length > 0) {
+    if (!in.ReadBytes(static_cast<std::size_t>(length), text)) text.clear();
+  }
+  return text;
+}
+
+namespace {
+
+// Reads one record up to and including its child count and creates its node.
+// Returns null, creating nothing, when the record is cut short.
+TocNode* LoadRecord(TocTree& tree, TocReader& in, TocNode* parent,
+                    const NodeLoadedHandler& onLoaded, std::int32_t& childCount) {
+  std::string caption = ReadCountedString(in);
+  std::int32_t level = 0, image = 0, state = 0, selected = 0, dataSize = 0;
+  in.ReadInt32(level);
+  in.ReadInt32(image);
+  in.ReadInt32(state);
+  in.ReadInt32(selected);
+  in.ReadInt32(dataSize);
+  std::string data;
+  if (dataSize > 0) in.ReadBytes(static_cast<std::size_t>(dataSize), data);
+  in.ReadInt32(childCount);
+  if (in.failed()) return nullptr;
+
+  TocNode* node = level > 0 ? tree.AddChild(parent, std::move(caption))
+                            : tree.AddTopLevel(std::move(caption));
+  node->imageIndex = image;
+  node->stateIndex = state;
+  node->selectedIndex = selected;
+  node->data.assign(data.begin(), data.end());
+  if (onLoaded) onLoaded(tree, *node);
+  return node;
+}
+
+}  // namespace
+
+TocLoadStatus LoadNode(TocTree& tree, TocReader& in, TocNode* parent,
+                       const NodeLoadedHandler& onLoaded) {
+  struct Pending {
+    TocNode* node;         // parent of the child records still to read
+    std::int32_t left;     // how many of them
+  };
+  std::int32_t childCount = 0;
+  TocNode* node = LoadRecord(tree, in, parent, onLoaded, childCount);
+  if (node == nullptr) return TocLoadStatus::kTruncated;
+  std::vector<Pending> stack{{node, childCount}};
+  while (!stack.empty()) {
+    if (stack.back().left <= 0) {
+      stack.pop_back();
+      continue;
+    }
+    --stack.back().left;
+    if (stack.size() >= kMaxTocNesting) return TocLoadStatus::kTooDeep;
+    node = LoadRecord(tree, in, stack.back().node, onLoaded, childCount);
+    if (node == nullptr) return TocLoadStatus::kTruncated;
+    stack.push_back({node, childCount});
+  }
+  return TocLoadStatus::kComplete;
+}
+
+TocLoadStatus LoadTree(TocTree& tree, std::string_view stream, const NodeLoadedHandler& onLoaded) {
+  tree.Clear();
+  if (stream.empty()) return TocLoadStatus::kComplete;
+  TocReader in(stream);
+  std::int32_t rootCount = 0;
+  if (!in.ReadInt32(rootCount)) return TocLoadStatus::kTruncated;
+  for (std::int32_t i = 0; i < rootCount; ++i) {
+    const TocLoadStatus status = LoadNode(tree, in, nullptr, onLoaded);
+    if (status != TocLoadStatus::kComplete) return status;
+  }
+  return TocLoadStatus::kComplete;
+}
+
+namespace {
+
+void PutInt32(std::string& out, std::int64_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(u >> shift & 0xFF));
+}
+
+void PutCount(std::string& out, std::size_t count) {
+  // Nothing this program builds comes near the limit; clamp rather than wrap.
+  constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  PutInt32(out, static_cast<std::int64_t>(count < kMax ? count : kMax));
+}
+
+}  // namespace
+
+std::string WriteTocStream(const TocTree& tree) {
+  std::string out;
+  PutCount(out, tree.topLevel().size());
+  for (std::size_t i = 0; i < tree.Count(); ++i) {
+    const TocNode& node = *tree.NodeAt(i);
+    PutCount(out, node.caption.size());
+    out += node.caption;
+    PutInt32(out, 1);  // level: child of the enclosing record
+    PutInt32(out, 0);
+    PutInt32(out, 0);
+    PutInt32(out, 0);
+    const std::vector<std::uint8_t> record = MakeTocRecord(PageNameOf(node));
+    PutCount(out, record.size());
+    out.append(record.begin(), record.end());
+    PutCount(out, node.children().size());
+  }
+  return out;
+}
+
+}  // namespace ebook
