@@ -1,0 +1,94 @@
+#include "navigation/ContentsNavigator.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "units/BookImage.h"
+
+namespace ebook {
+
+namespace {
+
+// How a node's page is compared with the page shown: the current page text is
+// upper case already (the before-navigate handler makes it so).
+std::string MatchKey(const TocNode& node) { return AsciiUpper(TrimControl(PageNameOf(node))); }
+
+}  // namespace
+
+ContentsNavigator::ContentsNavigator(ContentsHost& host) : host_(host) {
+  listenerId_ = tree_.AddSelectionListener([this](TocNode*) { TOCtreeChange(); });
+}
+
+ContentsNavigator::~ContentsNavigator() { tree_.RemoveSelectionListener(listenerId_); }
+
+void ContentsNavigator::SetLocation(std::string prefix, DeliveryMode mode) {
+  prefix_ = std::move(prefix);
+  mode_ = mode;
+}
+
+void ContentsNavigator::TOCtreeChange() {
+  // The selected node counts, not the one the event was raised for: a listener
+  // before us may already have moved the selection on.
+  if (const TocNode* node = tree_.Selected()) {
+    const std::string name = PageNameOf(*node);
+    if (!name.empty()) {
+      currentPageText_ = name;
+      host_.Navigate(prefix_ + std::string(TrimControl(name)));
+    }
+  }
+  host_.FocusContentsIfShown();
+}
+
+std::string ContentsNavigator::PageNameShown() const {
+  if (mode_ != DeliveryMode::kFolder) return currentPageText_;
+  // The page folder's name ends in ten characters unique to this run; cut the
+  // text after them and the separator that follows. Without them, the first
+  // ten characters go all the same.
+  std::string prefix = prefix_;
+  std::replace(prefix.begin(), prefix.end(), '/', '\\');
+  std::string key;
+  if (!prefix.empty()) {
+    const std::size_t last = prefix.size() - 1;
+    const std::size_t begin = last >= 10 ? last - 10 : 0;
+    key = prefix.substr(begin, last - begin);
+  }
+  const std::size_t found = key.empty() ? std::string::npos : currentPageText_.find(key);
+  const std::size_t cut = (found == std::string::npos ? 0 : found + 1) + 10;
+  return cut < currentPageText_.size() ? currentPageText_.substr(cut) : std::string();
+}
+
+void ContentsNavigator::listaSync() {
+  try {
+    const TocNode* selected = tree_.Selected();
+    if (selected == nullptr) return;
+    const std::string wanted = PageNameShown();
+    // A heading has no page to be shown, so an empty name matches nothing.
+    if (wanted.empty() || MatchKey(*selected) == wanted) return;
+    // Every match is selected in turn, so the last one in reading order stays.
+    for (std::size_t i = 0; i < tree_.Count(); ++i) {
+      TocNode* node = tree_.NodeAt(i);
+      if (node != nullptr && MatchKey(*node) == wanted) tree_.Select(node);
+    }
+  } catch (const std::exception&) {
+    // Keeping the selection in step is a courtesy; a failure leaves it where
+    // it got to.
+  }
+}
+
+void ContentsNavigator::listaNext() {
+  if (tree_.empty()) return;
+  listaSync();
+  if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
+  if (const TocNode* from = tree_.Selected()) tree_.Select(tree_.Successor(*from));
+  if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
+}
+
+void ContentsNavigator::listaBack() {
+  if (tree_.empty()) return;
+  listaSync();
+  if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
+  if (const TocNode* from = tree_.Selected()) tree_.Select(tree_.Predecessor(*from));
+  if (tree_.Selected() == nullptr) tree_.Select(tree_.NodeAt(tree_.Count() - 1));
+}
+
+}  // namespace ebook

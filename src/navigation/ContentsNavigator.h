@@ -1,0 +1,71 @@
+#pragma once
+// Opening contents pages, keeping the contents selection on the page shown,
+// and stepping through the book in contents order. Works on the TocTree model
+// only; the window is reached through ContentsHost.
+
+#include <string>
+#include <string_view>
+
+#include "navigation/TocTree.h"
+
+namespace ebook {
+
+enum class DeliveryMode {
+  kProtocol,  // pages come from the in-memory page protocol
+  kFolder,    // pages are files in the page folder
+};
+
+class ContentsHost {
+ public:
+  virtual ~ContentsHost() = default;
+  // Sends the browser pane to an address.
+  virtual void Navigate(const std::string& address) = 0;
+  // Runs after every selection change has been handled, page or not: the
+  // window gives the contents tree the keyboard focus when a page has loaded
+  // and the contents panel shows.
+  virtual void FocusContentsIfShown() {}
+};
+
+class ContentsNavigator {
+ public:
+  // Listens to the tree's selection for as long as the navigator lives.
+  explicit ContentsNavigator(ContentsHost& host);
+  ~ContentsNavigator();
+  ContentsNavigator(const ContentsNavigator&) = delete;
+  ContentsNavigator& operator=(const ContentsNavigator&) = delete;
+
+  TocTree& tree() { return tree_; }
+  const TocTree& tree() const { return tree_; }
+
+  // The location prefix ends with a separator; a page's address is the prefix
+  // followed by the page name.
+  void SetLocation(std::string prefix, DeliveryMode mode);
+  const std::string& locationPrefix() const { return prefix_; }
+  DeliveryMode mode() const { return mode_; }
+
+  // The page part of the latest navigation's address (see LinkCommands).
+  const std::string& currentPageText() const { return currentPageText_; }
+  void SetCurrentPageText(std::string text) { currentPageText_ = std::move(text); }
+
+  // Selection-change handler: opens the selected node's page, if it has one.
+  void TOCtreeChange();
+  // Selects the node whose page is the one shown (the last such node in
+  // reading order). Nothing happens when no node is selected.
+  void listaSync();
+  // Next and previous node in reading order, wrapping at both ends.
+  void listaNext();
+  void listaBack();
+
+  // The page name listaSync looks for, taken from the current page text.
+  std::string PageNameShown() const;
+
+ private:
+  ContentsHost& host_;
+  TocTree tree_;
+  int listenerId_ = 0;
+  std::string prefix_;
+  DeliveryMode mode_ = DeliveryMode::kProtocol;
+  std::string currentPageText_;
+};
+
+}  // namespace ebook
