@@ -1,0 +1,170 @@
+// Command link grammar, inside the full address the browser reports:
+//
+//   ... "#DO#" word argument
+//
+// The marker is the first "#DO#" in the address, found in any letter case.
+// The word is the five characters after it ("SHOW#", "OPEN#", "EXIT#",
+// "QUIT#", "FIND#", "TOC1#", "PRIN#"), compared in upper case; the argument
+// is the rest of the address, with "%5C" decoded to "\" and then "%20" to a
+// blank (exactly these spellings, nothing else), then upper-cased. An unknown
+// or short word runs nothing; a command link never goes ahead either way.
+//
+// For "OPEN#", "$DRV$" stands for the mount point holding the viewer and
+// "$WIN$" for the root; a local path then gets "/" separators and is fitted
+// to the file system's letter case, since the argument arrives upper-cased.
+//
+// Pages outside the book (web pages a book links to) may not run commands:
+// they could otherwise open programs or close the viewer.
+
+#include "navigation/LinkCommands.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "units/BookImage.h"
+
+namespace ebook {
+
+namespace {
+
+constexpr std::string_view kMarker = "#DO#";
+constexpr std::size_t kWordLength = 5;
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  std::size_t pos = 0;
+  while ((pos = text.find(from, pos)) != std::string::npos) {
+    text.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+  return text;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string DecodeLinkText(std::string_view text) {
+  return ReplaceAll(ReplaceAll(std::string(text), "%5C", "\\"), "%20", " ");
+}
+
+std::optional<LinkCommand> ParseLinkCommand(std::string_view url) {
+  const std::size_t marker = AsciiUpper(url).find(kMarker);
+  if (marker == std::string::npos) return std::nullopt;
+  const std::size_t wordStart = marker + kMarker.size();
+  const std::size_t argumentStart = std::min(wordStart + kWordLength, url.size());
+  LinkCommand command;
+  command.word = AsciiUpper(url.substr(wordStart, kWordLength));
+  command.argument = AsciiUpper(DecodeLinkText(url.substr(argumentStart)));
+  return command;
+}
+
+std::string PageTextOf(std::string_view url, std::size_t cut) {
+  if (url.size() <= cut) return {};
+  return AsciiUpper(DecodeLinkText(url.substr(cut)));
+}
+
+bool HasScheme(std::string_view target) {
+  const std::size_t colon = target.find(':');
+  // One letter and a colon is a drive path from a book made for Windows.
+  if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(target[0])) return false;
+  return std::all_of(target.begin() + 1, target.begin() + colon, [](char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+std::string ResolvePathIgnoringCase(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (path.empty() || fs::exists(path, ec)) return path;
+  const fs::path wanted(path);
+  fs::path current = wanted.root_path();
+  for (const fs::path& part : wanted.relative_path()) {
+    if (part.empty()) continue;
+    const fs::path exact = current / part;
+    if (part == "." || part == ".." || fs::exists(exact, ec)) {
+      current = exact;
+      continue;
+    }
+    const std::string key = AsciiUpper(part.string());
+    std::string match;
+    const fs::path folder = current.empty() ? fs::path(".") : current;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      // Of several spellings, the same one every time.
+      if (AsciiUpper(name) == key && (match.empty() || name < match)) match = std::move(name);
+    }
+    if (match.empty()) return path;
+    current /= match;
+  }
+  return current.string();
+}
+
+std::string MountPointOf(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path at = fs::absolute(file, ec).lexically_normal();
+  struct stat st {};
+  if (ec || ::stat(at.c_str(), &st) != 0) return {};
+  const dev_t device = st.st_dev;
+  while (at.has_relative_path()) {
+    const fs::path up = at.parent_path();
+    struct stat upSt {};
+    if (up == at || ::stat(up.c_str(), &upSt) != 0 || upSt.st_dev != device) break;
+    at = up;
+  }
+  std::string mount = at.string();
+  while (!mount.empty() && mount.back() == '/') mount.pop_back();
+  return mount;
+}
+
+std::string PrepareOpenTarget(std::string_view argument, const LinkCommandSettings& settings) {
+  std::string target = ReplaceAll(std::string(argument), "$DRV$", settings.viewerMount);
+  target = ReplaceAll(std::move(target), "$WIN$", "");
+  if (target.empty() || HasScheme(target)) return target;
+  std::replace(target.begin(), target.end(), '\\', '/');
+  return settings.resolvePath ? settings.resolvePath(target) : ResolvePathIgnoringCase(target);
+}
+
+LinkCommands::LinkCommands(LinkCommandHost& host, LinkCommandSettings settings)
+    : host_(host), settings_(std::move(settings)) {}
+
+NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
+                                                std::string_view shownAddress) {
+  NavigationDecision decision;
+  const std::optional<LinkCommand> command = ParseLinkCommand(url);
+  if (!command) {
+    decision.currentPageText = PageTextOf(url, settings_.pagePrefixLength);
+    return decision;
+  }
+  decision.cancel = true;
+  const std::string& prefix = settings_.locationPrefix;
+  const bool bookPage =
+      shownAddress.empty() ||
+      (!prefix.empty() && (shownAddress.starts_with(prefix) ||
+                           DecodeLinkText(shownAddress).starts_with(prefix)));
+  if (bookPage) Run(*command);
+  return decision;
+}
+
+void LinkCommands::Run(const LinkCommand& command) {
+  const std::string& word = command.word;
+  if (word == "SHOW#") {
+    host_.ShowMessage(command.argument);
+  } else if (word == "OPEN#") {
+    const std::string target = PrepareOpenTarget(command.argument, settings_);
+    if (!target.empty()) host_.Open(target);
+  } else if (word == "EXIT#" || word == "QUIT#") {
+    host_.Exit();
+  } else if (word == "FIND#") {
+    host_.ShowSearch();
+  } else if (word == "TOC1#") {
+    host_.ShowContents();
+  } else if (word == "PRIN#") {
+    host_.Print();
+  }
+}
+
+}  // namespace ebook

@@ -1,0 +1,100 @@
+#pragma once
+// Command links: a navigation whose address holds "#DO#" is not followed but
+// run as a command ("#DO#SHOW#Hello%20world"). Every other navigation goes
+// ahead and yields the current page text. The grammar is described in
+// LinkCommands.cpp; the window implements LinkCommandHost.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ebook {
+
+class LinkCommandHost {
+ public:
+  virtual ~LinkCommandHost() = default;
+  virtual void ShowMessage(const std::string& text) = 0;  // "SHOW#", modal
+  virtual void Open(const std::string& target) = 0;       // "OPEN#": file or address
+  virtual void Exit() = 0;                                // "EXIT#", "QUIT#"
+  virtual void ShowSearch() = 0;                          // "FIND#"
+  virtual void ShowContents() = 0;                        // "TOC1#"
+  virtual void Print() = 0;                               // "PRIN#"
+};
+
+// A command link taken apart: the word as written after the marker (five
+// characters or fewer, upper case) and the decoded, upper-cased argument.
+struct LinkCommand {
+  std::string word;
+  std::string argument;
+};
+
+// The command in `url`, or nullopt when it holds no "#DO#" (in any case).
+std::optional<LinkCommand> ParseLinkCommand(std::string_view url);
+
+// The current page text for an ordinary navigation: the address without its
+// first `cut` characters, "%5C" and "%20" decoded, upper case.
+std::string PageTextOf(std::string_view url, std::size_t cut);
+
+// Turns every "%5C" into "\" and then every "%20" into a blank; nothing else.
+std::string DecodeLinkText(std::string_view text);
+
+// True for "scheme:..." (a letter, then letters, digits, "+", "-" or ".").
+bool HasScheme(std::string_view target);
+
+// Finds an existing path that equals `path` ignoring the letter case of its
+// components; `path` itself when it exists or nothing fits. Relative paths
+// resolve against the current folder.
+std::string ResolvePathIgnoringCase(const std::string& path);
+
+// The mount point of the file system that holds `file`, without a trailing
+// "/": "" for the root file system.
+std::string MountPointOf(const std::filesystem::path& file);
+
+struct LinkCommandSettings {
+  // Characters cut from an address to get its page part: the length of the
+  // protocol-mode location prefix.
+  std::size_t pagePrefixLength = 0;
+  // The location prefix in use. Command links run only on pages under it.
+  std::string locationPrefix;
+  // What "$DRV$" stands for: the mount point holding the viewer.
+  std::string viewerMount;
+  // Maps an existing-or-not local path to the one to open; defaults to
+  // ResolvePathIgnoringCase.
+  std::function<std::string(const std::string&)> resolvePath;
+};
+
+// The target "OPEN#" hands to the host: "$DRV$" and "$WIN$" substituted; for
+// a local path, "\" made "/" and the letter case fitted to the file system.
+// Addresses with a scheme pass unchanged.
+std::string PrepareOpenTarget(std::string_view argument, const LinkCommandSettings& settings);
+
+struct NavigationDecision {
+  bool cancel = false;
+  // Set for an ordinary navigation: the new current page text.
+  std::optional<std::string> currentPageText;
+};
+
+class LinkCommands {
+ public:
+  LinkCommands(LinkCommandHost& host, LinkCommandSettings settings);
+
+  const LinkCommandSettings& settings() const { return settings_; }
+  void SetLocationPrefix(std::string prefix) { settings_.locationPrefix = std::move(prefix); }
+
+  // The before-navigate decision for `url`. `shownAddress` is the address of
+  // the page the browser shows now ("" before the first page). A command runs
+  // synchronously, before this returns; should its action throw, the window
+  // must still cancel the navigation.
+  NavigationDecision BeforeNavigate(std::string_view url, std::string_view shownAddress);
+
+ private:
+  void Run(const LinkCommand& command);
+
+  LinkCommandHost& host_;
+  LinkCommandSettings settings_;
+};
+
+}  // namespace ebook
