@@ -1,0 +1,49 @@
+// ebook-tool toc BOOK: prints the book's contents as a contents outline, the
+// same text `pack` reads. A book without contents prints nothing.
+
+#include <cstdio>
+#include <string>
+
+#include "ToolSupport.h"
+#include "navigation/ContentsOutline.h"
+#include "navigation/TocStream.h"
+#include "units/Inflate.h"
+
+namespace ebook::tool {
+
+int CmdToc(const Args& args) {
+  if (args.size() != 1) return Usage("toc BOOK");
+  const std::string& book = args[0];
+  BookImage image;
+  if (!OpenBook(book, image)) return kNoInput;
+
+  std::string stream;
+  try {
+    if (!image.GetEntry("XTOC.ORVC", stream)) return kOk;
+  } catch (const EZDecompressionError& e) {
+    Fail("entry 'XTOC.ORVC' in " + book + " is damaged: " + e.what());
+    return kDamaged;
+  }
+
+  // What could be read is printed even when the stream is damaged further on.
+  TocTree tree;
+  const TocLoadStatus status = LoadTree(tree, stream);
+  const std::string outline = FormatContentsOutline(tree);
+  std::fwrite(outline.data(), 1, outline.size(), stdout);
+  std::fflush(stdout);
+  switch (status) {
+    case TocLoadStatus::kComplete:
+      return kOk;
+    case TocLoadStatus::kTruncated:
+      Fail("entry 'XTOC.ORVC' in " + book + " is damaged: the contents end early, after " +
+           std::to_string(tree.Count()) + " entries");
+      return kDamaged;
+    case TocLoadStatus::kTooDeep:
+      Fail("entry 'XTOC.ORVC' in " + book + " is damaged: contents nested deeper than " +
+           std::to_string(kMaxTocNesting) + " levels");
+      return kDamaged;
+  }
+  return kDamaged;
+}
+
+}  // namespace ebook::tool
