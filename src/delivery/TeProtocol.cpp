@@ -1,0 +1,94 @@
+#include "delivery/TeProtocol.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "delivery/BookAddress.h"
+#include "units/BookImage.h"
+
+namespace ebook {
+
+bool IsBookAddress(std::string_view address) {
+  if (address.size() < kBookPrefix.size()) return false;
+  return AsciiLower(address.substr(0, kBookPrefix.size())) == kBookPrefix;
+}
+
+std::string PageNameFromAddress(std::string_view address) {
+  std::string_view rest;
+  const std::size_t host = address.find(kBookHost);
+  if (host != std::string_view::npos) {
+    const std::size_t start = host + kBookHost.size() + 1;
+    if (start < address.size()) rest = address.substr(start);
+  } else if (IsBookAddress(address)) {
+    rest = address.substr(kBookPrefix.size());
+  }
+  std::string name;
+  name.reserve(rest.size());
+  for (std::size_t i = 0; i < rest.size();) {
+    if (rest.compare(i, 3, "%20") == 0) {
+      name += ' ';
+      i += 3;
+    } else {
+      name += rest[i++];
+    }
+  }
+  return name;
+}
+
+TeProtocol::TeProtocol(const BookImage& image, const PageProtocolRegistry& registry)
+    : image_(image), registry_(registry) {}
+
+HResult TeProtocol::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink) {
+  if (!IsBookAddress(address)) return kInetEUseDefaultProtocolHandler;
+
+  requestAddress_.assign(address);
+  bytesDelivered_ = 0;
+  sink_ = std::move(sink);
+  response_.clear();
+  readPos_ = 0;
+  responseSize_ = 0;
+  holdsResponse_ = true;
+
+  if (registry_.served()) {
+    // The browser must get an error for a damaged entry, never part of a page.
+    try {
+      std::string page;
+      image_.GetEntry(PageNameFromAddress(address), page);
+      response_ = std::move(page);
+    } catch (const std::exception& e) {
+      response_.clear();
+      if (sink_) sink_->ReportResult(kInetEDownloadFailure, 0, e.what());
+      return kInetEDownloadFailure;
+    }
+  }
+  responseSize_ = response_.size();
+
+  if (sink_) {
+    sink_->ReportData(kAllDataFlags, responseSize_, responseSize_);
+    sink_->ReportResult(kSOk, 0, {});
+  }
+  return kSOk;
+}
+
+HResult TeProtocol::Terminate() {
+  holdsResponse_ = false;
+  std::string().swap(response_);
+  readPos_ = 0;
+  sink_.reset();
+  return kSOk;
+}
+
+HResult TeProtocol::Read(void* buffer, std::size_t count, std::size_t& bytesRead) {
+  bytesRead = 0;
+  if (!holdsResponse_) return kSFalse;
+  if (buffer != nullptr) {
+    bytesRead = std::min(count, response_.size() - readPos_);
+    if (bytesRead > 0) std::memcpy(buffer, response_.data() + readPos_, bytesRead);
+    readPos_ += bytesRead;
+  }
+  bytesDelivered_ += bytesRead;
+  return bytesDelivered_ >= responseSize_ ? kSFalse : kSOk;
+}
+
+}  // namespace ebook

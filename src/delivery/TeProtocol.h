@@ -1,0 +1,72 @@
+#pragma once
+// The handler that answers the browser's requests for the book's pages from
+// the book image in memory. One handler serves one request: Start decides
+// whether the address is the book's and builds the whole response at once,
+// Read hands it out, Terminate lets go of it.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "delivery/PageProtocolRegistry.h"
+#include "delivery/ProtocolResult.h"
+
+namespace ebook {
+
+class BookImage;
+
+// True when the address, ASCII-lower-cased, begins with kBookPrefix.
+bool IsBookAddress(std::string_view address);
+
+// The entry name an address asks for: the text after the first occurrence of
+// the lower-case host (compared exactly) and the one character after it, with
+// every "%20" turned into a space. Nothing else is decoded; a query or
+// fragment stays part of the name. An accepted address whose host is spelled
+// with capitals has no exact occurrence; it yields the text after the prefix.
+std::string PageNameFromAddress(std::string_view address);
+
+class TeProtocol {
+ public:
+  // Both must outlive the handler.
+  TeProtocol(const BookImage& image, const PageProtocolRegistry& registry);
+
+  // Declines (kInetEUseDefaultProtocolHandler, nothing touched, the sink not
+  // called) an address that is not the book's. Otherwise builds the response
+  // (the entry's bytes once the protocol is served, 0 bytes before), reports
+  // all data available and success, and returns kSOk. A missing entry is a
+  // complete 0-byte response. An entry that cannot be inflated reports
+  // kInetEDownloadFailure with the error's message and no data, and returns it.
+  HResult Start(std::string_view address, std::shared_ptr<ProtocolSink> sink);
+  HResult Continue() { return kSOk; }
+  HResult Abort() { return kENotImpl; }
+  // Releases the response and the sink.
+  HResult Terminate();
+  HResult Suspend() { return kENotImpl; }
+  HResult Resume() { return kENotImpl; }
+  // Copies up to `count` next bytes of the response into `buffer`. kSFalse
+  // once every byte has been delivered (also for all later reads, and for a
+  // handler that holds no response), else kSOk.
+  HResult Read(void* buffer, std::size_t count, std::size_t& bytesRead);
+  HResult Seek() { return kENotImpl; }
+  HResult LockRequest() { return kSOk; }
+  HResult UnlockRequest() { return kSOk; }
+
+  const std::string& requestAddress() const { return requestAddress_; }
+  std::size_t bytesDelivered() const { return bytesDelivered_; }
+  std::size_t responseSize() const { return responseSize_; }
+
+ private:
+  const BookImage& image_;
+  const PageProtocolRegistry& registry_;
+  std::string requestAddress_;
+  std::size_t bytesDelivered_ = 0;
+  std::size_t responseSize_ = 0;
+  std::shared_ptr<ProtocolSink> sink_;
+  // The response stream: its bytes and read position, while held.
+  bool holdsResponse_ = false;
+  std::string response_;
+  std::size_t readPos_ = 0;
+};
+
+}  // namespace ebook

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestBook.h"
+#include "delivery/BookAddress.h"
+#include "delivery/PageMime.h"
+#include "delivery/PageRequest.h"
+#include "delivery/TeProtocol.h"
+#include "units/BookImage.h"
+
+namespace ebook {
+namespace {
+
+class LogSink : public ProtocolSink {
+ public:
+  void ReportData(std::uint32_t flags, std::uint64_t progress, std::uint64_t max) override {
+    log.push_back("data " + std::to_string(flags) + " " + std::to_string(progress) + " " +
+                  std::to_string(max));
+  }
+  void ReportResult(HResult result, std::uint32_t error, std::string_view text) override {
+    log.push_back("result " + std::to_string(result) + " " + std::to_string(error) + " " +
+                  std::string(text));
+  }
+  std::vector<std::string> log;
+};
+
+std::string Addr(std::string_view page, std::string_view before = {}) {
+  std::string address(before);
+  address += kBookPrefix;
+  address += page;
+  return address;
+}
+
+class PageProtocolTest : public ::testing::Test {
+ protected:
+  PageProtocolTest() {
+    std::string bytes = test::MakeImage({
+        {"IMAGES/LOGO.GIF", "GIF89a-logo"},
+        {"MY PAGE.HTML", "spaced"},
+        {"A%2BB.HTML", "escaped"},
+        {"PAGE.HTML", "plain page"},
+        {"TEN.HTML", "0123456789"},
+    });
+    std::string damaged = test::Deflate("a damaged page");
+    damaged.back() ^= 0x55;  // the Adler-32 check fails
+    bytes += test::RawEntry("BAD.HTML", damaged);
+    image_.Assign(std::move(bytes));
+    registry_.RegisterPageProtocol();
+  }
+
+  // Starts a handler on `address` and reads the whole response 3 bytes at a time.
+  std::string Fetch(const std::string& address, HResult expectStart = kSOk) {
+    TeProtocol handler(image_, registry_);
+    sink_ = std::make_shared<LogSink>();
+    EXPECT_EQ(handler.Start(address, sink_), expectStart) << address;
+    std::string body;
+    char buf[3];
+    std::size_t got = 0;
+    for (int guard = 0; guard < 100; ++guard) {
+      const HResult r = handler.Read(buf, sizeof buf, got);
+      body.append(buf, got);
+      if (r == kSFalse) break;
+    }
+    handler.Terminate();
+    return body;
+  }
+
+  BookImage image_;
+  PageProtocolRegistry registry_;
+  std::shared_ptr<LogSink> sink_;
+};
+
+TEST_F(PageProtocolTest, DeclinesAddressesOutsideTheBookAndTouchesNothing) {
+  const std::vector<std::string> declined = {
+      "http://www.example.com/INDEX.HTML",
+      "ebook://other/TEN.HTML",
+      "ebook://other/pages/TEN.HTML",  // the host only later
+      Addr("TEN.HTML", "http://example.com/"),
+      "ebook://pages",  // no slash after the host
+      "ebook://pagesx/TEN.HTML",
+      Addr("TEN.HTML", " "),
+      "",
+  };
+  for (const std::string& address : declined) {
+    TeProtocol handler(image_, registry_);
+    auto sink = std::make_shared<LogSink>();
+    EXPECT_EQ(handler.Start(address, sink), kInetEUseDefaultProtocolHandler) << address;
+    EXPECT_TRUE(sink->log.empty()) << address;
+    EXPECT_EQ(sink.use_count(), 1) << "a declining handler keeps no sink: " << address;
+    EXPECT_EQ(handler.requestAddress(), "");
+    char buf[16];
+    std::size_t got = 99;
+    EXPECT_EQ(handler.Read(buf, sizeof buf, got), kSFalse);
+    EXPECT_EQ(got, 0u);
+  }
+}
+
+TEST_F(PageProtocolTest, PageNameRuleSelectsTheEntry) {
+  const struct {
+    std::string address;
+    std::string body;
+  } cases[] = {
+      {Addr("images/logo.gif"), "GIF89a-logo"},
+      {Addr("IMAGES/LOGO.GIF"), "GIF89a-logo"},
+      {Addr("my%20page.html"), "spaced"},
+      {Addr("a%2Bb.html"), "escaped"},  // only %20 is decoded
+      {Addr("page.html?x=1"), ""},      // the query stays in the name
+      {Addr("page.html#top"), ""},
+      {Addr("ten.html"), "0123456789"},
+      {"EBOOK://PAGES/ten.html", "0123456789"},  // capitalised prefix still accepted
+      {Addr("missing.html"), ""},
+      {Addr(""), ""},
+      {Addr("../../../../etc/passwd"), ""},
+      {Addr(std::string("ten.html\0x", 10)), ""},
+      {Addr("\xB6TEN.HTML"), ""},
+      {Addr(std::string(100000, 'A')), ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Fetch(c.address), c.body) << c.address;
+    const std::string size = std::to_string(c.body.size());
+    EXPECT_EQ(sink_->log, (std::vector<std::string>{"data 13 " + size + " " + size, "result 0 0 "}))
+        << c.address;
+  }
+}
+
+TEST(PageNameFromAddress, DecodesOnlySpaces) {
+  const struct {
+    std::string address, name;
+  } cases[] = {
+      {"ebook://pages/my%20page.html", "my page.html"},
+      {"ebook://pages/%20%20x%20", "  x "},
+      {"ebook://pages/%2520", "%2520"},
+      {"ebook://pages/a%2Bb.html", "a%2Bb.html"},
+      {"ebook://pages/page.html?x=1#f", "page.html?x=1#f"},
+      {"ebook://pages/pages/x.html", "pages/x.html"},
+      {"EBOOK://PAGES/pages/x.html", "x.html"},  // first exact occurrence of the host
+      {"ebook://pages/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PageNameFromAddress(c.address), c.name) << c.address;
+}
+
+TEST_F(PageProtocolTest, ReadResultsFollowBytesDelivered) {
+  const struct {
+    std::size_t count;
+    std::vector<std::pair<std::size_t, HResult>> reads;
+  } cases[] = {
+      {4, {{4, kSOk}, {4, kSOk}, {2, kSFalse}, {0, kSFalse}}},
+      {10, {{10, kSFalse}, {0, kSFalse}}},
+      {64, {{10, kSFalse}, {0, kSFalse}}},
+      {0, {{0, kSOk}, {0, kSOk}}},
+  };
+  for (const auto& c : cases) {
+    TeProtocol handler(image_, registry_);
+    ASSERT_EQ(handler.Start(Addr("ten.html"), std::make_shared<LogSink>()), kSOk);
+    std::string body;
+    for (const auto& [bytes, result] : c.reads) {
+      char buf[64] = {};
+      std::size_t got = 99;
+      EXPECT_EQ(handler.Read(buf, c.count, got), result) << "count " << c.count;
+      EXPECT_EQ(got, bytes) << "count " << c.count;
+      body.append(buf, got);
+    }
+    if (c.count > 0) {
+      EXPECT_EQ(body, "0123456789");
+    }
+  }
+}
+
+TEST_F(PageProtocolTest, MissingOrUnservedPageIsACompleteEmptyResponse) {
+  for (bool served : {true, false}) {
+    PageProtocolRegistry registry;
+    if (served) registry.RegisterPageProtocol();
+    TeProtocol handler(image_, registry);
+    auto sink = std::make_shared<LogSink>();
+    const std::string page = served ? "nothing.html" : "ten.html";
+    ASSERT_EQ(handler.Start(Addr(page), sink), kSOk);
+    EXPECT_EQ(sink->log, (std::vector<std::string>{"data 13 0 0", "result 0 0 "}));
+    char buf[16];
+    std::size_t got = 99;
+    EXPECT_EQ(handler.Read(buf, sizeof buf, got), kSFalse);
+    EXPECT_EQ(got, 0u);
+  }
+}
+
+TEST_F(PageProtocolTest, DamagedEntryFailsWithoutData) {
+  TeProtocol handler(image_, registry_);
+  auto sink = std::make_shared<LogSink>();
+  EXPECT_EQ(handler.Start(Addr("bad.html"), sink), kInetEDownloadFailure);
+  ASSERT_EQ(sink->log.size(), 1u);
+  EXPECT_EQ(sink->log[0], "result " + std::to_string(kInetEDownloadFailure) + " 0 data error");
+  char buf[16];
+  std::size_t got = 99;
+  EXPECT_EQ(handler.Read(buf, sizeof buf, got), kSFalse);
+  EXPECT_EQ(got, 0u);
+}
+
+TEST_F(PageProtocolTest, TerminateReleasesSinkAndResponse) {
+  TeProtocol handler(image_, registry_);
+  auto sink = std::make_shared<LogSink>();
+  ASSERT_EQ(handler.Start(Addr("ten.html"), sink), kSOk);
+  EXPECT_EQ(sink.use_count(), 2);
+  EXPECT_EQ(handler.Terminate(), kSOk);
+  EXPECT_EQ(sink.use_count(), 1);
+  char buf[16];
+  std::size_t got = 99;
+  EXPECT_EQ(handler.Read(buf, sizeof buf, got), kSFalse);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(handler.Terminate(), kSOk);
+}
+
+TEST_F(PageProtocolTest, FixedResultsOfTheOtherOperations) {
+  TeProtocol handler(image_, registry_);
+  for (int started = 0; started < 2; ++started) {
+    EXPECT_EQ(handler.Abort(), 0x80004001u);
+    EXPECT_EQ(handler.Suspend(), 0x80004001u);
+    EXPECT_EQ(handler.Resume(), 0x80004001u);
+    EXPECT_EQ(handler.Seek(), 0x80004001u);
+    EXPECT_EQ(handler.Continue(), 0u);
+    EXPECT_EQ(handler.LockRequest(), 0u);
+    EXPECT_EQ(handler.UnlockRequest(), 0u);
+    handler.Start(Addr("ten.html"), std::make_shared<LogSink>());
+  }
+}
+
+TEST_F(PageProtocolTest, AnswerPageRequestGivesWholeReply) {
+  PageReply r = AnswerPageRequest(image_, registry_, Addr("images/logo.gif?v=2"));
+  EXPECT_EQ(r.status, PageReply::Status::kServed);
+  EXPECT_EQ(r.bytes, "");  // the query is part of the name
+  EXPECT_EQ(r.mimeType, "image/gif");
+
+  r = AnswerPageRequest(image_, registry_, Addr("my%20page.html"));
+  EXPECT_EQ(r.status, PageReply::Status::kServed);
+  EXPECT_EQ(r.bytes, "spaced");
+  EXPECT_EQ(r.pageName, "my page.html");
+  EXPECT_EQ(r.mimeType, "text/html");
+
+  r = AnswerPageRequest(image_, registry_, Addr("BAD.HTML"));
+  EXPECT_EQ(r.status, PageReply::Status::kFailed);
+  EXPECT_EQ(r.bytes, "");
+  EXPECT_EQ(r.error, "data error");
+
+  EXPECT_EQ(AnswerPageRequest(image_, registry_, "ebook://elsewhere/TEN.HTML").status,
+            PageReply::Status::kDeclined);
+
+  registry_.UnregisterPageProtocol();
+  EXPECT_TRUE(registry_.served());
+  EXPECT_EQ(AnswerPageRequest(image_, registry_, Addr("ten.html")).status,
+            PageReply::Status::kDeclined);
+}
+
+TEST(PageMime, ByExtension) {
+  const struct {
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {"INDEX.HTML", "text/html"},
+      {"index.htm", "text/html"},
+      {"DIR/Page.HtMl", "text/html"},
+      {"NOTES.TXT", "text/plain"},
+      {"STYLE.CSS", "text/css"},
+      {"APP.JS", "text/javascript"},
+      {"IMAGES/LOGO.GIF", "image/gif"},
+      {"A.JPG", "image/jpeg"},
+      {"A.JPEG", "image/jpeg"},
+      {"A.PNG", "image/png"},
+      {"A.SVG", "image/svg+xml"},
+      {"F.WOFF2", "font/woff2"},
+      {"F.TTF", "font/ttf"},
+      {"PAGE.HTML?X=1", "text/html"},
+      {"PAGE.HTML#TOP", "text/html"},
+      {"PAGE.PHP?F=A.HTML", "application/octet-stream"},
+      {"DIR.HTML/README", "application/octet-stream"},
+      {"README", "application/octet-stream"},
+      {"A.", "application/octet-stream"},
+      {"A.EXE", "application/octet-stream"},
+      {"", "application/octet-stream"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MimeTypeForName(c.name), c.type) << c.name;
+}
+
+}  // namespace
+}  // namespace ebook
