@@ -1,0 +1,95 @@
+#include "search/FullTextSearch.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "units/BookImage.h"
+
+namespace ebook {
+
+namespace {
+
+// ASCII-lower-cases `text` into `out`, reusing its storage across pages. The
+// plain loop vectorises, which matters: every searched page passes here.
+void LowerInto(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  const char* src = text.data();
+  char* dst = out.data();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(src[i]);
+    dst[i] = static_cast<char>(static_cast<unsigned>(c - 'A') < 26u ? c + ('a' - 'A') : c);
+  }
+}
+
+}  // namespace
+
+std::string SearchOutcome::Status() const { return std::to_string(hits.size()) + " Pages found"; }
+
+void SearchOutcome::RethrowIfFailed() const {
+  if (failure) std::rethrow_exception(failure);
+}
+
+std::string FullTextSearch::NormalizeQuery(std::string_view text) {
+  return std::string(TrimControl(AsciiLower(text)));
+}
+
+bool FullTextSearch::IsSearchedName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view ext = name.substr(dot);
+  if (ext.find_first_of("\\:") != std::string_view::npos) return false;
+  return ext == ".HTM" || ext == ".HTML" || ext == ".TXT";
+}
+
+std::string FullTextSearch::CaptionOf(std::string_view text, std::string_view lowered,
+                                      std::string_view name) {
+  constexpr std::string_view kOpen = "<title>";
+  constexpr std::string_view kClose = "</title>";
+  const std::size_t open = lowered.find(kOpen);
+  const std::size_t close = lowered.find(kClose);
+  // A "</title>" before the end of the first "<title>" has no title text.
+  if (open == std::string_view::npos || close == std::string_view::npos ||
+      close < open + kOpen.size())
+    return std::string(name);
+  const std::size_t from = open + kOpen.size();
+  return std::string(TrimControl(text.substr(from, close - from)));
+}
+
+SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hooks) const {
+  SearchOutcome outcome;
+  const std::string query = NormalizeQuery(text);
+  if (query.empty()) return outcome;
+  outcome.ran = true;
+
+  const std::vector<std::string> names = image_.EntryNames();
+  const std::boyer_moore_horspool_searcher searcher(query.begin(), query.end());
+  std::string page;
+  std::string lowered;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (hooks.cancel && hooks.cancel->load(std::memory_order_relaxed)) {
+      outcome.cancelled = true;
+      break;
+    }
+    const std::string& name = names[i];
+    if (IsSearchedName(name)) {
+      bool found = false;
+      try {
+        page.clear();
+        image_.GetEntry(name, page);
+        LowerInto(page, lowered);
+        found = std::search(lowered.begin(), lowered.end(), searcher) != lowered.end();
+        if (found) outcome.hits.push_back({name, CaptionOf(page, lowered, name)});
+      } catch (const std::exception& e) {
+        outcome.error = e.what();
+        outcome.failedEntry = name;
+        outcome.failure = std::current_exception();
+        break;
+      }
+      if (found && hooks.onHit) hooks.onHit(outcome.hits.back());
+    }
+    if (hooks.onProgress) hooks.onProgress(i + 1, names.size());
+  }
+  return outcome;
+}
+
+}  // namespace ebook

@@ -1,0 +1,81 @@
+#pragma once
+// The all-pages search: finds a word or phrase in every HTML and text entry of
+// a book and names each page found by its HTML title.
+//
+// The scan walks the image's entry index and inflates each searched entry
+// once; it never scans the image byte by byte. It only reads the BookImage
+// through its const operations, which build nothing and change nothing (the
+// index is made when the image is assigned), so a search can run on a worker
+// thread while other threads read the same image, as long as no one assigns
+// or clears the image meanwhile.
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ebook {
+
+class BookImage;
+
+struct SearchHit {
+  std::string name;     // the entry name, as the entry walk yields it
+  std::string caption;  // the page's title (8-bit text as stored), or the entry name
+};
+
+struct SearchOutcome {
+  // False when the search text was blank: nothing was searched, and the
+  // previous results and status should stay as they are.
+  bool ran = false;
+  bool cancelled = false;
+  std::vector<SearchHit> hits;  // in container order
+  // Set when an entry could not be read (a damaged page). The hits found
+  // before it are kept; the search stopped there.
+  std::string error;
+  std::string failedEntry;
+  std::exception_ptr failure;
+
+  bool failed() const { return failure != nullptr; }
+  // "N Pages found".
+  std::string Status() const;
+  // Rethrows the error that ended the search, if any.
+  void RethrowIfFailed() const;
+};
+
+struct SearchHooks {
+  // Called for each result as it is found, in container order.
+  std::function<void(const SearchHit&)> onHit;
+  // Called after each entry of the walk with (entries done, entries in all).
+  std::function<void(std::size_t, std::size_t)> onProgress;
+  // Checked between entries; when it becomes true the search stops and
+  // reports cancelled, keeping the hits so far.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+class FullTextSearch {
+ public:
+  explicit FullTextSearch(const BookImage& image) : image_(image) {}
+
+  // Runs the search for `text` (as typed). Never throws for a damaged book:
+  // the error is returned in the outcome after the final count is known.
+  SearchOutcome Run(std::string_view text, const SearchHooks& hooks = {}) const;
+
+  // The search text as searched: ASCII-lower-cased, trimmed of characters of
+  // code 32 or below at both ends. Empty means: do not search.
+  static std::string NormalizeQuery(std::string_view text);
+  // Whether an entry is searched: its extension (from the last "." on,
+  // unless a "\" or ":" follows it) is exactly ".HTM", ".HTML" or ".TXT".
+  static bool IsSearchedName(std::string_view name);
+  // The caption of a page: the trimmed text between the first "<title>" and
+  // the first "</title>" (found in `lowered`, taken from `text`), else `name`.
+  static std::string CaptionOf(std::string_view text, std::string_view lowered,
+                               std::string_view name);
+
+ private:
+  const BookImage& image_;
+};
+
+}  // namespace ebook

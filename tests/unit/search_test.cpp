@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "TestBook.h"
+#include "search/FullTextSearch.h"
+#include "units/BookImage.h"
+#include "units/Inflate.h"
+
+namespace ebook {
+namespace {
+
+std::vector<std::string> Names(const SearchOutcome& outcome) {
+  std::vector<std::string> names;
+  for (const SearchHit& hit : outcome.hits) names.push_back(hit.name);
+  return names;
+}
+
+class SearchTest : public ::testing::Test {
+ protected:
+  SearchTest()
+      : image_(test::MakeImage({
+            {"INDEX.HTML",
+             "<html><head><TITLE> \t Welcome <b>Home</b>\r\n</TITLE></head>"
+             "<body>The Quick brown fox</body></html>"},
+            {"XSE1.ORVC", "[cSettings]\nquick=1"},
+            {"PICS/QUICK.GIF", "GIF89a quick"},
+            {"NOTITLE.HTM", "<body>quick silver</body>"},
+            {"page.html", "quick, but never found: a lower-case name"},
+            {"NOTES.TXT", "QUICK notes, no markup"},
+            {"BACKWARDS.HTML", "</title>quick<title>"},
+            {"UMLAUT.HTM", "<title>\xC4pfel</title>\xC4PFEL"},
+            {"EMPTY.HTML", ""},
+        })),
+        search_(image_) {}
+
+  BookImage image_;
+  FullTextSearch search_;
+};
+
+TEST_F(SearchTest, FindsPagesInContainerOrder) {
+  const struct {
+    std::string query;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"quick", {"INDEX.HTML", "NOTITLE.HTM", "NOTES.TXT", "BACKWARDS.HTML"}},
+      {"QUICK", {"INDEX.HTML", "NOTITLE.HTM", "NOTES.TXT", "BACKWARDS.HTML"}},
+      {" \t Quick\r\n", {"INDEX.HTML", "NOTITLE.HTM", "NOTES.TXT", "BACKWARDS.HTML"}},
+      {"body", {"INDEX.HTML", "NOTITLE.HTM"}},  // markup counts
+      {"quick brown", {"INDEX.HTML"}},
+      {"\xC4pfel", {"UMLAUT.HTM"}},  // only A-Z are folded
+      {"\xE4pfel", {}},
+      {"zebra", {}},
+      {"settings", {}},  // internal entries are not searched
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> reported;
+    SearchHooks hooks;
+    hooks.onHit = [&](const SearchHit& hit) { reported.push_back(hit.name); };
+    const SearchOutcome outcome = search_.Run(c.query, hooks);
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_FALSE(outcome.failed());
+    EXPECT_EQ(Names(outcome), c.names) << c.query;
+    EXPECT_EQ(reported, c.names) << c.query;
+    EXPECT_EQ(outcome.Status(), std::to_string(c.names.size()) + " Pages found");
+  }
+}
+
+TEST_F(SearchTest, BlankQueryDoesNothing) {
+  for (const char* blank : {"", " ", " \t\r\n\x01 "}) {
+    bool called = false;
+    SearchHooks hooks;
+    hooks.onHit = [&](const SearchHit&) { called = true; };
+    hooks.onProgress = [&](std::size_t, std::size_t) { called = true; };
+    const SearchOutcome outcome = search_.Run(blank, hooks);
+    EXPECT_FALSE(outcome.ran);
+    EXPECT_TRUE(outcome.hits.empty());
+    EXPECT_FALSE(called);
+  }
+}
+
+TEST_F(SearchTest, CaptionIsTheTrimmedTitleElseTheName) {
+  const SearchOutcome outcome = search_.Run("quick");
+  ASSERT_EQ(outcome.hits.size(), 4u);
+  EXPECT_EQ(outcome.hits[0].caption, "Welcome <b>Home</b>");
+  EXPECT_EQ(outcome.hits[1].caption, "NOTITLE.HTM");
+  EXPECT_EQ(outcome.hits[2].caption, "NOTES.TXT");
+  EXPECT_EQ(outcome.hits[3].caption, "BACKWARDS.HTML");
+}
+
+TEST(SearchCaption, Table) {
+  const struct {
+    std::string text, caption;
+  } cases[] = {
+      {"<title>One</title>", "One"},
+      {"<TiTlE>  Mixed Case\t</tItLe>", "Mixed Case"},
+      {"<title>First</title><title>Second</title>", "First"},
+      {"<title></title>", ""},
+      {"<title>open only", "NAME.HTML"},
+      {"close only</title>", "NAME.HTML"},
+      {"</title>reversed<title>", "NAME.HTML"},
+      {"<title >spaced tag</title>", "NAME.HTML"},
+      {"", "NAME.HTML"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FullTextSearch::CaptionOf(c.text, AsciiLower(c.text), "NAME.HTML"), c.caption)
+        << c.text;
+}
+
+TEST(SearchNames, OnlyUpperCaseHtmlAndTextExtensions) {
+  const struct {
+    const char* name;
+    bool searched;
+  } cases[] = {
+      {"A.HTM", true},        {"A.HTML", true},       {"DIR/A.TXT", true},
+      {".HTM", true},         {"X.Y\\A.HTM", true},   {"a.htm", false},
+      {"A.Html", false},      {"A.HTMLX", false},     {"A.HTM.ORVC", false},
+      {"A.GIF", false},       {"HTML", false},        {"DIR.HTM\\FILE", false},
+      {"DIR.HTM:FILE", false}, {"A.HTM ", false},     {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FullTextSearch::IsSearchedName(c.name), c.searched) << c.name;
+}
+
+TEST(SearchDamaged, KeepsResultsSoFarAndReportsTheError) {
+  std::string damaged = test::Deflate("<title>broken</title>needle");
+  damaged.back() ^= 0x55;
+  const BookImage image(test::ProgramBytes() + test::Entry("A.HTML", "needle one") +
+                        test::Entry("B.TXT", "no match") + test::RawEntry("C.HTML", damaged) +
+                        test::Entry("D.HTML", "needle after"));
+  std::vector<std::string> reported;
+  SearchHooks hooks;
+  hooks.onHit = [&](const SearchHit& hit) { reported.push_back(hit.name); };
+  const SearchOutcome outcome = FullTextSearch(image).Run("needle", hooks);
+  EXPECT_EQ(Names(outcome), std::vector<std::string>{"A.HTML"});
+  EXPECT_EQ(reported, std::vector<std::string>{"A.HTML"});
+  EXPECT_EQ(outcome.Status(), "1 Pages found");
+  ASSERT_TRUE(outcome.failed());
+  EXPECT_EQ(outcome.error, "data error");
+  EXPECT_EQ(outcome.failedEntry, "C.HTML");
+  EXPECT_THROW(outcome.RethrowIfFailed(), EZDecompressionError);
+}
+
+TEST(SearchCancel, StopsBetweenEntriesKeepingHits) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < 20; ++i) {
+    std::string name = "P";
+    name += std::to_string(i);
+    entries.push_back({name + ".HTML", "needle"});
+  }
+  const BookImage image(test::MakeImage(entries));
+  std::atomic<bool> cancel{false};
+  std::size_t lastDone = 0, total = 0;
+  SearchHooks hooks;
+  hooks.cancel = &cancel;
+  hooks.onHit = [&](const SearchHit&) { cancel = true; };
+  hooks.onProgress = [&](std::size_t done, std::size_t all) {
+    lastDone = done;
+    total = all;
+  };
+  const SearchOutcome outcome = FullTextSearch(image).Run("needle", hooks);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(Names(outcome), std::vector<std::string>{"P0.HTML"});
+  EXPECT_EQ(lastDone, 1u);
+  EXPECT_EQ(total, 20u);
+}
+
+TEST(SearchEmptyBook, FindsNothing) {
+  for (const std::string& bytes : {std::string(), test::ProgramBytes()}) {
+    const BookImage image(bytes);
+    const SearchOutcome outcome = FullTextSearch(image).Run("x");
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_EQ(outcome.Status(), "0 Pages found");
+  }
+}
+
+}  // namespace
+}  // namespace ebook
