@@ -1,0 +1,48 @@
+#pragma once
+// Writing and checking book containers (the authoring side).
+//
+// A reader finds an entry by the first occurrence of its start key and of its
+// end key, and walks entries by every start marker. So a writer must make sure
+// that: (1) each start key first occurs at its own entry, (2) each end key
+// first occurs at its own entry's end, (3) the start marker occurs nowhere but
+// at entry starts, (4) each name occurs once, (5) names are upper case, hold no
+// 0xB6 and neither begin nor end with a character at or below the space.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "units/BookImage.h"
+
+namespace ebook {
+
+class PackError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PackEntry {
+  std::string name;
+  std::string content;
+};
+
+// What is wrong with a name, or empty when it is a valid entry name.
+std::string EntryNameProblem(std::string_view name);
+
+// The program bytes followed by the entries, ordered and compressed so that
+// every guarantee holds (stored data is compressed again with other settings
+// where a marker or end key occurs in it by chance). Throws PackError with a
+// message naming the entry when that cannot be done.
+std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries);
+
+struct ContainerProblem {
+  std::string entry;  // empty for problems of the image as a whole
+  std::string what;
+};
+
+// Checks the five guarantees and the readability of every entry.
+std::vector<ContainerProblem> VerifyContainer(const BookImage& image);
+
+}  // namespace ebook

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "TestBook.h"
+#include "units/BookImage.h"
+#include "units/Inflate.h"
+#include "units/SimExe.h"
+
+namespace ebook {
+namespace {
+
+using test::Entry;
+using test::MakeImage;
+using test::RawEntry;
+
+std::string Read(const BookImage& image, std::string_view name, std::string init = "") {
+  image.GetEntry(name, init);
+  return init;
+}
+
+std::string ErrorOf(const BookImage& image, std::string_view name) {
+  std::string text;
+  try {
+    image.GetEntry(name, text);
+  } catch (const EZDecompressionError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(BookImage, LookupFollowsTheNameRules) {
+  const BookImage image(MakeImage({{"XSE1.ORVC", "settings"},
+                                   {"lower.htm", "never found"},
+                                   {"CAF\xC9.HTM", "accent"},
+                                   {"DIR/PAGE.HTM", "page"}}));
+  EXPECT_EQ(Read(image, "xse1.orvc"), "settings");
+  EXPECT_EQ(Read(image, "XSE1.ORVC"), "settings");
+  EXPECT_EQ(Read(image, "dir/page.htm"), "page");
+  EXPECT_EQ(Read(image, "CAF\xC9.HTM"), "accent");
+  // Only A-Z fold: 0xE9 is not the lower case of 0xC9 here.
+  EXPECT_EQ(Read(image, "caf\xE9.htm", "kept"), "kept");
+  // A stored lower-case name is never found, whatever the request's case.
+  EXPECT_EQ(Read(image, "lower.htm", "kept"), "kept");
+  EXPECT_EQ(Read(image, "LOWER.HTM", "kept"), "kept");
+  // A missing entry leaves the caller's text as it was and raises nothing.
+  std::string text = "untouched";
+  EXPECT_FALSE(image.GetEntry("MISSING.HTM", text));
+  EXPECT_EQ(text, "untouched");
+}
+
+TEST(BookImage, EmptyEntryYieldsEmptyText) {
+  const BookImage image(MakeImage({{"EMPTY.HTM", ""}}));
+  std::string text = "old";
+  EXPECT_TRUE(image.GetEntry("EMPTY.HTM", text));
+  EXPECT_EQ(text, "");
+}
+
+TEST(BookImage, FirstOccurrenceRules) {
+  // A shorter name after a longer name that begins with it: its end key is
+  // found inside the longer entry, before its own data.
+  const BookImage shadowed(MakeImage({{"INDEX.HTML", "long"}, {"INDEX.HTM", "short"}}));
+  EXPECT_EQ(Read(shadowed, "INDEX.HTML"), "long");
+  EXPECT_EQ(ErrorOf(shadowed, "INDEX.HTM"), "buffer error");
+
+  // The other order is fine.
+  const BookImage ordered(MakeImage({{"INDEX.HTM", "short"}, {"INDEX.HTML", "long"}}));
+  EXPECT_EQ(Read(ordered, "INDEX.HTM"), "short");
+  EXPECT_EQ(Read(ordered, "INDEX.HTML"), "long");
+
+  // Duplicates: the first wins.
+  const BookImage dup(MakeImage({{"A.HTM", "first"}, {"B.HTM", "b"}, {"A.HTM", "second"}}));
+  EXPECT_EQ(Read(dup, "A.HTM"), "first");
+  const auto names = dup.EntryNames();
+  EXPECT_EQ(names, (std::vector<std::string>{"A.HTM", "B.HTM", "A.HTM"}));
+}
+
+TEST(BookImage, DamagedDataRaisesZlibTexts) {
+  std::string good = test::Deflate("some page text that is long enough");
+  std::string altered = good;
+  altered[altered.size() / 2] ^= 0x55;
+  std::string badHeader = good;
+  badHeader[0] = 0x00;
+  const BookImage image(test::ProgramBytes() + RawEntry("TRUNC.HTM", good.substr(0, good.size() - 6)) +
+                        RawEntry("ALTERED.HTM", altered) + RawEntry("HEADER.HTM", badHeader) +
+                        RawEntry("EMPTY.HTM", "") + "#1!#NOEND.HTM\xB6" + good);
+  const struct {
+    const char* name;
+    const char* error;
+  } cases[] = {{"TRUNC.HTM", "buffer error"},
+               {"ALTERED.HTM", "data error"},
+               {"HEADER.HTM", "data error"},
+               {"EMPTY.HTM", "buffer error"},
+               {"NOEND.HTM", "buffer error"}};
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(image, c.name), c.error) << c.name;
+}
+
+TEST(BookImage, TrailingBytesAfterTheStreamAreIgnored) {
+  const BookImage image(test::ProgramBytes() + RawEntry("A.HTM", test::Deflate("abc") + "junk"));
+  EXPECT_EQ(Read(image, "A.HTM"), "abc");
+}
+
+TEST(BookImage, WalkSkipsTheViewersMarkerAndTrimsNames) {
+  EXPECT_TRUE(BookImage(test::ProgramBytes()).EntryNames().empty());
+  EXPECT_TRUE(BookImage("#1!#A\xB6xyz").EntryNames().empty());  // ten bytes or fewer
+  const BookImage image(test::ProgramBytes() + RawEntry(" PADDED.HTM\t", test::Deflate("x")) +
+                        Entry("B.HTM", "b") + "#1!#NOTERMINATOR" + std::string(20, 'z'));
+  EXPECT_EQ(image.EntryNames(), (std::vector<std::string>{"PADDED.HTM", "B.HTM"}));
+  // The walk trims, the lookup does not: the padded entry cannot be read by its walk name.
+  EXPECT_EQ(Read(image, "PADDED.HTM", "kept"), "kept");
+}
+
+TEST(BookImage, MarkerInTheLastTenBytesIsIgnoredByTheWalk) {
+  std::string image = test::ProgramBytes() + Entry("A.HTM", "a");
+  image += "#1!#B\xB6" "1234";  // starts 10 bytes before the end
+  EXPECT_EQ(BookImage(image).EntryNames(), std::vector<std::string>{"A.HTM"});
+  image += "5";  // now 11 bytes: examined
+  EXPECT_EQ(BookImage(image).EntryNames(), (std::vector<std::string>{"A.HTM", "B"}));
+}
+
+TEST(BookImage, ElfOverlayStartsTheContainer) {
+  // A minimal 64-bit ELF header whose section table ends at byte 200.
+  std::string elf(200, '\0');
+  elf.replace(0, 4, "\x7f" "ELF");
+  elf[4] = 2;
+  elf[5] = 1;
+  elf[40] = static_cast<char>(136);  // e_shoff
+  elf[58] = 64;                       // e_shentsize
+  elf[60] = 1;                        // e_shnum
+  // No marker copy in the program bytes: the walk must not skip the first entry.
+  const BookImage image(elf + Entry("A.HTM", "a") + Entry("B.HTM", "b"));
+  EXPECT_EQ(image.ContainerStart(), 200u);
+  EXPECT_EQ(image.ProgramBytes().size(), 200u);
+  EXPECT_EQ(image.EntryNames(), (std::vector<std::string>{"A.HTM", "B.HTM"}));
+  EXPECT_EQ(Read(image, "B.HTM"), "b");
+}
+
+// The index must agree with the plain double scan on any image, however odd:
+// markers in data, overlapping markers, prefix names, duplicates, high bytes.
+TEST(BookImage, IndexAgreesWithScanOnRandomImages) {
+  std::mt19937 rng(1234);
+  const std::vector<std::string> pieces = {"#1!#", "!2!#", "\xB6", "A", "AB", "ABC", "B",
+                                           "#",    "!",    "1",    "2", "\xE9", " ", "x"};
+  const std::vector<std::string> probes = {"A", "AB", "ABC", "B", "", "#", "!", "A!", "\xE9",
+                                           "a", "ab", "#1", "X", "A\xB6", "1!#A"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes = round % 2 ? test::ProgramBytes() : "";
+    const int n = 1 + static_cast<int>(rng() % 40);
+    for (int i = 0; i < n; ++i) bytes += pieces[rng() % pieces.size()];
+    const BookImage image(bytes);
+    for (const auto& probe : probes) {
+      ASSERT_EQ(image.FindStored(probe), image.FindStoredByScan(probe))
+          << "probe '" << probe << "' in image of " << bytes.size() << " bytes, round " << round;
+    }
+    image.EntryNames();  // must not crash
+  }
+}
+
+TEST(SimExe, StringToStreamRewinds) {
+  std::stringstream stream;
+  StringToStream("hello", stream);
+  EXPECT_EQ(stream.tellg(), 0);
+  EXPECT_EQ(stream.str(), "hello");
+  std::string got;
+  stream >> got;
+  EXPECT_EQ(got, "hello");
+}
+
+TEST(SimExe, StringToFileWritesNothingForEmptyText) {
+  const auto dir = std::filesystem::temp_directory_path() / "ebook-stf-test";
+  std::filesystem::create_directories(dir);
+  const auto before = std::filesystem::current_path();
+  StringToFile("", dir / "empty.txt");
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty.txt"));
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  StringToFile("abc", dir / "full.txt");
+  EXPECT_EQ(ReadWholeFile(dir / "full.txt"), "abc");
+  EXPECT_THROW(StringToFile("abc", dir / "missing" / "x.txt"), std::system_error);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Inflate, ReportsHowMuchTheStreamTook) {
+  const std::string stored = test::Deflate("content");
+  std::size_t consumed = 0;
+  EXPECT_EQ(Inflate(stored + "tail", &consumed), "content");
+  EXPECT_EQ(consumed, stored.size());
+}
+
+TEST(Inflate, LargeOutputGrowsTheBuffer) {
+  const std::string big(5'000'000, 'q');
+  EXPECT_EQ(Inflate(test::Deflate(big)), big);
+}
+
+}  // namespace
+}  // namespace ebook

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "TestBook.h"
+#include "units/ContainerWriter.h"
+
+namespace ebook {
+namespace {
+
+const std::string kProgram = test::ProgramBytes();
+
+TEST(ContainerWriter, BuildsABookEveryLookupReads) {
+  std::vector<PackEntry> entries = {{"INDEX.HTML", "long"},
+                                    {"INDEX.HTM", "short"},
+                                    {"XSE1.ORVC", "[cSettings]"},
+                                    {"EMPTY.TXT", ""},
+                                    // Content that holds both marker texts stays readable.
+                                    {"MARKERS.TXT", "a #1!# b !2!#INDEX.HTM c"}};
+  const BookImage image(BuildBookImage(kProgram, entries));
+  for (const auto& e : entries) {
+    std::string text = "unset";
+    ASSERT_TRUE(image.GetEntry(e.name, text)) << e.name;
+    EXPECT_EQ(text, e.content) << e.name;
+  }
+  EXPECT_EQ(image.EntryNames(), (std::vector<std::string>{"EMPTY.TXT", "INDEX.HTM", "INDEX.HTML",
+                                                          "MARKERS.TXT", "XSE1.ORVC"}));
+  EXPECT_TRUE(VerifyContainer(image).empty());
+}
+
+TEST(ContainerWriter, RejectsBadNames) {
+  const char* bad[] = {"lower.htm", " LEAD.HTM", "TRAIL.HTM ", "", "A\xB6.HTM", "A#1!#B"};
+  for (const char* name : bad)
+    EXPECT_THROW(BuildBookImage(kProgram, {{name, "x"}}), PackError) << name;
+  EXPECT_THROW(BuildBookImage(kProgram, {{"A.HTM", "1"}, {"A.HTM", "2"}}), PackError);
+}
+
+TEST(ContainerWriter, RejectsProgramBytesHoldingAKey) {
+  EXPECT_THROW(BuildBookImage(kProgram + "!2!#A.HTM", {{"A.HTM", "x"}}), PackError);
+  EXPECT_THROW(BuildBookImage(kProgram + "#1!#A.HTM\xB6", {{"A.HTM", "x"}}), PackError);
+}
+
+TEST(ContainerWriter, VerifyNamesEachBrokenGuarantee) {
+  using test::Entry;
+  using test::RawEntry;
+  const struct {
+    const char* label;
+    std::string image;
+    std::string entry;
+    std::string what;
+  } cases[] = {
+      {"shadowed", test::MakeImage({{"INDEX.HTML", "l"}, {"INDEX.HTM", "s"}}), "INDEX.HTM",
+       "its end key occurs earlier in the image"},
+      {"duplicate", test::MakeImage({{"A.HTM", "1"}, {"A.HTM", "2"}}), "A.HTM",
+       "name occurs more than once"},
+      {"lower case", test::MakeImage({{"a.htm", "1"}}), "a.htm", "name holds lower-case letters"},
+      {"damaged", kProgram + RawEntry("D.HTM", "not zlib"), "D.HTM",
+       "stored data cannot be inflated: data error"},
+      {"stray marker", kProgram + Entry("A.HTM", "a") + "#1!#", "", "stray start marker at byte"},
+  };
+  for (const auto& c : cases) {
+    const auto problems = VerifyContainer(BookImage(c.image));
+    bool found = false;
+    for (const auto& p : problems) found |= p.entry == c.entry && p.what.rfind(c.what, 0) == 0;
+    EXPECT_TRUE(found) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace ebook

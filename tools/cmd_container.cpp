@@ -1,0 +1,74 @@
+// list, cat, extract and verify: reading a book's container.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "ToolSupport.h"
+#include "units/ContainerWriter.h"
+#include "units/Inflate.h"
+#include "units/PageFolder.h"
+
+namespace ebook::tool {
+
+int CmdList(const Args& args) {
+  if (args.size() != 1) return Usage("list BOOK");
+  BookImage image;
+  if (!OpenBook(args[0], image)) return kNoInput;
+  for (const auto& name : image.EntryNames()) std::printf("%s\n", name.c_str());
+  return kOk;
+}
+
+int CmdCat(const Args& args) {
+  if (args.size() != 2) return Usage("cat BOOK NAME");
+  BookImage image;
+  if (!OpenBook(args[0], image)) return kNoInput;
+  std::string text;
+  try {
+    if (!image.GetEntry(args[1], text)) {
+      Fail("no entry '" + args[1] + "' in " + args[0]);
+      return kNotFound;
+    }
+  } catch (const EZDecompressionError& e) {
+    Fail("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.what());
+    return kDamaged;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return kOk;
+}
+
+int CmdExtract(const Args& args) {
+  if (args.size() != 2) return Usage("extract BOOK DIR");
+  BookImage image;
+  if (!OpenBook(args[0], image)) return kNoInput;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(args[1], ec);
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    Fail("cannot create folder " + args[1] + ": " + ec.message());
+    return kUsage;
+  }
+  try {
+    for (const auto& name : ExtractEntries(image, dir))
+      Fail("skipped '" + name + "': its name leads outside the folder");
+  } catch (const EZDecompressionError& e) {
+    Fail(std::string("damaged entry in ") + args[0] + ": " + e.what());
+    return kDamaged;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return kNoInput;
+  }
+  return kOk;
+}
+
+int CmdVerify(const Args& args) {
+  if (args.size() != 1) return Usage("verify BOOK");
+  BookImage image;
+  if (!OpenBook(args[0], image)) return kNoInput;
+  const auto problems = VerifyContainer(image);
+  for (const auto& p : problems)
+    std::printf("%s: %s\n", p.entry.empty() ? "(book)" : p.entry.c_str(), p.what.c_str());
+  return problems.empty() ? kOk : kNotFound;
+}
+
+}  // namespace ebook::tool

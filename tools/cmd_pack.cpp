@@ -1,0 +1,176 @@
+// pack and unpack: between a book's source folder and its executable.
+//
+// Source folder layout: every file is a page entry named by its path relative
+// to the folder, upper-cased, with "/" between levels; the top-level folder
+// `_book/` holds the book's own data instead:
+//   settings.ini -> XSE1.ORVC   contents.txt -> XTOC.ORVC (contents outline)
+//   splash.bmp   -> XSE0.ORVC   splash.txt   -> XSEI.ORVC (seconds)
+//   logo.bmp     -> LOGO.ORVC   b1.bmp .. b10.bmp -> B1.ORVC .. B10.ORVC
+//   extra/NAME   -> NAME, stored as it is (overrides the files above)
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+
+#include "ToolSupport.h"
+#include "navigation/ContentsOutline.h"
+#include "navigation/TocStream.h"
+#include "units/ContainerWriter.h"
+#include "units/Inflate.h"
+#include "units/PageFolder.h"
+#include "units/SimExe.h"
+
+namespace ebook::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kBookFolder[] = "_book";
+
+// The internal entries that have a file of their own in `_book/`.
+const std::map<std::string, std::string>& InternalFiles() {
+  static const std::map<std::string, std::string> files = [] {
+    std::map<std::string, std::string> m = {{"settings.ini", "XSE1.ORVC"},
+                                            {"splash.bmp", "XSE0.ORVC"},
+                                            {"splash.txt", "XSEI.ORVC"},
+                                            {"logo.bmp", "LOGO.ORVC"}};
+    for (int i = 1; i <= 10; ++i)
+      m["b" + std::to_string(i) + ".bmp"] = "B" + std::to_string(i) + ".ORVC";
+    return m;
+  }();
+  return files;
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  fs::create_directories(path.parent_path());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+    throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+int CmdPack(const Args& args) {
+  constexpr char kSynopsis[] = "pack SRC OUT [--viewer EXE]";
+  if (args.size() != 2 && !(args.size() == 4 && args[2] == "--viewer")) return Usage(kSynopsis);
+  const fs::path src = args[0], out = args[1];
+  const fs::path viewer =
+      args.size() == 4 ? fs::path(args[3]) : ExecutablePath().parent_path() / "ebook-viewer";
+
+  BookImage viewerImage;
+  if (!OpenBook(viewer.string(), viewerImage)) return kNoInput;
+  if (!fs::is_directory(src)) {
+    Fail("cannot open source folder " + src.string());
+    return kNoInput;
+  }
+
+  std::vector<PackEntry> entries;
+  std::map<std::string, std::string> internal;  // entry name -> content
+  try {
+    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
+      const fs::path rel = fs::relative(it->path(), src);
+      if (it.depth() == 0 && rel == kBookFolder) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (!it->is_regular_file()) continue;
+      entries.push_back({AsciiUpper(rel.generic_string()), ReadWholeFile(it->path())});
+    }
+    const fs::path book = src / kBookFolder;
+    for (const auto& [file, entry] : InternalFiles())
+      if (fs::is_regular_file(book / file)) internal[entry] = ReadWholeFile(book / file);
+    if (fs::is_regular_file(book / "contents.txt")) {
+      try {
+        internal["XTOC.ORVC"] = WriteTocStream(ParseContentsOutline(ReadWholeFile(book / "contents.txt")));
+      } catch (const OutlineError& e) {
+        Fail((book / "contents.txt").string() + ": " + e.what());
+        return kUsage;
+      }
+    }
+    if (fs::is_directory(book / "extra"))
+      for (const auto& f : fs::directory_iterator(book / "extra"))
+        if (f.is_regular_file()) internal[AsciiUpper(f.path().filename().string())] = ReadWholeFile(f.path());
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return kNoInput;
+  }
+  for (auto& [name, content] : internal) entries.push_back({name, std::move(content)});
+
+  std::string image;
+  try {
+    image = BuildBookImage(viewerImage.ProgramBytes(), std::move(entries));
+  } catch (const PackError& e) {
+    Fail(src.string() + ": " + e.what());
+    return kUsage;
+  }
+  const fs::path temp = out.string() + ".part";
+  try {
+    WriteFile(temp, image);
+    fs::permissions(temp, fs::perms(0755));
+    fs::rename(temp, out);
+  } catch (const std::exception& e) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    Fail(std::string("cannot write ") + out.string() + ": " + e.what());
+    return kNoInput;
+  }
+  return kOk;
+}
+
+int CmdUnpack(const Args& args) {
+  if (args.size() != 2) return Usage("unpack BOOK DIR");
+  BookImage image;
+  if (!OpenBook(args[0], image)) return kNoInput;
+  const fs::path dir = args[1];
+  const fs::path book = dir / kBookFolder;
+  std::map<std::string, std::string> fileOf;
+  for (const auto& [file, entry] : InternalFiles()) fileOf[entry] = file;
+
+  int status = kOk;
+  std::map<std::string, bool> done;
+  try {
+    for (const std::string& name : image.EntryNames()) {
+      if (done[name]) continue;  // a second entry of a name can never be read
+      done[name] = true;
+      std::string content;
+      if (!image.GetEntry(name, content)) {
+        Fail("skipped '" + name + "': it cannot be found by its name");
+        status = kNotFound;
+        continue;
+      }
+      if (IsInternalEntry(name)) {
+        if (name == "XTOC.ORVC") {
+          TocTree tree;
+          if (LoadTree(tree, content) == TocLoadStatus::kComplete && WriteTocStream(tree) == content) {
+            WriteFile(book / "contents.txt", FormatContentsOutline(tree));
+            continue;
+          }
+        } else if (auto f = fileOf.find(name); f != fileOf.end()) {
+          WriteFile(book / f->second, content);
+          continue;
+        }
+        WriteFile(book / "extra" / name, content);  // kept byte for byte
+        continue;
+      }
+      if (!IsSafeEntryPath(name) || name.back() == '/') {
+        Fail("skipped '" + name + "': its name is not a file path inside the folder");
+        status = kNotFound;
+        continue;
+      }
+      WriteFile(dir / name, content);
+    }
+  } catch (const EZDecompressionError& e) {
+    Fail(std::string("damaged entry in ") + args[0] + ": " + e.what());
+    return kDamaged;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return kNoInput;
+  }
+  return status;
+}
+
+}  // namespace ebook::tool
