@@ -1,0 +1,239 @@
+#include "units/CaseAliases.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "units/BookImage.h"
+
+namespace ebook {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view word) {
+  if (text.size() - at < word.size()) return false;
+  return AsciiLower(text.substr(at, word.size())) == word;
+}
+
+// Skips blanks from `at`; returns the new position.
+std::size_t SkipSpace(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  return at;
+}
+
+// A quoted value at `at` (or an unquoted one ending at a blank or one of
+// `stops`); appends it to `out` when one is there.
+void TakeValue(std::string_view text, std::size_t at, std::string_view stops,
+               std::vector<std::string>& out) {
+  if (at >= text.size()) return;
+  const char quote = text[at];
+  if (quote == '"' || quote == '\'') {
+    const auto end = text.find(quote, at + 1);
+    if (end != std::string_view::npos) out.emplace_back(text.substr(at + 1, end - at - 1));
+    return;
+  }
+  std::size_t end = at;
+  while (end < text.size() && !IsSpace(text[end]) && stops.find(text[end]) == std::string_view::npos)
+    ++end;
+  if (end > at) out.emplace_back(text.substr(at, end - at));
+}
+
+constexpr std::string_view kAttributes[] = {"href",   "src",      "background", "data",
+                                            "poster", "longdesc", "lowsrc",     "action"};
+
+void FindAttributeReferences(std::string_view text, std::vector<std::string>& out) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!IsSpace(text[i - 1])) continue;
+    for (auto name : kAttributes) {
+      if (!StartsWithNoCase(text, i, name)) continue;
+      std::size_t at = SkipSpace(text, i + name.size());
+      if (at >= text.size() || text[at] != '=') continue;
+      TakeValue(text, SkipSpace(text, at + 1), ">", out);
+      break;
+    }
+  }
+}
+
+void FindStyleReferences(std::string_view text, std::vector<std::string>& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (StartsWithNoCase(text, i, "url(")) {
+      std::size_t at = SkipSpace(text, i + 4);
+      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
+        TakeValue(text, at, "", out);
+      } else {
+        const auto end = text.find(')', at);
+        if (end != std::string_view::npos) {
+          std::string_view v = text.substr(at, end - at);
+          while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
+          if (!v.empty()) out.emplace_back(v);
+        }
+      }
+    } else if (StartsWithNoCase(text, i, "@import")) {
+      const std::size_t at = SkipSpace(text, i + 7);
+      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) TakeValue(text, at, "", out);
+    }
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = HexValue(text[i + 1]);
+      const int lo = HexValue(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+bool HasScheme(std::string_view ref) {
+  const auto colon = ref.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char c = ref[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')))
+      return false;
+  }
+  return true;
+}
+
+bool IsAliasedFile(const fs::path& path) {
+  const std::string ext = AsciiLower(path.extension().string());
+  return ext == ".htm" || ext == ".html" || ext == ".css";
+}
+
+}  // namespace
+
+std::vector<std::string> FindReferences(std::string_view text, bool html) {
+  std::vector<std::string> out;
+  if (html) FindAttributeReferences(text, out);
+  FindStyleReferences(text, out);
+  return out;
+}
+
+std::string ResolveReference(std::string_view reference, std::string_view fromFolder) {
+  std::string_view ref = TrimControl(reference);
+  const auto cut = ref.find_first_of("?#");
+  if (cut != std::string_view::npos) ref = ref.substr(0, cut);
+  if (ref.empty() || HasScheme(ref)) return {};
+  std::string decoded = PercentDecode(ReplaceAll(std::string(ref), "&amp;", "&"));
+  for (char& c : decoded)
+    if (c == '\\') c = '/';
+  if (decoded.empty() || decoded.front() == '/' || decoded.find('\0') != std::string::npos)
+    return {};
+
+  std::vector<std::string> levels;
+  auto push = [&levels](std::string_view path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      auto end = path.find('/', start);
+      if (end == std::string_view::npos) end = path.size();
+      const std::string_view level = path.substr(start, end - start);
+      if (level == "..") {
+        if (levels.empty()) return false;
+        levels.pop_back();
+      } else if (!level.empty() && level != ".") {
+        levels.emplace_back(level);
+      }
+      start = end + 1;
+    }
+    return true;
+  };
+  if (!push(fromFolder) || !push(decoded) || levels.empty()) return {};
+  std::string out;
+  for (const auto& level : levels) {
+    if (!out.empty()) out += '/';
+    out += level;
+  }
+  return out;
+}
+
+CaseAliaser::CaseAliaser(fs::path folder) : folder_(std::move(folder)) {}
+
+const std::map<std::string, std::string>& CaseAliaser::Listing(const fs::path& dir) {
+  auto found = listings_.find(dir);
+  if (found != listings_.end()) return found->second;
+  auto& listing = listings_[dir];
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string key = AsciiUpper(name);
+    auto [slot, added] = listing.emplace(key, name);
+    if (!added && slot->second != name) slot->second.clear();
+  }
+  return listing;
+}
+
+bool CaseAliaser::Ensure(std::string_view relative) {
+  fs::path current = folder_;
+  std::size_t start = 0;
+  while (start < relative.size()) {
+    auto end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    const std::string level(relative.substr(start, end - start));
+    start = end + 1;
+    if (level.empty() || level == "." || level == "..") return false;
+    const fs::path next = current / level;
+    std::error_code ec;
+    if (fs::symlink_status(next, ec).type() != fs::file_type::not_found && !ec) {
+      current = next;
+      continue;
+    }
+    const auto& listing = Listing(current);
+    const auto match = listing.find(AsciiUpper(level));
+    if (match == listing.end() || match->second.empty()) return false;
+    fs::create_symlink(match->second, next, ec);
+    if (ec) return false;
+    ++linksMade_;
+    current = next;
+  }
+  return true;
+}
+
+std::size_t CaseAliaser::AliasAllReferences() {
+  const std::size_t before = linksMade_;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && !it->is_symlink(ec) && IsAliasedFile(it->path()))
+      files.push_back(it->path());
+  }
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool html = AsciiLower(file.extension().string()) != ".css";
+    const std::string from = file.parent_path().lexically_relative(folder_).generic_string();
+    for (const auto& ref : FindReferences(text, html)) {
+      const std::string target = ResolveReference(ref, from == "." ? "" : from);
+      if (!target.empty()) Ensure(target);
+    }
+  }
+  return linksMade_ - before;
+}
+
+}  // namespace ebook

@@ -1,0 +1,60 @@
+#pragma once
+// Letter-case aliases in the page folder. The folder's files carry the stored
+// (upper-case) names, but books are often written on systems that ignore
+// letter case, so their pages say "images/Logo.gif" for IMAGES/LOGO.GIF. In
+// protocol mode the lookup ignores case; in folder mode the browser opens real
+// files, so for each reference whose spelling differs we add a symbolic link
+// with the referenced spelling beside the real file (or folder). The files
+// themselves stay as extracted, and no link ever points or lies outside the
+// page folder: a link's target is always the name of its sibling.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ebook {
+
+// The references of a page or style sheet, as written (entities and
+// percent-escapes not yet decoded): href, src and the other address-bearing
+// attributes, CSS url(...) and @import strings. HTML text is also scanned for
+// CSS, since style elements and attributes hold it.
+std::vector<std::string> FindReferences(std::string_view text, bool html);
+
+// The page-folder-relative path a reference names from the page at
+// `fromFolder` (a "/"-separated path relative to the page folder, "" for its
+// top level), with "?query" and "#fragment" removed, "&amp;" and
+// percent-escapes decoded and "\" taken as "/". Empty when the reference is
+// not a local relative address (it has a scheme, starts at a root, is empty)
+// or would leave the page folder.
+std::string ResolveReference(std::string_view reference, std::string_view fromFolder);
+
+class CaseAliaser {
+ public:
+  explicit CaseAliaser(std::filesystem::path folder);
+
+  // Makes `relative` ("/"-separated, inside the folder) openable: each level
+  // that does not exist under that spelling but matches exactly one existing
+  // name when ASCII letter case is ignored gets a link of that spelling.
+  // Returns false when some level matches nothing.
+  bool Ensure(std::string_view relative);
+
+  // Scans every page (.htm, .html) and style sheet (.css) in the folder and
+  // ensures each of their references. Returns the number of links made.
+  std::size_t AliasAllReferences();
+
+  std::size_t linksMade() const { return linksMade_; }
+
+ private:
+  // Real names of one folder, keyed by their upper-cased spelling; "" marks an
+  // ambiguous key, which is never aliased.
+  const std::map<std::string, std::string>& Listing(const std::filesystem::path& dir);
+
+  std::filesystem::path folder_;
+  std::map<std::filesystem::path, std::map<std::string, std::string>> listings_;
+  std::size_t linksMade_ = 0;
+};
+
+}  // namespace ebook

@@ -1,0 +1,43 @@
+#pragma once
+// The few boxes the reader ever sees: the book's own messages (start, close,
+// "SHOW#") and the error box that every event handler's failure ends in.
+//
+// Every handler runs inside one guard: an exception that escapes it is shown
+// in the error box and the program goes on. GTK signal callbacks cannot let an
+// exception pass through C code, so they wrap their bodies in Guarded(); wx
+// handlers are caught by the application's OnExceptionInMainLoop, which calls
+// ReportCurrentException() too.
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace ebook {
+
+// A modal box with one OK button; returns when the reader has closed it.
+void ShowMessage(const std::string& text, const std::string& caption);
+
+// Shows the message of the exception being handled (call it inside a catch
+// block) in the error box.
+void ReportCurrentException();
+// Shows `text` in the error box.
+void ReportError(const std::string& text);
+// The message of an exception: what() for std::exception, else a fixed text.
+std::string MessageOf(const std::exception_ptr& error);
+
+template <class F>
+void Guarded(F&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+    ReportCurrentException();
+  }
+}
+
+// Tests take the boxes over: `messages` receives (text, caption) instead of a
+// modal box, `errors` the error texts. Passing empty functions restores the
+// real boxes.
+void SetMessageHooks(std::function<void(const std::string&, const std::string&)> messages,
+                     std::function<void(const std::string&)> errors);
+
+}  // namespace ebook

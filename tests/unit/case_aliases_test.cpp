@@ -1,0 +1,120 @@
+#include "units/CaseAliases.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace ebook {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CaseAliasesTest, FindsAddressesInPagesAndStyleSheets) {
+  const std::string page =
+      "<html><head><link rel=stylesheet HREF=\"Style.css\">"
+      "<style>body{background:url( 'Back.GIF' )} @import \"more.css\";</style></head>"
+      "<body background=paper.jpg><img src='Images/Pic.gif' data-src=\"no.gif\">"
+      "<a href = chapter2.htm>x</a><div style=\"background-image:url(b.png)\"></div>"
+      "<object data=\"movie.swf\"></object></body></html>";
+  const std::vector<std::string> expected{"Style.css", "paper.jpg", "Images/Pic.gif",
+                                          "chapter2.htm", "movie.swf", "Back.GIF",
+                                          "more.css",  "b.png"};
+  EXPECT_EQ(FindReferences(page, true), expected);
+  // A style sheet is not scanned for attributes.
+  EXPECT_EQ(FindReferences("a{src: x} b{background:url(\"f.woff\")}", false),
+            std::vector<std::string>{"f.woff"});
+  // Broken markup yields what it can and never reads past the end.
+  EXPECT_TRUE(FindReferences(" href=\"unterminated", true).empty());
+  EXPECT_TRUE(FindReferences("url(", false).empty());
+  EXPECT_EQ(FindReferences(" src=", true).size(), 0u);
+}
+
+TEST(CaseAliasesTest, ResolvesOnlyLocalAddressesInsideTheFolder) {
+  struct Case {
+    const char* ref;
+    const char* from;
+    const char* expected;
+  } cases[] = {
+      {"Pic.gif", "", "Pic.gif"},
+      {"../Pic.gif", "Sub", "Pic.gif"},
+      {"./a/../b.htm", "Sub", "Sub/b.htm"},
+      {"My%20Page.htm#top", "", "My Page.htm"},
+      {"page.htm?x=1&amp;y=2", "", "page.htm"},
+      {"images\\Logo.GIF", "", "images/Logo.GIF"},
+      {"../../etc/passwd", "Sub", ""},
+      {"../x.htm", "", ""},
+      {"/etc/passwd", "", ""},
+      {"http://example.com/x.htm", "", ""},
+      {"mailto:a@b", "", ""},
+      {"javascript:void(0)", "", ""},
+      {"#DO#SHOW#hi", "", ""},
+      {"", "", ""},
+      {"a%00b.htm", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolveReference(c.ref, c.from), c.expected) << c.ref << " from " << c.from;
+}
+
+class CaseAliasFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("case_alias_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    folder_ = root_ / "TMP1-2";
+    fs::create_directories(folder_ / "IMAGES");
+    fs::create_directories(folder_ / "SUB");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  fs::path root_, folder_;
+};
+
+TEST_F(CaseAliasFolder, LinksReferencedSpellingsToTheStoredFiles) {
+  Write(folder_ / "INDEX.HTM",
+        "<a href='Chapter.htm'>c</a><img src=\"images/Logo.gif\"><a href='../outside.htm'>");
+  Write(folder_ / "CHAPTER.HTM", "chapter");
+  Write(folder_ / "IMAGES/LOGO.GIF", "gif");
+  Write(folder_ / "SUB/STYLE.CSS", "body{background:url(../Images/Logo.GIF)}");
+  Write(root_ / "OUTSIDE.HTM", "not ours");
+
+  CaseAliaser aliaser(folder_);
+  aliaser.AliasAllReferences();
+
+  std::string text;
+  std::getline(std::ifstream(folder_ / "Chapter.htm"), text);
+  EXPECT_EQ(text, "chapter");
+  std::getline(std::ifstream(folder_ / "images/Logo.gif"), text);
+  EXPECT_EQ(text, "gif");
+  std::getline(std::ifstream(folder_ / "Images/Logo.GIF"), text);
+  EXPECT_EQ(text, "gif");
+  // Links only: the stored files stay real, and each link names a sibling.
+  EXPECT_TRUE(fs::is_symlink(folder_ / "Chapter.htm"));
+  EXPECT_EQ(fs::read_symlink(folder_ / "Chapter.htm"), "CHAPTER.HTM");
+  EXPECT_FALSE(fs::is_symlink(folder_ / "CHAPTER.HTM"));
+  EXPECT_FALSE(fs::exists(root_ / "outside.htm"));
+  // Deleting the folder removes the links, never what they point at.
+  fs::remove_all(folder_);
+  EXPECT_TRUE(fs::exists(root_ / "OUTSIDE.HTM"));
+}
+
+TEST_F(CaseAliasFolder, EnsureLeavesUnmatchedAndAmbiguousNamesAlone) {
+  Write(folder_ / "PAGE.HTM", "p");
+  Write(folder_ / "Twin.htm", "1");
+  Write(folder_ / "TWIN.HTM", "2");
+  CaseAliaser aliaser(folder_);
+  EXPECT_TRUE(aliaser.Ensure("page.htm"));
+  EXPECT_TRUE(aliaser.Ensure("page.htm"));  // already there: nothing new
+  EXPECT_TRUE(aliaser.Ensure("PAGE.HTM"));
+  EXPECT_EQ(aliaser.linksMade(), 1u);
+  EXPECT_FALSE(aliaser.Ensure("missing.htm"));
+  EXPECT_FALSE(aliaser.Ensure("twin.htm"));
+  EXPECT_FALSE(aliaser.Ensure("../x"));
+  EXPECT_FALSE(fs::exists(folder_ / "twin.htm"));
+}
+
+}  // namespace
+}  // namespace ebook
