@@ -41,10 +41,10 @@ TocTree ParseContentsOutline(std::string_view text) {
     }
     const std::size_t level = spaces / 2;
     if (level > path.size()) {
-      throw OutlineError(lineNumber,
-                         path.empty() ? std::string("the first entry must not be indented")
-                                      : "goes " + std::to_string(level - path.size() + 1) +
-                                            " levels deeper than the line before; one at most");
+      throw OutlineError(lineNumber, path.empty()
+                                         ? std::string("the first entry must not be indented")
+                                         : "goes " + std::to_string(level - path.size() + 1) +
+                                               " levels deeper than the line before; one at most");
     }
     if (level >= kMaxTocNesting) {
       throw OutlineError(lineNumber,

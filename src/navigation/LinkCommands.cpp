@@ -141,10 +141,9 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
   }
   decision.cancel = true;
   const std::string& prefix = settings_.locationPrefix;
-  const bool bookPage =
-      shownAddress.empty() ||
-      (!prefix.empty() && (shownAddress.starts_with(prefix) ||
-                           DecodeLinkText(shownAddress).starts_with(prefix)));
+  const bool bookPage = shownAddress.empty() ||
+                        (!prefix.empty() && (shownAddress.starts_with(prefix) ||
+                                             DecodeLinkText(shownAddress).starts_with(prefix)));
   if (bookPage) Run(*command);
   return decision;
 }

@@ -74,8 +74,8 @@ TocNode* LoadRecord(TocTree& tree, TocReader& in, TocNode* parent,
   in.ReadInt32(childCount);
   if (in.failed()) return nullptr;
 
-  TocNode* node = level > 0 ? tree.AddChild(parent, std::move(caption))
-                            : tree.AddTopLevel(std::move(caption));
+  TocNode* node =
+      level > 0 ? tree.AddChild(parent, std::move(caption)) : tree.AddTopLevel(std::move(caption));
   node->imageIndex = image;
   node->stateIndex = state;
   node->selectedIndex = selected;
@@ -89,8 +89,8 @@ TocNode* LoadRecord(TocTree& tree, TocReader& in, TocNode* parent,
 TocLoadStatus LoadNode(TocTree& tree, TocReader& in, TocNode* parent,
                        const NodeLoadedHandler& onLoaded) {
   struct Pending {
-    TocNode* node;         // parent of the child records still to read
-    std::int32_t left;     // how many of them
+    TocNode* node;      // parent of the child records still to read
+    std::int32_t left;  // how many of them
   };
   std::int32_t childCount = 0;
   TocNode* node = LoadRecord(tree, in, parent, onLoaded, childCount);
