@@ -1,0 +1,184 @@
+// Opening contents pages, selection sync, and Next/Back in contents order.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "navigation/ContentsNavigator.h"
+#include "navigation/ContentsOutline.h"
+
+namespace ebook {
+namespace {
+
+constexpr const char* kPrefix = "ebook://book/";
+
+struct RecordingHost : ContentsHost {
+  std::vector<std::string> navigations;
+  int focusCalls = 0;
+  void Navigate(const std::string& address) override { navigations.push_back(address); }
+  void FocusContentsIfShown() override { ++focusCalls; }
+};
+
+class Paging : public ::testing::Test {
+ protected:
+  // Nodes are named by caption; events read "-" for no selection.
+  Paging() {
+    nav.tree().AddSelectionListener([this](TocNode* n) { events.push_back(n ? n->caption : "-"); });
+  }
+  void Load(std::string_view outline) {
+    nav.tree() = ParseContentsOutline(outline);
+    nav.SetLocation(kPrefix, DeliveryMode::kProtocol);
+  }
+  TocNode* Node(std::string_view caption) {
+    for (std::size_t i = 0; i < nav.tree().Count(); ++i)
+      if (nav.tree().NodeAt(i)->caption == caption) return nav.tree().NodeAt(i);
+    ADD_FAILURE() << "no node " << caption;
+    return nullptr;
+  }
+  // Selects without recording, as if the reader had clicked earlier.
+  void Start(std::string_view selected, std::string pageText) {
+    if (!selected.empty()) nav.tree().Select(Node(selected));
+    nav.SetCurrentPageText(std::move(pageText));
+    events.clear();
+    host.navigations.clear();
+  }
+  std::string SelectedCaption() {
+    return nav.tree().Selected() ? nav.tree().Selected()->caption : "-";
+  }
+
+  RecordingHost host;
+  ContentsNavigator nav{host};
+  std::vector<std::string> events;
+};
+
+TEST_F(Paging, SelectingANodeOpensItsPage) {
+  Load("Blanks\t ch1.htm \nHeading\nNo data\n");
+  Node("No data")->data.clear();
+  nav.SetCurrentPageText("BEFORE");
+
+  nav.tree().Select(Node("Blanks"));
+  EXPECT_EQ(host.navigations, std::vector<std::string>{"ebook://book/ch1.htm"});
+  EXPECT_EQ(nav.currentPageText(), " ch1.htm ");  // exactly as stored
+  nav.SetCurrentPageText("CH1.HTM");
+
+  nav.tree().Select(Node("Heading"));
+  nav.tree().Select(Node("No data"));
+  nav.tree().Select(nullptr);
+  EXPECT_EQ(host.navigations.size(), 1u);
+  EXPECT_EQ(nav.currentPageText(), "CH1.HTM");
+  EXPECT_EQ(host.focusCalls, 4);  // after every change, page or not
+}
+
+TEST_F(Paging, SyncFindsTheNodeOfThePageShown) {
+  struct Case {
+    const char* name;
+    const char* selected;  // "" for none
+    const char* pageText;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases = {
+      {"already on it", "A", "A.HTM", {}},
+      {"blanks and case in the node", "A", "SPACED.HTM", {"Spaced"}},
+      {"two nodes, the later stays", "A", "DUP.HTM", {"Dup1", "Dup2"}},
+      {"selected one of the duplicates", "Dup1", "DUP.HTM", {}},
+      {"page not in the contents", "A", "ELSEWHERE.HTM", {}},
+      {"nothing selected", "", "DUP.HTM", {}},
+      {"compared case-sensitively on the text side", "A", "dup.htm", {}},
+      {"empty text matches no heading", "A", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    Load("A\tA.HTM\nDup1\tdup.htm\nHeading\n  Spaced\t spaced.htm\t\nDup2\tDUP.HTM \n");
+    Start(c.selected, c.pageText);
+    nav.listaSync();
+    EXPECT_EQ(events, c.events);
+  }
+}
+
+TEST_F(Paging, FolderModeCutsThePageFolderFromTheText) {
+  struct Case {
+    const char* prefix;
+    const char* text;
+    const char* page;
+  };
+  const std::vector<Case> cases = {
+      {"/tmp/TMP12345-6789/", "TMP/TMP12345-6789/CHAPTER1.HTM", "CHAPTER1.HTM"},
+      {"/tmp/TMP12345-6789/", "X/TMP12345-6789/SUB/P.HTM", "SUB/P.HTM"},
+      // Without the folder's name, the first ten characters go all the same.
+      {"/tmp/TMP12345-6789/", "0123456789REST.HTM", "REST.HTM"},
+      {"/tmp/TMP12345-6789/", "SHORT", ""},
+      {"/", "0123456789P.HTM", "P.HTM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    nav.SetLocation(c.prefix, DeliveryMode::kFolder);
+    nav.SetCurrentPageText(c.text);
+    EXPECT_EQ(nav.PageNameShown(), c.page);
+  }
+
+  Load("One\tCHAPTER0.HTM\nTwo\tCHAPTER1.HTM\n");
+  nav.SetLocation("/tmp/TMP12345-6789/", DeliveryMode::kFolder);
+  Start("One", "TMP/TMP12345-6789/CHAPTER1.HTM");
+  nav.listaSync();
+  EXPECT_EQ(SelectedCaption(), "Two");
+  EXPECT_EQ(host.navigations, std::vector<std::string>{"/tmp/TMP12345-6789/CHAPTER1.HTM"});
+}
+
+// Each step's selections in order, with the pages they open.
+TEST_F(Paging, NextAndBackSequences) {
+  using Step = std::function<void(ContentsNavigator&)>;
+  const Step next = [](ContentsNavigator& n) { n.listaNext(); };
+  const Step back = [](ContentsNavigator& n) { n.listaBack(); };
+  const char* abc = "A\tA.HTM\n  A1\tA1.HTM\nB\tB.HTM\nC\tC.HTM\n";
+  struct Case {
+    const char* name;
+    const char* outline;
+    const char* selected;
+    const char* pageText;
+    Step step;
+    std::vector<std::string> events;
+    std::vector<std::string> opened;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"next", abc, "A", "A.HTM", next, {"A1"}, {"A1.HTM"}},
+      {"next on the last wraps", abc, "C", "C.HTM", next, {"-", "A"}, {"A.HTM"}},
+      {"back on the first wraps", abc, "A", "A.HTM", back, {"-", "C"}, {"C.HTM"}},
+      {"back into a subtree", abc, "B", "B.HTM", back, {"A1"}, {"A1.HTM"}},
+      {"next with nothing selected opens the second",
+       abc, "", "", next, {"A", "A1"}, {"A.HTM", "A1.HTM"}},
+      {"back with nothing selected opens the last",
+       abc, "", "", back, {"A", "-", "C"}, {"A.HTM", "C.HTM"}},
+      {"single node, next", "Only\tO.HTM\n", "Only", "O.HTM", next, {"-", "Only"}, {"O.HTM"}},
+      {"single node, back", "Only\tO.HTM\n", "Only", "O.HTM", back, {"-", "Only"}, {"O.HTM"}},
+      {"page shown not listed: from the selection", abc, "A1", "OTHER.HTM", next, {"B"},
+       {"B.HTM"}},
+      {"page listed twice: from the later",
+       "A\tA.HTM\nD1\tD.HTM\nB\tB.HTM\nD2\tD.HTM\nE\tE.HTM\n", "A", "D.HTM", next,
+       {"D1", "D2", "E"}, {"D.HTM", "D.HTM", "E.HTM"}},
+      {"heading after P takes the selection, opens nothing",
+       "P\tP.HTM\nH\nQ\tQ.HTM\n", "P", "P.HTM", next, {"H"}, {}},
+      {"next from the heading goes back through P",
+       "P\tP.HTM\nH\nQ\tQ.HTM\n", "H", "P.HTM", next, {"P", "H"}, {"P.HTM"}},
+      {"empty contents", "", "", "", next, {}, {}},
+      {"empty contents, back", "", "", "", back, {}, {}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    Load(c.outline);
+    Start(c.selected, c.pageText);
+    c.step(nav);
+    EXPECT_EQ(events, c.events);
+    std::vector<std::string> opened;
+    for (const auto& a : host.navigations) opened.push_back(a.substr(std::string(kPrefix).size()));
+    EXPECT_EQ(opened, c.opened);
+  }
+}
+
+}  // namespace
+}  // namespace ebook
