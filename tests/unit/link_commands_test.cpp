@@ -1,0 +1,215 @@
+// Command links and the current page text of ordinary navigations.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "navigation/LinkCommands.h"
+
+namespace ebook {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPrefix = "ebook://book/";
+constexpr const char* kPage = "ebook://book/INDEX.HTM";
+
+struct RecordingHost : LinkCommandHost {
+  std::vector<std::string> calls;
+  void ShowMessage(const std::string& text) override { calls.push_back("show:" + text); }
+  void Open(const std::string& target) override { calls.push_back("open:" + target); }
+  void Exit() override { calls.push_back("exit"); }
+  void ShowSearch() override { calls.push_back("search"); }
+  void ShowContents() override { calls.push_back("contents"); }
+  void Print() override { calls.push_back("print"); }
+};
+
+LinkCommandSettings Settings(std::string mount = "/media/E") {
+  LinkCommandSettings s;
+  s.pagePrefixLength = std::string(kPrefix).size();
+  s.locationPrefix = kPrefix;
+  s.viewerMount = std::move(mount);
+  s.resolvePath = [](const std::string& path) { return path; };
+  return s;
+}
+
+TEST(LinkCommands, CommandLinksRunAndAreCancelled) {
+  struct Case {
+    const char* url;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"ebook://book/INDEX.HTM#DO#SHOW#Hello%20world", {"show:HELLO WORLD"}},
+      {"ebook://book/index.htm#do#show#hello%20world", {"show:HELLO WORLD"}},
+      {"#Do#sHoW#", {"show:"}},
+      {"#DO#SHOW#a%5cb%5Cc%20d", {"show:A%5CB\\C D"}},  // only these spellings decode
+      {"#DO#SHOW#%5C20", {"show:\\20"}},                // "%5C" first, then "%20"
+      {"#DO#SHOW#A#DO#EXIT#", {"show:A#DO#EXIT#"}},     // the first marker counts
+      {"#DO#SHOW#caf%C3%A9", {"show:CAF%C3%A9"}},
+      {"#DO#EXIT#ignored", {"exit"}},
+      {"#DO#quit#", {"exit"}},
+      {"#DO#FIND#", {"search"}},
+      {"#DO#toc1#", {"contents"}},
+      {"#DO#PRIN#", {"print"}},
+      {"#DO#OPEN#$DRV$\\DOCS\\README.TXT", {"open:/media/E/DOCS/README.TXT"}},
+      {"#DO#open#$drv$%5Cdocs%5Creadme.txt", {"open:/media/E/DOCS/README.TXT"}},
+      {"#DO#OPEN#$win$\\ETC\\HOSTS", {"open:/ETC/HOSTS"}},
+      {"#DO#OPEN#http://example.com/A%5CB", {"open:HTTP://EXAMPLE.COM/A\\B"}},
+      {"#DO#OPEN#", {}},  // nothing to open
+      {"#DO#XXXX#arg", {}},
+      {"#DO#SHOW", {}},  // fewer than five characters after the marker
+      {"#DO#", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    RecordingHost host;
+    LinkCommands links(host, Settings());
+    const NavigationDecision d = links.BeforeNavigate(c.url, kPage);
+    EXPECT_TRUE(d.cancel);
+    EXPECT_FALSE(d.currentPageText.has_value());  // a command never changes it
+    EXPECT_EQ(host.calls, c.calls);
+  }
+}
+
+TEST(LinkCommands, OrdinaryNavigationsGoAheadAndGiveThePageText) {
+  struct Case {
+    const char* url;
+    const char* pageText;
+  };
+  const std::vector<Case> cases = {
+      {"ebook://book/chapter%201/intro.htm", "CHAPTER 1/INTRO.HTM"},
+      {"ebook://book/a%5Cb%5cc.htm", "A\\B%5CC.HTM"},
+      {"ebook://book/", ""},
+      {"ebook://b", ""},  // shorter than the prefix
+      {"", ""},
+      {"https://example.com/page", "LE.COM/PAGE"},  // foreign addresses are cut alike
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    RecordingHost host;
+    LinkCommands links(host, Settings());
+    const NavigationDecision d = links.BeforeNavigate(c.url, kPage);
+    EXPECT_FALSE(d.cancel);
+    EXPECT_EQ(d.currentPageText, std::optional<std::string>(c.pageText));
+    EXPECT_TRUE(host.calls.empty());
+  }
+}
+
+// Pages from outside the book (a web page the book linked to) must not drive
+// the viewer.
+TEST(LinkCommands, CommandsRunOnlyOnBookPages) {
+  struct Case {
+    const char* shown;
+    bool runs;
+  };
+  const std::vector<Case> cases = {
+      {"", true},  // nothing shown yet
+      {kPage, true},
+      {"ebook://book/SUB/PAGE.HTM?x#frag", true},
+      {"https://evil.example/page.htm", false},
+      {"ebook://bookish/INDEX.HTM", false},
+      {"ebook://boo", false},
+      {"about:blank", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    RecordingHost host;
+    LinkCommands links(host, Settings());
+    EXPECT_TRUE(links.BeforeNavigate("https://evil.example/#DO#OPEN#/bin/sh", c.shown).cancel);
+    EXPECT_EQ(!host.calls.empty(), c.runs);
+  }
+
+  // In folder mode the shown address may come percent-encoded.
+  RecordingHost host;
+  LinkCommandSettings s = Settings();
+  s.locationPrefix = "file:///tmp/my books/TMP1-2/";
+  LinkCommands links(host, s);
+  links.BeforeNavigate("#DO#EXIT#", "file:///tmp/my%20books/TMP1-2/A.HTM");
+  links.BeforeNavigate("#DO#EXIT#", "file:///tmp/other/TMP1-2/A.HTM");
+  EXPECT_EQ(host.calls, std::vector<std::string>{"exit"});
+}
+
+TEST(LinkCommands, OpenTargets) {
+  struct Case {
+    const char* argument;
+    const char* mount;
+    const char* target;
+  };
+  const std::vector<Case> cases = {
+      {"$DRV$\\DOCS\\README.TXT", "/media/E", "/media/E/DOCS/README.TXT"},
+      {"$DRV$\\DOCS\\README.TXT", "", "/DOCS/README.TXT"},
+      {"$WIN$\\NOTEPAD.EXE $DRV$", "/m", "/NOTEPAD.EXE /m"},
+      {"DOCS\\A.TXT", "", "DOCS/A.TXT"},
+      {"HTTP://EXAMPLE.COM/A\\B", "", "HTTP://EXAMPLE.COM/A\\B"},
+      {"MAILTO:X@Y", "", "MAILTO:X@Y"},
+      {"C:\\DOCS", "", "C:/DOCS"},  // a drive letter is no scheme
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(PrepareOpenTarget(c.argument, Settings(c.mount)), c.target);
+  }
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "link-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  void Touch(const fs::path& rel) const {
+    fs::create_directories((path_ / rel).parent_path());
+    std::ofstream(path_ / rel) << "x";
+  }
+
+ private:
+  fs::path path_;
+};
+
+TEST(LinkCommands, UpperCasedPathsFindTheRealFiles) {
+  TempFolder dir;
+  dir.Touch("Docs/ReadMe.txt");
+  dir.Touch("Docs/readme.TXT");  // two spellings: always the same one wins
+  dir.Touch("Pics/a.png");
+  const std::string base = dir.path().string();
+  struct Case {
+    std::string path;
+    std::string resolved;
+  };
+  const std::vector<Case> cases = {
+      {base + "/DOCS/README.TXT", base + "/Docs/ReadMe.txt"},
+      {base + "/Pics/a.png", base + "/Pics/a.png"},
+      {base + "/PICS/../DOCS/README.TXT", base + "/Pics/../Docs/ReadMe.txt"},
+      {base + "/PICS/MISSING.PNG", base + "/PICS/MISSING.PNG"},  // unchanged
+      {base + "/PICS/A.PNG/DEEPER", base + "/PICS/A.PNG/DEEPER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ResolvePathIgnoringCase(c.path), c.resolved);
+  }
+
+  // The whole road: an upper-cased command argument under the viewer's mount.
+  RecordingHost host;
+  LinkCommandSettings s = Settings(base);
+  s.resolvePath = nullptr;
+  LinkCommands links(host, s);
+  links.BeforeNavigate("#DO#OPEN#$DRV$%5Cdocs%5Creadme.txt", kPage);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"open:" + base + "/Docs/ReadMe.txt"});
+}
+
+TEST(LinkCommands, MountPoints) {
+  EXPECT_EQ(MountPointOf("/"), "");
+  EXPECT_EQ(MountPointOf("/proc/self/status"), "/proc");
+  EXPECT_EQ(MountPointOf("/no/such/file"), "");
+}
+
+}  // namespace
+}  // namespace ebook
