@@ -1,0 +1,423 @@
+#include "delivery/ui/WebKitPane.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/fdrepdlg.h>
+#include <wx/nativewin.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "delivery/BookAddress.h"
+#include "delivery/ui/PrintPreview.h"
+#include "units/BookImage.h"
+#include "units/CaseAliases.h"
+#include "units/PageFolder.h"
+#include "units/ui/UserMessages.h"
+
+namespace ebook {
+
+namespace {
+
+// WebKit wants UTF-8; book texts may be 8-bit Windows text.
+std::string AsUtf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
+                               "WINDOWS-1252", nullptr, nullptr, nullptr);
+  if (!converted)
+    converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", "ISO-8859-1",
+                          nullptr, nullptr, nullptr);
+  std::string out = converted ? converted : "";
+  g_free(converted);
+  return out;
+}
+
+bool HasScheme(const std::string& address) {
+  const auto colon = address.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char c = address[i];
+    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return g_ascii_isalpha(address[0]);
+}
+
+PaneInput ButtonInput(const GdkEventButton* e) {
+  PaneInput in;
+  in.kind = PaneInputKind::kButtonPress;
+  in.button = static_cast<int>(e->button);
+  in.ctrlHeld = (e->state & GDK_CONTROL_MASK) != 0;
+  in.altHeld = (e->state & GDK_MOD1_MASK) != 0;
+  return in;
+}
+
+PaneInput KeyInput(const GdkEventKey* e) {
+  PaneInput in;
+  in.kind = PaneInputKind::kKeyPress;
+  in.ctrlHeld = (e->state & GDK_CONTROL_MASK) != 0 || e->keyval == GDK_KEY_Control_L ||
+                e->keyval == GDK_KEY_Control_R;
+  in.altHeld = (e->state & GDK_MOD1_MASK) != 0;
+  return in;
+}
+
+}  // namespace
+
+struct WebKitPane::Signals {
+  static WebKitPane* Self(gpointer p) { return static_cast<WebKitPane*>(p); }
+
+  static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                               WebKitPolicyDecisionType type, gpointer p) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const gchar* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string uri = raw ? raw : "";
+    WebKitPane* self = Self(p);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      // Not inside the engine's decision: the routing may navigate this view.
+      wxTheApp->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
+      return TRUE;
+    }
+    bool cancel = false;
+    Guarded([&] {
+      if (self->events_.beforeNavigate) self->events_.beforeNavigate(uri, cancel);
+    });
+    if (cancel) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    Guarded([&] { self->EnsureAlias(uri); });
+    return FALSE;
+  }
+
+  static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction* action, gpointer p) {
+    const gchar* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string uri = raw ? raw : "";
+    WebKitPane* self = Self(p);
+    if (!uri.empty() && uri != "about:blank")
+      wxTheApp->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
+    return nullptr;  // no second window, ever
+  }
+
+  static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer p) {
+    WebKitPane* self = Self(p);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      self->hasDocument_ = true;
+      self->ReportHistory();
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+      ++self->documentsCompleted_;
+      Guarded([self] {
+        if (self->events_.documentComplete) self->events_.documentComplete();
+      });
+    }
+  }
+
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer) {
+    // A cancelled load (Stop, a link command, a download the engine refused)
+    // keeps the old page: no error page and no history entry for it.
+    if (!error) return TRUE;
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return TRUE;
+    if (error->domain == WEBKIT_POLICY_ERROR) return TRUE;
+    if (g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
+      return TRUE;
+    return FALSE;
+  }
+
+  static void IsLoadingChanged(GObject*, GParamSpec*, gpointer p) {
+    WebKitPane* self = Self(p);
+    if (!self->Busy() && self->waitLoop_ && self->waitLoop_->IsRunning())
+      self->waitLoop_->ScheduleExit();
+  }
+
+  static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer,
+                             gpointer p) {
+    Self(p)->ReportHistory();
+  }
+
+  static gboolean ButtonPress(GtkWidget*, GdkEventButton* event, gpointer p) {
+    return Self(p)->filter_.Swallows(ButtonInput(event)) ? TRUE : FALSE;
+  }
+
+  static gboolean KeyPress(GtkWidget* widget, GdkEventKey* event, gpointer p) {
+    if (!Self(p)->filter_.Swallows(KeyInput(event))) return FALSE;
+    // The window's own accelerators still see the key.
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    if (GTK_IS_WINDOW(top)) gtk_window_activate_key(GTK_WINDOW(top), event);
+    return TRUE;
+  }
+
+  static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                              gpointer p) {
+    PaneInput in;
+    in.kind = PaneInputKind::kContextMenu;
+    return Self(p)->filter_.Swallows(in) ? TRUE : FALSE;
+  }
+
+  static void PrintFinished(WebKitPrintOperation* op, gpointer p);
+  static void PrintFailed(WebKitPrintOperation* op, GError* error, gpointer p);
+};
+
+namespace {
+
+// What ShowPrintPreview's operation needs when it ends.
+struct PdfJob {
+  WebKitPane* pane;
+  std::string path;
+  bool failed = false;
+  std::string error;
+};
+
+// Jobs still running when their pane is destroyed only clean up.
+std::vector<PdfJob*>& LiveJobs() {
+  static std::vector<PdfJob*> jobs;
+  return jobs;
+}
+
+}  // namespace
+
+void WebKitPane::Signals::PrintFailed(WebKitPrintOperation*, GError* error, gpointer p) {
+  auto* job = static_cast<PdfJob*>(p);
+  job->failed = true;
+  job->error = error && error->message ? error->message : "Printing failed";
+}
+
+void WebKitPane::Signals::PrintFinished(WebKitPrintOperation* op, gpointer p) {
+  auto* job = static_cast<PdfJob*>(p);
+  std::erase(LiveJobs(), job);
+  WebKitPane* pane = job->pane;
+  if (job->failed || !pane || !pane->view_) {
+    std::remove(job->path.c_str());
+    if (job->failed && pane) Guarded([&] { ReportError(job->error); });
+  } else {
+    Guarded([&] {
+      wxWindow* top = wxGetTopLevelParent(pane->window());
+      auto* preview = new PrintPreview(top, pane->view_, job->path);
+      pane->preview_ = preview;
+      preview->Show();
+      preview->SendSizeEvent();
+    });
+  }
+  delete job;
+  g_object_unref(op);
+}
+
+WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(events)) {
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "allow-file-access-from-file-urls", TRUE, "allow-universal-access-from-file-urls", TRUE,
+      "enable-developer-extras", FALSE, "enable-page-cache", FALSE, nullptr);
+  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings));
+  g_object_unref(settings);
+
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::DecidePolicy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(Signals::Create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::LoadChanged), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::LoadFailed), this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(Signals::IsLoadingChanged), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::ButtonPress), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(Signals::KeyPress), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::ContextMenu), this);
+  g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
+                   G_CALLBACK(Signals::HistoryChanged), this);
+
+  holder_ = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(view_));
+}
+
+WebKitPane::~WebKitPane() { Destroy(); }
+
+wxWindow* WebKitPane::window() const { return holder_; }
+
+void WebKitPane::Destroy() {
+  for (PdfJob* job : LiveJobs())
+    if (job->pane == this) job->pane = nullptr;
+  if (waitLoop_ && waitLoop_->IsRunning()) waitLoop_->ScheduleExit();
+  if (findDialog_) findDialog_->Destroy();
+  if (preview_) preview_->Destroy();
+  if (!view_) return;
+  webkit_web_view_stop_loading(view_);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  view_ = nullptr;
+  if (holder_) holder_->Destroy();
+  holder_ = nullptr;
+}
+
+std::string WebKitPane::ToEngineAddress(const std::string& address) {
+  if (!address.empty() && address.front() == '/') {
+    // A page-folder path: the file's bytes as they are on disk, and a
+    // "?query" or "#fragment" kept as such (neither can be in a book's file
+    // name, which comes from Windows).
+    const auto cut = address.find_first_of("?#");
+    const std::string path = address.substr(0, cut);
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    std::string out = uri ? uri : "";
+    g_free(uri);
+    if (!out.empty() && cut != std::string::npos) out += AsUtf8(address.substr(cut));
+    return out;
+  }
+  return AsUtf8(address);
+}
+
+void WebKitPane::Navigate(const std::string& address) {
+  if (!view_) return;
+  const std::string uri = ToEngineAddress(address);
+  if (!uri.empty()) webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+void WebKitPane::GoBack() {
+  if (view_) webkit_web_view_go_back(view_);
+}
+
+void WebKitPane::GoForward() {
+  if (view_) webkit_web_view_go_forward(view_);
+}
+
+void WebKitPane::Refresh() {
+  if (view_) webkit_web_view_reload(view_);
+}
+
+void WebKitPane::Stop() {
+  if (view_) webkit_web_view_stop_loading(view_);
+}
+
+std::string WebKitPane::LocationURL() const {
+  const gchar* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  return uri ? uri : "";
+}
+
+bool WebKitPane::Busy() const { return view_ && webkit_web_view_is_loading(view_); }
+
+void WebKitPane::WaitWhileBusy() {
+  wxTheApp->Yield(true);
+  while (Busy() && !waitLoop_) {
+    wxGUIEventLoop loop;
+    waitLoop_ = &loop;
+    loop.Run();
+    waitLoop_ = nullptr;
+  }
+}
+
+void WebKitPane::ActivateBrowserUI() {
+  if (view_ && hasDocument_) gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
+void WebKitPane::ReportHistory() {
+  if (!view_ || !events_.commandStateChange) return;
+  const bool back = webkit_web_view_can_go_back(view_);
+  const bool forward = webkit_web_view_can_go_forward(view_);
+  Guarded([&] {
+    events_.commandStateChange(kCommandForward, forward);
+    events_.commandStateChange(kCommandBack, back);
+  });
+}
+
+void WebKitPane::SetPageFolder(const std::string& folder) {
+  pageFolder_ = folder;
+  aliaser_ = folder.empty() ? nullptr : std::make_unique<CaseAliaser>(folder);
+}
+
+void WebKitPane::EnsureAlias(const std::string& uri) {
+  if (!aliaser_ || uri.rfind("file://", 0) != 0) return;
+  const auto cut = uri.find_first_of("?#");
+  gchar* path = g_filename_from_uri(uri.substr(0, cut).c_str(), nullptr, nullptr);
+  if (!path) return;
+  std::string local = path;
+  g_free(path);
+  std::string root = pageFolder_;
+  if (root.back() != '/') root += '/';
+  if (local.rfind(root, 0) != 0 || access(local.c_str(), F_OK) == 0) return;
+  const std::string relative = local.substr(root.size());
+  if (IsSafeEntryPath(relative)) aliaser_->Ensure(relative);
+}
+
+void WebKitPane::OpenNewWindowRequest(const std::string& address) {
+  if (!view_ || address.empty()) return;
+  const std::string lower = AsciiLower(address);
+  const bool bookPage = lower.rfind(kBookPrefix, 0) == 0 || lower.rfind("file:", 0) == 0 ||
+                        !HasScheme(address) || lower.find("#do#") != std::string::npos;
+  if (bookPage) {
+    webkit_web_view_load_uri(view_, address.c_str());
+  } else if (lower.rfind("about:", 0) != 0 && lower.rfind("javascript:", 0) != 0 &&
+             lower.rfind("data:", 0) != 0) {
+    wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+  }
+}
+
+void WebKitPane::ShowPrintPreview() {
+  if (!view_) return;
+  if (preview_) preview_->Destroy();
+  std::string tmpl = TempPath() + "ebook-preview-XXXXXX.pdf";
+  const int fd = mkstemps(tmpl.data(), 4);
+  if (fd < 0) throw std::runtime_error("Cannot create a file for the print preview");
+  close(fd);
+  auto* job = new PdfJob{this, tmpl, false, {}};
+  LiveJobs().push_back(job);
+  WebKitPrintOperation* op = webkit_print_operation_new(view_);
+  GtkPrintSettings* settings = NewPdfPrintSettings(tmpl);
+  webkit_print_operation_set_print_settings(op, settings);
+  g_object_unref(settings);
+  g_signal_connect(op, "failed", G_CALLBACK(Signals::PrintFailed), job);
+  g_signal_connect(op, "finished", G_CALLBACK(Signals::PrintFinished), job);
+  webkit_print_operation_print(op);
+}
+
+PrintPreview* WebKitPane::printPreview() const {
+  return dynamic_cast<PrintPreview*>(preview_.get());
+}
+
+wxFindReplaceDialog* WebKitPane::findDialog() const {
+  return dynamic_cast<wxFindReplaceDialog*>(findDialog_.get());
+}
+
+void WebKitPane::ShowFindDialog() {
+  if (!view_ || !hasDocument_) return;
+  if (findDialog_) {
+    findDialog_->Raise();
+    return;
+  }
+  static wxFindReplaceData data(wxFR_DOWN);
+  auto* dialog = new wxFindReplaceDialog(wxGetTopLevelParent(holder_), &data, "Find");
+  dialog->Bind(wxEVT_FIND, &WebKitPane::OnFind, this);
+  dialog->Bind(wxEVT_FIND_NEXT, &WebKitPane::OnFind, this);
+  dialog->Bind(wxEVT_FIND_CLOSE, [this](wxFindDialogEvent& event) {
+    if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+    findText_.clear();
+    findFlags_ = -1;
+    event.GetDialog()->Destroy();
+  });
+  findDialog_ = dialog;
+  dialog->Show();
+}
+
+void WebKitPane::OnFind(wxFindDialogEvent& event) {
+  if (!view_) return;
+  WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
+  const std::string text = event.GetFindString().ToStdString(wxConvUTF8);
+  const int flags = event.GetFlags();
+  if (text.empty()) return;
+  const bool down = (flags & wxFR_DOWN) != 0;
+  if (text == findText_ && flags == findFlags_) {
+    if (down)
+      webkit_find_controller_search_next(finder);
+    else
+      webkit_find_controller_search_previous(finder);
+    return;
+  }
+  findText_ = text;
+  findFlags_ = flags;
+  guint32 options = WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+  if (!(flags & wxFR_MATCHCASE)) options |= WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE;
+  if (flags & wxFR_WHOLEWORD) options |= WEBKIT_FIND_OPTIONS_AT_WORD_STARTS;
+  if (!down) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
+  webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
+}
+
+}  // namespace ebook

@@ -1,0 +1,123 @@
+#pragma once
+// The browser pane: a WebKitGTK web view placed in a wx window, with the
+// operations the viewer performs on it and the events it reports.
+//
+// Addresses are 8-bit texts as the viewer builds them: a book address
+// (kBookPrefix + page name), a plain local path of the page folder ("/tmp/
+// TMP1-2/PAGE.HTM", opened as a file), or any other address.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/weakref.h>
+
+#include "delivery/InputFilter.h"
+
+class wxWindow;
+class wxEventLoopBase;
+class wxFindReplaceDialog;
+class wxFindDialogEvent;
+class wxNativeWindow;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace ebook {
+
+class CaseAliaser;
+class PrintPreview;
+
+class WebKitPane {
+ public:
+  // History commands of the command-state reports.
+  static constexpr int kCommandForward = 1;
+  static constexpr int kCommandBack = 2;
+
+  struct Events {
+    // Before every navigation of a frame of the pane (links, scripts, history
+    // and the viewer's own Navigate), fragment-only ones included. Setting
+    // `cancel` keeps the page shown.
+    std::function<void(const std::string& address, bool& cancel)> beforeNavigate;
+    // Once per completed top-level document.
+    std::function<void()> documentComplete;
+    // Whenever the history's back or forward availability may have changed.
+    std::function<void(int command, bool enable)> commandStateChange;
+  };
+
+  // Creates the web view in `parent`. The book scheme must be registered
+  // before the first pane exists (RegisterBookScheme).
+  WebKitPane(wxWindow* parent, Events events);
+  ~WebKitPane();
+  WebKitPane(const WebKitPane&) = delete;
+  WebKitPane& operator=(const WebKitPane&) = delete;
+
+  // The wx window holding the view; null after Destroy().
+  wxWindow* window() const;
+  WebKitWebView* view() const { return view_; }
+
+  void Navigate(const std::string& address);
+  void GoBack();
+  void GoForward();
+  void Refresh();
+  void Stop();
+  // Renders the page to a PDF and shows it in a preview window whose Print
+  // button opens the print dialog. Never prints directly.
+  void ShowPrintPreview();
+  // The find-on-page dialog; nothing happens before a document is shown.
+  void ShowFindDialog();
+  // The address of the shown top-level document ("" before the first one).
+  std::string LocationURL() const;
+  bool Busy() const;
+  // Services events until the pane has stopped loading, without spinning:
+  // pending events are handled once, then the loop sleeps until the next one.
+  void WaitWhileBusy();
+  // Gives the page the keyboard; nothing before the first document.
+  void ActivateBrowserUI();
+  bool HasDocument() const { return hasDocument_; }
+
+  // Input filtering inside the page (DATA switch 10).
+  void SetInputFilter(bool on) { filter_.SetOn(on); }
+  const InputFilter& inputFilter() const { return filter_; }
+  // Folder mode: navigations to files of `folder` that miss only by letter
+  // case get an alias first.
+  void SetPageFolder(const std::string& folder);
+
+  // Stops loading and destroys the view and its windows (preview, find).
+  void Destroy();
+
+  // Loads seen so far (completed top-level documents); tests wait on it.
+  int documentsCompleted() const { return documentsCompleted_; }
+  // Opened print previews (tests).
+  PrintPreview* printPreview() const;
+  wxFindReplaceDialog* findDialog() const;
+
+  // Routes an address a page wanted in a new window: book pages and local
+  // files open in the pane, web addresses in the system's browser.
+  void OpenNewWindowRequest(const std::string& address);
+
+  // The address WebKit is asked to load for `address` (file:// for paths).
+  static std::string ToEngineAddress(const std::string& address);
+
+ private:
+  struct Signals;
+  friend struct Signals;
+
+  void ReportHistory();
+  void OnFind(wxFindDialogEvent& event);
+  void EnsureAlias(const std::string& uri);
+
+  Events events_;
+  wxNativeWindow* holder_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  InputFilter filter_;
+  bool hasDocument_ = false;
+  int documentsCompleted_ = 0;
+  std::string pageFolder_;
+  std::unique_ptr<CaseAliaser> aliaser_;
+  wxEventLoopBase* waitLoop_ = nullptr;
+  wxWeakRef<wxWindow> findDialog_;
+  std::string findText_;
+  int findFlags_ = -1;
+  wxWeakRef<wxWindow> preview_;
+};
+
+}  // namespace ebook
