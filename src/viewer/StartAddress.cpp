@@ -77,7 +77,11 @@ std::string MendStoredBookmark(std::string_view bookmark, std::string_view locat
   if (StartsWithNoCase(bookmark, "file://")) {
     std::string_view rest = bookmark.substr(7);
     if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
-    path = PercentDecode(rest);
+    // The path part holds the file's bytes percent-encoded; a "?query" or
+    // "#fragment" stays as it is, as in any page address.
+    const std::size_t cut = rest.find_first_of("?#");
+    path = PercentDecode(rest.substr(0, cut));
+    if (cut != std::string_view::npos) path += rest.substr(cut);
   } else {
     path = bookmark;
   }

@@ -37,9 +37,10 @@ StartPage ChooseStartPage(const StartAddressInput& in);
 // it, and that folder is deleted at closing. When `bookmark` points into a page
 // folder ("TMP<n>-<n>/" as a path component, in a plain path or a file://
 // address) that is not this run's and no longer exists, the result is
-// `locationPrefix` followed by the page part after the old folder's name
-// (percent-escapes of a file:// address decoded, as page addresses are built
-// from plain names). Any other bookmark comes back unchanged.
+// `locationPrefix` followed by the page part after the old folder's name. The
+// path of a file:// address is percent-decoded (page-folder addresses are
+// plain paths); its "?query" or "#fragment" is kept as written. Any other
+// bookmark comes back unchanged.
 // `folderExists` is asked about the old folder's path (no trailing "/").
 std::string MendStoredBookmark(std::string_view bookmark, std::string_view locationPrefix,
                                const std::function<bool(const std::string&)>& folderExists);

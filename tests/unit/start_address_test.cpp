@@ -62,6 +62,8 @@ TEST(StartAddress, StaleFolderBookmarkIsTakenRelativeToThisRunsFolder) {
       {"/tmp/TMP29999-19999/SUB/P.HTML#X", "/tmp/TMP9-9/SUB/P.HTML#X"},
       {"file:///tmp/TMP1-2/SUB/MY%20PAGE.HTML", "/tmp/TMP9-9/SUB/MY PAGE.HTML"},
       {"FILE://localhost/tmp/TMP1-2/A.HTML", "/tmp/TMP9-9/A.HTML"},
+      {"file:///tmp/TMP1-2/%C9T%C9.HTML?q=%41#a%20b", "/tmp/TMP9-9/\xC9T\xC9.HTML?q=%41#a%20b"},
+      {"file:///tmp/TMP1-2/A%2", "/tmp/TMP9-9/A%2"},
       {"/tmp/TMP1-2/TMP3-4/A.HTML", "/tmp/TMP9-9/TMP3-4/A.HTML"},
       {"/tmp/TMP1-2/", "/tmp/TMP9-9/"},
       // Left alone: the old folder still exists, it is this run's, or it is no page folder.
