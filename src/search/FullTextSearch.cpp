@@ -1,27 +1,9 @@
 #include "search/FullTextSearch.h"
 
-#include <algorithm>
-#include <functional>
-
+#include "search/FoldedFind.h"
 #include "units/BookImage.h"
 
 namespace ebook {
-
-namespace {
-
-// ASCII-lower-cases `text` into `out`, reusing its storage across pages. The
-// plain loop vectorises, which matters: every searched page passes here.
-void LowerInto(std::string_view text, std::string& out) {
-  out.resize(text.size());
-  const char* src = text.data();
-  char* dst = out.data();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(src[i]);
-    dst[i] = static_cast<char>(static_cast<unsigned>(c - 'A') < 26u ? c + ('a' - 'A') : c);
-  }
-}
-
-}  // namespace
 
 std::string SearchOutcome::Status() const { return std::to_string(hits.size()) + " Pages found"; }
 
@@ -41,12 +23,11 @@ bool FullTextSearch::IsSearchedName(std::string_view name) {
   return ext == ".HTM" || ext == ".HTML" || ext == ".TXT";
 }
 
-std::string FullTextSearch::CaptionOf(std::string_view text, std::string_view lowered,
-                                      std::string_view name) {
+std::string FullTextSearch::CaptionOf(std::string_view text, std::string_view name) {
   constexpr std::string_view kOpen = "<title>";
   constexpr std::string_view kClose = "</title>";
-  const std::size_t open = lowered.find(kOpen);
-  const std::size_t close = lowered.find(kClose);
+  const std::size_t open = FindFolded(text, kOpen);
+  const std::size_t close = FindFolded(text, kClose);
   // A "</title>" before the end of the first "<title>" has no title text.
   if (open == std::string_view::npos || close == std::string_view::npos ||
       close < open + kOpen.size())
@@ -62,9 +43,7 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   outcome.ran = true;
 
   const std::vector<std::string> names = image_.EntryNames();
-  const std::boyer_moore_horspool_searcher searcher(query.begin(), query.end());
   std::string page;
-  std::string lowered;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (hooks.cancel && hooks.cancel->load(std::memory_order_relaxed)) {
       outcome.cancelled = true;
@@ -76,9 +55,8 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       try {
         page.clear();
         image_.GetEntry(name, page);
-        LowerInto(page, lowered);
-        found = std::search(lowered.begin(), lowered.end(), searcher) != lowered.end();
-        if (found) outcome.hits.push_back({name, CaptionOf(page, lowered, name)});
+        found = FindFolded(page, query) != std::string_view::npos;
+        if (found) outcome.hits.push_back({name, CaptionOf(page, name)});
       } catch (const std::exception& e) {
         outcome.error = e.what();
         outcome.failedEntry = name;

@@ -2,8 +2,9 @@
 // The all-pages search: finds a word or phrase in every HTML and text entry of
 // a book and names each page found by its HTML title.
 //
-// The scan walks the image's entry index and inflates each searched entry
-// once; it never scans the image byte by byte. It only reads the BookImage
+// The scan walks the image's entry index, inflates each searched entry once
+// and looks for the word without copying the page; it never scans the image
+// byte by byte. It only reads the BookImage
 // through its const operations, which build nothing and change nothing (the
 // index is made when the image is assigned), so a search can run on a worker
 // thread while other threads read the same image, as long as no one assigns
@@ -70,9 +71,8 @@ class FullTextSearch {
   // unless a "\" or ":" follows it) is exactly ".HTM", ".HTML" or ".TXT".
   static bool IsSearchedName(std::string_view name);
   // The caption of a page: the trimmed text between the first "<title>" and
-  // the first "</title>" (found in `lowered`, taken from `text`), else `name`.
-  static std::string CaptionOf(std::string_view text, std::string_view lowered,
-                               std::string_view name);
+  // the first "</title>", in any letter case, else `name`.
+  static std::string CaptionOf(std::string_view text, std::string_view name);
 
  private:
   const BookImage& image_;
