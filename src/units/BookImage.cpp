@@ -149,6 +149,9 @@ struct BookImage::Index {
   std::vector<std::string_view> segments;  // sorted
   std::vector<std::uint64_t> segmentPos;   // marker position of each sorted segment
   std::vector<std::uint64_t> minTree;      // iterative segment tree over segmentPos
+  // The answer for every name that is itself a whole segment: the common case
+  // costs one probe.
+  std::unordered_map<std::string_view, std::uint64_t> firstEnd;
 
   std::uint64_t MinPos(std::size_t lo, std::size_t hi) const {
     std::uint64_t best = kNone;
@@ -223,6 +226,14 @@ void BookImage::Assign(std::string bytes) {
   for (std::size_t i = 0; i < n; ++i) index->minTree[n + i] = index->segmentPos[i];
   for (std::size_t i = n; i-- > 1;)
     index->minTree[i] = std::min(index->minTree[2 * i], index->minTree[2 * i + 1]);
+  index->firstEnd.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view seg = index->segments[i];
+    if (i > 0 && index->segments[i - 1] == seg) continue;
+    const auto hi = std::partition_point(index->segments.begin() + i, index->segments.end(),
+                                         [&](std::string_view s) { return s.starts_with(seg); });
+    index->firstEnd.emplace(seg, index->MinPos(i, hi - index->segments.begin()));
+  }
 
   index_ = std::move(index);
 }
@@ -248,6 +259,8 @@ std::optional<std::string_view> BookImage::FindStored(std::string_view name) con
   std::uint64_t end;
   if (key.find_first_of("#!") != std::string::npos) {
     end = ScanFrom(bytes_, index_->containerStart, std::string(kEndMarker) + key);
+  } else if (auto hit = index_->firstEnd.find(key); hit != index_->firstEnd.end()) {
+    end = hit->second;
   } else {
     const auto& segs = index_->segments;
     const auto lo = std::lower_bound(segs.begin(), segs.end(), std::string_view(key));

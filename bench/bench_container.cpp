@@ -1,0 +1,137 @@
+// Lookups through the index against the plain double scan, and the extraction
+// of all entries against inflating and writing them, on a generated book of
+// about 10,000 entries and 100 MB.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <random>
+
+#include "units/BookImage.h"
+#include "units/PageFolder.h"
+#include "units/SimExe.h"
+#include "units/Inflate.h"
+#include <map>
+
+namespace {
+
+using ebook::BookImage;
+
+std::string Compress(const std::string& s) {
+  uLongf n = compressBound(s.size());
+  std::string out(n, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(s.data()), s.size(),
+            Z_DEFAULT_COMPRESSION);
+  out.resize(n);
+  return out;
+}
+
+// Pages of pseudo-random words (they compress about 3:1, like text) and some
+// incompressible "pictures", so the image reaches the wanted size.
+const BookImage& Book(int entries, std::size_t targetBytes, std::vector<std::string>* names = nullptr) {
+  static std::map<std::pair<int, std::size_t>, std::pair<BookImage, std::vector<std::string>>> cache;
+  auto& slot = cache[{entries, targetBytes}];
+  if (slot.first.empty()) {
+    std::mt19937 rng(42);
+    const char* words[] = {"lantern", "tower", "keeper", "signal", "harbour", "stone", "light",
+                           "coast", "night", "the", "a", "of", "and", "storm", "ship", "lens"};
+    std::string image("PROGRAM#1!#\0!2!#\0", 18);
+    const std::size_t perEntry = targetBytes / entries;
+    for (int i = 0; i < entries; ++i) {
+      char name[64];
+      const bool picture = i % 4 == 3;
+      std::snprintf(name, sizeof name, picture ? "IMAGES/PIC%05d.PNG" : "CHAPTER%02d/PAGE%05d.HTM",
+                    picture ? i : i / 500, i);
+      std::string content;
+      if (picture) {
+        content.resize(perEntry);
+        for (auto& c : content) c = static_cast<char>(rng());
+      } else {
+        content = "<html><head><title>Page " + std::to_string(i) + "</title></head><body><p>";
+        while (content.size() < perEntry * 5) {
+          content += words[rng() % 16];
+          content += ' ';
+        }
+      }
+      std::string stored = Compress(content);
+      image += "#1!#";
+      image += name;
+      image += '\xB6';
+      image += stored;
+      image += "!2!#";
+      image += name;
+      slot.second.push_back(name);
+    }
+    slot.first.Assign(std::move(image));
+  }
+  if (names) *names = slot.second;
+  return slot.first;
+}
+
+void BM_LookupIndexed(benchmark::State& state) {
+  std::vector<std::string> names;
+  const BookImage& book = Book(static_cast<int>(state.range(0)), state.range(1) << 20, &names);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(book.FindStored(names[(i += 7919) % names.size()]));
+  }
+  state.counters["image_MB"] = static_cast<double>(book.size()) / (1 << 20);
+}
+BENCHMARK(BM_LookupIndexed)->Args({1000, 10})->Args({10000, 100});
+
+void BM_LookupScan(benchmark::State& state) {
+  std::vector<std::string> names;
+  const BookImage& book = Book(static_cast<int>(state.range(0)), state.range(1) << 20, &names);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(book.FindStoredByScan(names[(i += 7919) % names.size()]));
+  }
+}
+BENCHMARK(BM_LookupScan)->Args({10000, 100})->Unit(benchmark::kMillisecond);
+
+void BM_IndexBuild(benchmark::State& state) {
+  const BookImage& book = Book(10000, 100 << 20);
+  std::string copy(book.bytes());
+  for (auto _ : state) {
+    BookImage fresh(copy);
+    benchmark::DoNotOptimize(fresh.ContainerStart());
+  }
+}
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
+
+std::filesystem::path Scratch() {
+  auto dir = std::filesystem::temp_directory_path() / "ebook-bench-extract";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void BM_ExtractAll(benchmark::State& state) {
+  const BookImage& book = Book(10000, 100 << 20);
+  for (auto _ : state) {
+    const auto dir = Scratch();
+    ebook::ExtractEntries(book, dir);
+  }
+}
+BENCHMARK(BM_ExtractAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: inflate and write every entry, with the entry positions known.
+void BM_InflateAndWriteAll(benchmark::State& state) {
+  std::vector<std::string> names;
+  const BookImage& book = Book(10000, 100 << 20, &names);
+  std::vector<std::string_view> stored;
+  for (const auto& n : names) stored.push_back(*book.FindStored(n));
+  for (auto _ : state) {
+    const auto dir = Scratch();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto slash = names[i].rfind('/');
+      std::filesystem::create_directories(dir / names[i].substr(0, slash));
+      ebook::StringToFile(ebook::Inflate(stored[i]), dir / names[i]);
+    }
+  }
+}
+BENCHMARK(BM_InflateAndWriteAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
