@@ -1,0 +1,89 @@
+// Contents stream loader, paging over what it loaded, and the outline parser.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "navigation/ContentsNavigator.h"
+#include "navigation/ContentsOutline.h"
+#include "navigation/TocStream.h"
+#include "units/BookImage.h"
+
+namespace {
+
+struct CountingHost : ebook::ContentsHost {
+  std::size_t navigations = 0;
+  void Navigate(const std::string&) override { ++navigations; }
+};
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void Page(const std::uint8_t* data, std::size_t size, std::string_view bytes) {
+  using namespace ebook;
+  CountingHost host;
+  ContentsNavigator nav(host);
+  nav.SetLocation(size % 2 ? "ebook://book/" : "/tmp/TMP12345-6789/",
+                  size % 2 ? DeliveryMode::kProtocol : DeliveryMode::kFolder);
+  LoadTree(nav.tree(), bytes);
+  TocTree& tree = nav.tree();
+
+  // Whatever was loaded writes out and loads back to the same outline.
+  const std::string outline = FormatContentsOutline(tree);
+  TocTree again;
+  Check(LoadTree(again, WriteTocStream(tree)) == TocLoadStatus::kComplete);
+  Check(FormatContentsOutline(again) == outline);
+  if (tree.empty()) return;
+
+  // A few steps chosen by the input's first bytes.
+  const std::size_t count = tree.Count();
+  for (std::size_t i = 0; i < size && i < 24; ++i) {
+    const std::uint8_t b = data[i];
+    switch (b % 5) {
+      case 0:
+        nav.listaNext();
+        Check(tree.Selected() != nullptr);
+        break;
+      case 1:
+        nav.listaBack();
+        Check(tree.Selected() != nullptr);
+        break;
+      case 2:
+        nav.listaSync();
+        break;
+      case 3:
+        tree.Select(b % 2 ? tree.NodeAt((b / 5) % count) : nullptr);
+        break;
+      case 4: {
+        const std::string name = PageNameOf(*tree.NodeAt((b / 5) % count));
+        nav.SetCurrentPageText(size % 2 ? AsciiUpper(TrimControl(name))
+                                        : "X/TMP12345-6789/" + AsciiUpper(name));
+        break;
+      }
+    }
+  }
+}
+
+void Outline(std::string_view text) {
+  using namespace ebook;
+  try {
+    const std::string formatted = FormatContentsOutline(ParseContentsOutline(text));
+    TocTree loaded;
+    Check(LoadTree(loaded, WriteTocStream(ParseContentsOutline(formatted))) ==
+          TocLoadStatus::kComplete);
+    Check(FormatContentsOutline(loaded) == formatted);
+  } catch (const OutlineError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Page(data, size, bytes);
+  Outline(bytes);
+  return 0;
+}
