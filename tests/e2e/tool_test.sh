@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# ebook-tool end to end: pack, list, cat, extract, unpack/pack round trip,
+# verify, exit codes; and the marker texts in the built viewer binary.
+set -uo pipefail
+tool=${EBOOK_TOOL:?}; viewer=${EBOOK_VIEWER:-}; src=${EBOOK_SOURCE_DIR:?}
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+failures=0; passed=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+code_is() { local want=$1; shift; "$@" >/dev/null 2>&1; [ $? -eq "$want" ]; }
+
+# A program to carry the books: the viewer when built, else any ELF program.
+carrier=${viewer:-/bin/true}
+book=$work/sample
+check "pack the sample book" "$tool" pack "$src/examples/sample-book" "$book" --viewer "$carrier"
+check "book is executable" test -x "$book"
+check "verify a packed book" "$tool" verify "$book"
+check "list holds the pages and internal entries" bash -c \
+  "'$tool' list '$book' | grep -qx INDEX.HTM && '$tool' list '$book' | grep -qx XSE1.ORVC && '$tool' list '$book' | grep -qx XTOC.ORVC"
+check "cat in any letter case" bash -c "'$tool' cat '$book' index.htm | grep -qi '<title>'"
+check "cat of a missing entry exits 1" code_is 1 "$tool" cat "$book" NOPE.HTM
+check "usage error exits 64" code_is 64 "$tool" cat "$book"
+check "unknown command exits 64" code_is 64 "$tool" frobnicate
+check "missing book exits 66" code_is 66 "$tool" list "$work/none"
+check "cat of an empty entry prints nothing" bash -c "mkdir -p '$work/e' && : > '$work/e/EMPTY.TXT' && '$tool' pack '$work/e' '$work/eb' --viewer '$carrier' && [ -z \"\$('$tool' cat '$work/eb' EMPTY.TXT)\" ]"
+
+# Round trip: unpack, pack again, the same entries with the same bytes.
+check "unpack" "$tool" unpack "$book" "$work/src2"
+check "pack the unpacked folder" "$tool" pack "$work/src2" "$work/again" --viewer "$carrier"
+check "same entry names" diff <("$tool" list "$book") <("$tool" list "$work/again")
+same_content=0
+while IFS= read -r name; do
+  cmp -s <("$tool" cat "$book" "$name") <("$tool" cat "$work/again" "$name") || { echo "differs: $name"; same_content=1; }
+done < <("$tool" list "$book")
+check "same entry contents" test $same_content -eq 0
+check "packing onto a book takes only its program bytes" bash -c \
+  "'$tool' pack '$src/examples/sample-book' '$work/onbook' --viewer '$book' && cmp -s '$book' '$work/onbook'"
+
+# extract
+check "extract" "$tool" extract "$book" "$work/pages"
+check "extract writes pages, not internal entries" bash -c "[ -f '$work/pages/INDEX.HTM' ] && [ ! -e '$work/pages/XSE1.ORVC' ]"
+
+# A damaged entry and a shadowed entry.
+printf 'PROGRAM#1!#\0!2!#\0' > "$work/damaged"
+printf '#1!#A.HTM\xb6not zlib data!2!#A.HTM' >> "$work/damaged"
+check "cat of damaged data exits 2" code_is 2 "$tool" cat "$work/damaged" A.HTM
+check "damaged message names zlib's text" bash -c "'$tool' cat '$work/damaged' A.HTM 2>&1 | grep -q 'data error'"
+check "verify reports the damaged entry" code_is 1 "$tool" verify "$work/damaged"
+
+if [ -n "$viewer" ]; then
+  # The viewer carries the start marker once, followed by a zero byte, and the
+  # end marker only followed by a zero byte: neither can form a key.
+  starts=$(grep -obUa '#1!#' "$viewer" | cut -d: -f1)
+  ends=$(grep -obUa '!2!#' "$viewer" | cut -d: -f1)
+  check "start marker exactly once in the viewer" test "$(echo "$starts" | grep -c .)" -eq 1
+  zero_after() { for at in $1; do [ "$(od -An -tx1 -j $((at + 4)) -N1 "$viewer" | tr -d ' ')" = 00 ] || return 1; done; }
+  check "start marker followed by a zero byte" zero_after "$starts"
+  check "end marker only followed by a zero byte" zero_after "$ends"
+fi
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]
