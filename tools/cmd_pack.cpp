@@ -83,6 +83,9 @@ int CmdPack(const Args& args) {
     const fs::path book = src / kBookFolder;
     for (const auto& [file, entry] : InternalFiles())
       if (fs::is_regular_file(book / file)) internal[entry] = ReadWholeFile(book / file);
+    // Editors end files with a line break; the splash time is a bare number.
+    if (auto seconds = internal.find("XSEI.ORVC"); seconds != internal.end())
+      seconds->second = std::string(TrimControl(seconds->second));
     if (fs::is_regular_file(book / "contents.txt")) {
       try {
         internal["XTOC.ORVC"] = WriteTocStream(ParseContentsOutline(ReadWholeFile(book / "contents.txt")));
