@@ -1,14 +1,11 @@
-// ebook-tool search BOOK QUERY: the all-pages search of the viewer, one line
-// per page found ("NAME<TAB>CAPTION", container order), then "N Pages found".
+// ebook-tool search BOOK QUERY: the viewer's all-pages search, one line per
+// page found ("NAME<TAB>CAPTION", container order), then "N Pages found".
 
-#include <exception>
-#include <iostream>
+#include <cstdio>
 #include <string>
 
-#include "Commands.h"
+#include "ToolSupport.h"
 #include "search/FullTextSearch.h"
-#include "units/BookImage.h"
-#include "units/SimExe.h"
 
 namespace ebook::tool {
 
@@ -25,30 +22,20 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 int CmdSearch(const Args& args) {
-  if (args.size() != 2) {
-    std::cerr << "usage: ebook-tool search BOOK QUERY\n";
-    return kUsage;
-  }
-  const std::string& path = args[0];
+  if (args.size() != 2) return Usage("search BOOK QUERY");
   BookImage image;
-  try {
-    image.Assign(ReadWholeFile(path));
-  } catch (const std::exception& e) {
-    std::cerr << "ebook-tool: cannot open " << path << ": " << e.what() << "\n";
-    return kNoInput;
-  }
+  if (!OpenBook(args[0], image)) return kNoInput;
 
-  FullTextSearch search(image);
   SearchHooks hooks;
   hooks.onHit = [](const SearchHit& hit) {
-    std::cout << OneLine(hit.name) << '\t' << OneLine(hit.caption) << '\n';
+    std::printf("%s\t%s\n", OneLine(hit.name).c_str(), OneLine(hit.caption).c_str());
   };
-  const SearchOutcome outcome = search.Run(args[1], hooks);
-  if (!outcome.ran) return kOk;
-  std::cout << outcome.Status() << '\n' << std::flush;
+  const SearchOutcome outcome = FullTextSearch(image).Run(args[1], hooks);
+  if (!outcome.ran) return kOk;  // a blank search text searches nothing
+  std::printf("%s\n", outcome.Status().c_str());
+  std::fflush(stdout);
   if (outcome.failed()) {
-    std::cerr << "ebook-tool: " << path << ": " << outcome.failedEntry << ": " << outcome.error
-              << "\n";
+    Fail("damaged entry '" + outcome.failedEntry + "' in " + args[0] + ": " + outcome.error);
     return kDamaged;
   }
   return kOk;
