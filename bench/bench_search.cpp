@@ -69,8 +69,8 @@ const BookImage& Book() {
     for (int p = 0; p < kPages; ++p) {
       char name[32];
       std::snprintf(name, sizeof name, "PAGES/P%05d.HTML", p);
-      std::string page = "<html><head><title>Chapter " + std::to_string(p) +
-                         "</title></head>\n<body>\n<p>";
+      std::string page =
+          "<html><head><title>Chapter " + std::to_string(p) + "</title></head>\n<body>\n<p>";
       const std::size_t target = 5000 + rng.Below(10000);
       while (page.size() < target) {
         page += words[rng.Below(words.size())];

@@ -32,6 +32,7 @@ constexpr bool IsBookPrefixSound() {
   return kBookPrefix.find(kBookHost) == kBookScheme.size() + sep.size();
 }
 }  // namespace detail
-static_assert(detail::IsBookPrefixSound(), "book host must follow scheme:// and occur nowhere before");
+static_assert(detail::IsBookPrefixSound(),
+              "book host must follow scheme:// and occur nowhere before");
 
 }  // namespace ebook

@@ -51,8 +51,7 @@ PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& 
   std::size_t filled = 0;
   for (;;) {
     std::size_t got = 0;
-    const HResult r =
-        handler.Read(reply.bytes.data() + filled, reply.bytes.size() - filled, got);
+    const HResult r = handler.Read(reply.bytes.data() + filled, reply.bytes.size() - filled, got);
     filled += got;
     if (r != kSOk || got == 0) break;
   }

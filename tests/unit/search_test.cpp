@@ -106,8 +106,7 @@ TEST(SearchCaption, Table) {
       {"", "NAME.HTML"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FullTextSearch::CaptionOf(c.text, "NAME.HTML"), c.caption)
-        << c.text;
+    EXPECT_EQ(FullTextSearch::CaptionOf(c.text, "NAME.HTML"), c.caption) << c.text;
 }
 
 TEST(SearchNames, OnlyUpperCaseHtmlAndTextExtensions) {
@@ -115,11 +114,10 @@ TEST(SearchNames, OnlyUpperCaseHtmlAndTextExtensions) {
     const char* name;
     bool searched;
   } cases[] = {
-      {"A.HTM", true},        {"A.HTML", true},       {"DIR/A.TXT", true},
-      {".HTM", true},         {"X.Y\\A.HTM", true},   {"a.htm", false},
-      {"A.Html", false},      {"A.HTMLX", false},     {"A.HTM.ORVC", false},
-      {"A.GIF", false},       {"HTML", false},        {"DIR.HTM\\FILE", false},
-      {"DIR.HTM:FILE", false}, {"A.HTM ", false},     {"", false},
+      {"A.HTM", true},         {"A.HTML", true},  {"DIR/A.TXT", true}, {".HTM", true},
+      {"X.Y\\A.HTM", true},    {"a.htm", false},  {"A.Html", false},   {"A.HTMLX", false},
+      {"A.HTM.ORVC", false},   {"A.GIF", false},  {"HTML", false},     {"DIR.HTM\\FILE", false},
+      {"DIR.HTM:FILE", false}, {"A.HTM ", false}, {"", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FullTextSearch::IsSearchedName(c.name), c.searched) << c.name;
@@ -135,7 +133,7 @@ TEST(FindFolded, MatchesTheLowerCasedText) {
       {"xxHeLLo hello", "hello", 2},
       {"\xC4PFEL", "\xC4pfel", 0},
       {"\xC4PFEL", "\xE4pfel", npos},  // only A-Z fold
-      {"[@^", "{`~", npos},           // their 0x20 partners are not letters
+      {"[@^", "{`~", npos},            // their 0x20 partners are not letters
       {"ABC", "ABC", npos},            // the lower-cased text holds no capitals
       {"abc", "", 0},
       {"ab", "abc", npos},
