@@ -92,6 +92,13 @@ void RegisterBookScheme(const BookImage& image, const PageProtocolRegistry& regi
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }
 
+void ForgetBookSource(const PageProtocolRegistry& registry) {
+  Source& source = TheSource();
+  if (source.registry != &registry) return;
+  source.registry = nullptr;
+  source.image = nullptr;
+}
+
 int BookRequestsAnswered() { return TheSource().answered; }
 
 }  // namespace ebook

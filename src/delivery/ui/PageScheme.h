@@ -15,6 +15,10 @@ class PageProtocolRegistry;
 // must live as long as requests can come.
 void RegisterBookScheme(const BookImage& image, const PageProtocolRegistry& registry);
 
+// Forgets `registry` (and its image) when it is the one answering, so that no
+// request reaches an object that is gone; such requests then fail.
+void ForgetBookSource(const PageProtocolRegistry& registry);
+
 // Requests answered so far (tests).
 int BookRequestsAnswered();
 

@@ -1,0 +1,121 @@
+#include "viewer/ui/SpeedButton.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+namespace ebook {
+
+SpeedButton::SpeedButton(wxWindow* parent, wxWindowID id, const wxString& name)
+    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
+                wxDefaultValidator, name) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &SpeedButton::OnPaint, this);
+  Bind(wxEVT_LEFT_DOWN, &SpeedButton::OnLeftDown, this);
+  Bind(wxEVT_LEFT_DCLICK, &SpeedButton::OnLeftDown, this);
+  Bind(wxEVT_LEFT_UP, &SpeedButton::OnLeftUp, this);
+  Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) {
+    hover_ = true;
+    Refresh();
+  });
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) {
+    hover_ = false;
+    Refresh();
+  });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    pressed_ = false;
+    Refresh();
+  });
+}
+
+void SpeedButton::SetGlyph(const wxBitmap& glyph) {
+  glyph_ = glyph;
+  Refresh();
+}
+
+void SpeedButton::SetCaption(const wxString& caption) {
+  caption_ = caption;
+  SetLabel(caption);
+  Refresh();
+}
+
+void SpeedButton::SetCaptionColour(const wxColour& colour) {
+  captionColour_ = colour;
+  Refresh();
+}
+
+bool SpeedButton::Enable(bool enable) {
+  const bool changed = wxControl::Enable(enable);
+  Refresh();
+  return changed;
+}
+
+void SpeedButton::Click() {
+  wxCommandEvent event(wxEVT_BUTTON, GetId());
+  event.SetEventObject(this);
+  ProcessWindowEvent(event);
+}
+
+wxSize SpeedButton::DoGetBestSize() const {
+  wxClientDC dc(const_cast<SpeedButton*>(this));
+  dc.SetFont(GetFont());
+  const wxSize text = caption_.empty() ? wxSize(0, 0) : dc.GetTextExtent(caption_);
+  const int w = std::max(glyph_.IsOk() ? glyph_.GetWidth() : 0, text.x) + 8;
+  const int h = (glyph_.IsOk() ? glyph_.GetHeight() : 0) + text.y + 8;
+  return wxSize(w, h);
+}
+
+void SpeedButton::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  const wxSize size = GetClientSize();
+  wxColour back = GetBackgroundColour();
+  if (!back.IsOk()) back = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  dc.SetBackground(wxBrush(back));
+  dc.Clear();
+
+  const bool down = pressed_ && hover_;
+  if (IsEnabled() && (hover_ || pressed_)) {
+    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    dc.SetPen(wxPen(down ? dark : light));
+    dc.DrawLine(0, 0, size.x - 1, 0);
+    dc.DrawLine(0, 0, 0, size.y - 1);
+    dc.SetPen(wxPen(down ? light : dark));
+    dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
+    dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
+  }
+
+  dc.SetFont(GetFont());
+  const wxSize text = caption_.empty() ? wxSize(0, 0) : dc.GetTextExtent(caption_);
+  const int glyphH = glyph_.IsOk() ? glyph_.GetHeight() : 0;
+  const int gap = (glyphH > 0 && text.y > 0) ? 2 : 0;
+  const int offset = down ? 1 : 0;
+  int y = (size.y - glyphH - gap - text.y) / 2 + offset;
+  if (glyph_.IsOk()) {
+    const wxBitmap shown = IsEnabled() ? glyph_ : glyph_.ConvertToDisabled();
+    dc.DrawBitmap(shown, (size.x - glyph_.GetWidth()) / 2 + offset, y, true);
+    y += glyphH + gap;
+  }
+  if (!caption_.empty()) {
+    wxColour fore = captionColour_.IsOk() ? captionColour_ : GetForegroundColour();
+    if (!IsEnabled()) fore = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    dc.SetTextForeground(fore);
+    dc.DrawText(caption_, (size.x - text.x) / 2 + offset, y);
+  }
+}
+
+void SpeedButton::OnLeftDown(wxMouseEvent&) {
+  if (!IsEnabled()) return;
+  pressed_ = true;
+  if (!HasCapture()) CaptureMouse();
+  Refresh();
+}
+
+void SpeedButton::OnLeftUp(wxMouseEvent& event) {
+  if (HasCapture()) ReleaseMouse();
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  Refresh();
+  if (wasPressed && IsEnabled() && wxRect(GetClientSize()).Contains(event.GetPosition())) Click();
+}
+
+}  // namespace ebook

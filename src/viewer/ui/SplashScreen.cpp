@@ -1,0 +1,78 @@
+#include "viewer/ui/SplashScreen.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "settings/ColourText.h"
+#include "settings/IniText.h"
+#include "units/BookImage.h"
+#include "units/ui/UserMessages.h"
+#include "viewer/ui/BookBitmap.h"
+
+namespace ebook {
+
+namespace {
+TSplashScreen* g_current = nullptr;
+}
+
+int SplashIntervalMs(const std::string& secondsText) {
+  const auto seconds = ParseInteger(secondsText);
+  if (!seconds) throw EConvertError(secondsText);
+  const std::int64_t ms = static_cast<std::int64_t>(*seconds) * 1000;
+  if (ms <= 0) return 1;
+  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+TSplashScreen::TSplashScreen(const BookImage& image)
+    : wxFrame(nullptr, wxID_ANY, "SplashScreen", wxDefaultPosition, wxSize(105, 35),
+              wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR),
+      Timer1(this) {
+  g_current = this;
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  Bind(wxEVT_TIMER, &TSplashScreen::Timer1Timer, this);
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (picture_.IsOk()) dc.DrawBitmap(picture_, 0, 0, false);
+  });
+  Guarded([&] { FormCreate(image); });
+}
+
+TSplashScreen::~TSplashScreen() {
+  Timer1.Stop();
+  if (g_current == this) g_current = nullptr;
+}
+
+TSplashScreen* TSplashScreen::Current() { return g_current; }
+
+void TSplashScreen::FormCreate(const BookImage& image) {
+  // The book image is already in memory; reading the executable again would
+  // only cost time.
+  std::string pictureBytes;
+  image.GetEntry(kSplashPictureEntry, pictureBytes);
+  image.GetEntry(kSplashTimeEntry, seconds_);
+  Timer1.Start(SplashIntervalMs(std::string(TrimControl(seconds_))));
+  picture_ = BitmapFromBookBytes(pictureBytes, false);
+}
+
+void TSplashScreen::ShowCentred() {
+  const wxSize size = picture_.IsOk() ? picture_.GetSize() : wxSize(0, 0);
+  // A window of no size cannot be shown; it still lives until its timer ends it.
+  if (size.x <= 0 || size.y <= 0) return;
+  SetClientSize(size);
+  SetSize(size);
+  CentreOnScreen();
+  Show();
+  Update();
+}
+
+void TSplashScreen::Timer1Timer(wxTimerEvent&) {
+  Timer1.Stop();
+  Hide();
+  if (g_current == this) g_current = nullptr;
+  Destroy();
+}
+
+}  // namespace ebook

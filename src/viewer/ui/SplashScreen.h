@@ -1,0 +1,49 @@
+#pragma once
+// The splash window: the book's splash picture (entry "XSE0.ORVC"), without a
+// border, above other windows, for the number of seconds in "XSEI.ORVC". It
+// closes itself on the first tick of its timer.
+
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+namespace ebook {
+
+class BookImage;
+
+inline constexpr char kSplashTimeEntry[] = "XSEI.ORVC";
+inline constexpr char kSplashPictureEntry[] = "XSE0.ORVC";
+
+// The timer interval for a splash time text: seconds x 1000 ms, 1 ms for 0 or
+// less, capped where 32 bits end. Throws EConvertError for a text that is not
+// a whole number.
+int SplashIntervalMs(const std::string& secondsText);
+
+class TSplashScreen : public wxFrame {
+ public:
+  // Runs FormCreate; an error there is reported and the window stays (no
+  // picture, and without a running timer when the time could not be read).
+  explicit TSplashScreen(const BookImage& image);
+  ~TSplashScreen() override;
+
+  // Sizes the window to its picture, centres it and shows it (start-up).
+  void ShowCentred();
+
+  const wxBitmap& picture() const { return picture_; }
+  wxTimer& timer() { return Timer1; }
+
+  // The splash window alive now, or null (tests).
+  static TSplashScreen* Current();
+
+ private:
+  void FormCreate(const BookImage& image);
+  void Timer1Timer(wxTimerEvent& event);
+
+  wxBitmap picture_;
+  std::string seconds_;
+  wxTimer Timer1;
+};
+
+}  // namespace ebook

@@ -1,0 +1,205 @@
+#pragma once
+// The main window: toolbar strip, side panel (search or contents), splitter
+// and the browser pane. Its creation handler FormCreate sets the whole viewer
+// up from the book settings; FormClose and FormDestroy end the reading.
+//
+// Controls keep their designed names. The window is a thin shell: the
+// settings, the toolbar layout, the start address, the contents, the link
+// commands and the page protocol are decided by the core.
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "delivery/PageProtocolRegistry.h"
+#include "navigation/ContentsNavigator.h"
+#include "navigation/LinkCommands.h"
+#include "settings/BookSettings.h"
+#include "viewer/ToolbarLayout.h"
+
+class wxButton;
+class wxPanel;
+class wxSplitterWindow;
+class wxStaticText;
+class wxTextCtrl;
+class wxTreeCtrl;
+class wxBoxSizer;
+class wxStaticLine;
+
+namespace ebook {
+
+class BookImage;
+class BookmarkStore;
+class ContentsTreeView;
+class LogoImage;
+class SpeedButton;
+class TBB2;
+class WebKitPane;
+
+inline constexpr char kContentsEntry[] = "XTOC.ORVC";
+
+// The frame style the settings ask for (switches 28, 30, 31, 32); the designed
+// sizeable frame for a book without settings.
+long FrameStyleFor(const BookSettings* settings);
+
+class TBB1 : public wxFrame {
+ public:
+  // Creates the window and runs FormCreate. An error in FormCreate is shown
+  // in the error box; the window keeps what the earlier steps set up.
+  TBB1(const BookImage& image, BookmarkStore& bookmarks, std::string argument1);
+  ~TBB1() override;
+
+  void SetAboutBox(TBB2* about) { aboutBox_ = about; }
+
+  // Shows the window in the state the settings ask for (minimised or
+  // maximised by switch 29).
+  void ShowAsDesigned();
+
+  // --- Controls ---
+  wxPanel* Panel1 = nullptr;  // toolbar strip
+  // The ten toolbar buttons in placing order (as kToolbarButtons).
+  std::array<SpeedButton*, 10> toolbarButtons{};
+  SpeedButton* SpeedButton1 = nullptr;   // Back
+  SpeedButton* SpeedButton2 = nullptr;   // Next
+  SpeedButton* SpeedButton3 = nullptr;   // Reload
+  SpeedButton* SpeedButton4 = nullptr;   // Home
+  SpeedButton* SpeedButton5 = nullptr;   // Stop
+  SpeedButton* SpeedButton6 = nullptr;   // Search
+  SpeedButton* SpeedButton7 = nullptr;   // Print
+  SpeedButton* SpeedButton8 = nullptr;   // About
+  SpeedButton* SpeedButton9 = nullptr;   // Exit
+  SpeedButton* SpeedButton12 = nullptr;  // Content
+  LogoImage* Image1 = nullptr;
+  wxSplitterWindow* Splitter1 = nullptr;
+  wxPanel* Panel2 = nullptr;
+  wxPanel* SearchPanel = nullptr;
+  wxPanel* TocPanel = nullptr;
+  wxStaticText* SearchLabel = nullptr;
+  SpeedButton* SpeedButton10 = nullptr;  // "X" on the search panel
+  wxStaticText* Label4 = nullptr;
+  wxButton* Button2 = nullptr;
+  wxStaticText* Label1 = nullptr;
+  wxTextCtrl* Edit1 = nullptr;
+  wxButton* Button1 = nullptr;
+  wxStaticText* Label2 = nullptr;
+  wxTreeCtrl* SearchTree = nullptr;
+  wxPanel* Panel4 = nullptr;
+  wxStaticText* Label3 = nullptr;
+  wxStaticText* TocLabel = nullptr;
+  SpeedButton* SpeedButton11 = nullptr;  // "X" on the contents panel
+  wxTreeCtrl* TOCtree = nullptr;
+  wxTimer Timer1;
+  std::unique_ptr<WebKitPane> WebBrowser1;
+
+  // --- State the other parts read ---
+  const BookSettings& settings() const { return settings_; }
+  const std::string& locationPrefix() const { return locationPrefix_; }
+  bool backAvailable() const { return backAvailable_; }
+  bool forwardAvailable() const { return forwardAvailable_; }
+  bool pageLoaded() const { return pageLoaded_; }
+  const std::string& storedBookmark() const { return storedBookmark_; }
+  bool timerEnabled() const { return timerEnabled_; }
+  int timerPeriodMs() const { return timerPeriodMs_; }
+  ContentsNavigator& contents() { return contents_; }
+  const PageProtocolRegistry& protocol() const { return protocol_; }
+  const ToolbarLayout& toolbarLayout() const { return layout_; }
+  // Where FormCreate stopped: 0 when it ran to its end, else the step number
+  // (tests and diagnostics).
+  int setupEndedAtStep() const { return setupEndedAt_; }
+
+  // --- Handlers ---
+  void SpeedButton1Click();   // Back
+  void SpeedButton2Click();   // Next
+  void SpeedButton3Click();   // Reload
+  void SpeedButton4Click();   // Home
+  void SpeedButton5Click();   // Stop
+  void SpeedButton6Click();   // Search panel
+  void SpeedButton7Click();   // Print preview
+  void SpeedButton8Click();   // About
+  void SpeedButton9Click();   // Exit
+  void SpeedButton12Click();  // Contents panel
+  void SpeedButton10Click();  // close the side panel
+  void Image1Click();         // logo
+  void Timer1Timer();
+
+  void webbrowser1BeforeNavigate2(const std::string& url, bool& cancel);
+  void webbrowser1DocumentComplete();
+  void webbrowser1CommandStateChange(int command, bool enable);
+
+  void set_toolbar(int w, int h);
+  void extract_olista();
+  void bookmarkREAD();
+  void bookmarkLAST();
+
+ private:
+  void BuildComposition();
+  void BuildSidePanel();
+  void LayOutSearchPanel();
+  void LayOutTocPanel();
+  void FormCreate();
+  void ApplySettingsToWindow();
+  void SetUpFolderMode();
+  void SetUpProtocolMode();
+  void OpenStartPage();
+  void FormShow();
+  void FormClose(wxCloseEvent& event);
+  void FormDestroy();
+  void ShowSidePanel(bool contents);
+  void EnableTimer1(bool enable);
+  wxColour SettingColour(const std::string& text) const;
+  void ApplyButtonPictures();
+  void ApplyLogo();
+
+  // What the contents and the link commands ask of the window.
+  struct ContentsBridge : ContentsHost {
+    explicit ContentsBridge(TBB1& w) : window(w) {}
+    void Navigate(const std::string& address) override;
+    void FocusContentsIfShown() override;
+    TBB1& window;
+  };
+  struct LinkBridge : LinkCommandHost {
+    explicit LinkBridge(TBB1& w) : window(w) {}
+    void ShowMessage(const std::string& text) override;
+    void Open(const std::string& target) override;
+    void Exit() override { window.SpeedButton9Click(); }
+    void ShowSearch() override { window.SpeedButton6Click(); }
+    void ShowContents() override { window.SpeedButton12Click(); }
+    void Print() override { window.SpeedButton7Click(); }
+    TBB1& window;
+  };
+
+  const BookImage& image_;
+  BookmarkStore& bookmarks_;
+  std::string argument1_;
+  BookSettings settings_;
+  std::exception_ptr settingsError_;
+  std::string locationPrefix_;
+  bool backAvailable_ = false;
+  bool forwardAvailable_ = false;
+  bool pageLoaded_ = false;
+  bool deliverySetUp_ = false;
+  std::string storedBookmark_;
+  bool timerEnabled_ = false;
+  int timerPeriodMs_ = 1000;
+  int startState_ = 0;  // 0 normal, 1 minimised, 2 maximised
+  bool closing_ = false;
+  int setupEndedAt_ = -1;
+  ToolbarLayout layout_;
+  PageProtocolRegistry protocol_;
+  ContentsBridge contentsBridge_{*this};
+  LinkBridge linkBridge_{*this};
+  ContentsNavigator contents_;
+  LinkCommands links_;
+  std::unique_ptr<ContentsTreeView> tocView_;
+  wxBoxSizer* frameSizer_ = nullptr;
+  // Bevel3, Bevel1, Bevel2 on the search page; Bevel4 on the contents page.
+  std::array<wxStaticLine*, 4> bevels_{};
+  TBB2* aboutBox_ = nullptr;
+};
+
+}  // namespace ebook

@@ -1,0 +1,60 @@
+#include "viewer/ui/TBB2.h"
+
+#include <wx/button.h>
+#include <wx/settings.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "settings/BookSettings.h"
+#include "viewer/ui/Text.h"
+
+namespace ebook {
+
+std::vector<std::string> AboutLines(const BookSettings& s) {
+  std::vector<std::string> lines{""};
+  for (const std::string* value : {&s.title, &s.number, &s.author, &s.web, &s.email, &s.about}) {
+    if (value->empty()) continue;
+    lines.push_back(*value);
+    lines.emplace_back();
+  }
+  return lines;
+}
+
+TBB2::TBB2(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, " About", wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
+  SetClientSize(361, 277);
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  Button1 = new wxButton(this, wxID_CANCEL, "Close", wxPoint(291, 248), wxSize(57, 25));
+  new wxStaticLine(this, wxID_ANY, wxPoint(8, 6), wxSize(345, 2));
+  aboutms = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, 8), wxSize(345, 233),
+                           wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_WORDWRAP |
+                               wxBORDER_NONE | wxVSCROLL);
+  aboutms->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+  new wxStaticLine(this, wxID_ANY, wxPoint(8, 242), wxSize(345, 2));
+  Label2 = new wxStaticText(this, wxID_ANY, "", wxPoint(24, 248));
+  Button1->MoveBeforeInTabOrder(aboutms);
+  Button1->SetFocus();
+  // The memo is skipped by Tab.
+  aboutms->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+    event.Skip();
+    if (Button1) Button1->SetFocus();
+  });
+  Button1->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
+  CentreOnParent();
+}
+
+void TBB2::Fill(const std::string& caption, const std::string& closeCaption,
+                const std::vector<std::string>& lines) {
+  Button1->SetLabel(ToWx(closeCaption));
+  SetTitle(ToWx(caption));
+  wxString text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += '\n';
+    text += ToWx(lines[i]);
+  }
+  aboutms->ChangeValue(text);
+}
+
+}  // namespace ebook

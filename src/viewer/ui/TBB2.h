@@ -1,0 +1,36 @@
+#pragma once
+// The About box: created hidden at start, filled anew and shown modally by the
+// toolbar's About button.
+
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+
+class wxButton;
+class wxTextCtrl;
+class wxStaticText;
+
+namespace ebook {
+
+struct BookSettings;
+
+// The memo's lines for the book's information: an empty line, then each
+// non-empty value of title, number, author, web, email and about followed by
+// an empty line.
+std::vector<std::string> AboutLines(const BookSettings& settings);
+
+class TBB2 : public wxDialog {
+ public:
+  explicit TBB2(wxWindow* parent);
+
+  // Fills the box: its caption, the close button's caption and the lines.
+  void Fill(const std::string& caption, const std::string& closeCaption,
+            const std::vector<std::string>& lines);
+
+  wxTextCtrl* aboutms = nullptr;
+  wxButton* Button1 = nullptr;
+  wxStaticText* Label2 = nullptr;
+};
+
+}  // namespace ebook

@@ -1,0 +1,129 @@
+#include "viewer/ui/ViewerApp.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <wx/utils.h>
+
+#include <chrono>
+#include <csignal>
+#include <vector>
+
+#include "units/Handoff.h"
+#include "units/SimExe.h"
+#include "units/ui/UserMessages.h"
+#include "viewer/ui/FileBookmarkStore.h"
+#include "viewer/ui/SplashScreen.h"
+#include "viewer/ui/TBB1.h"
+#include "viewer/ui/TBB2.h"
+
+extern char** environ;
+
+namespace ebook {
+
+namespace {
+
+std::string g_argument1;
+
+void Launch(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> args{program.string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  // The result is not examined: a restart that fails goes unnoticed.
+  posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+}
+
+}  // namespace
+
+void WaitProcessingMessages(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (wxTheApp) wxTheApp->Yield(true);
+    wxMilliSleep(1);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+ViewerApp::ViewerApp() = default;
+ViewerApp::~ViewerApp() = default;
+
+void ViewerApp::SetRawArguments(int argc, char** argv) {
+  g_argument1 = argc > 1 && argv[1] ? argv[1] : "";
+}
+
+bool ViewerApp::OnInit() {
+  // No wxApp::OnInit: the command line is the book's, not wx's.
+  try {
+    StartUp();
+  } catch (...) {
+    ReportCurrentException();
+    exitCode_ = 1;
+    endAtOnce_ = true;
+  }
+  return true;
+}
+
+void ViewerApp::StartUp() {
+  // 1. The hand-off step.
+  HandoffEnvironment handoff;
+  handoff.executable = ExecutablePath();
+  handoff.argument1 = g_argument1;
+  handoff.waitProcessingMessages = WaitProcessingMessages;
+  handoff.launch = Launch;
+  if (RunHandoff(handoff)) {
+    // This process was the hand-off copy: its work is done.
+    endAtOnce_ = true;
+    return;
+  }
+
+  // 2. The book image.
+  LoadBookImage();
+  const BookImage& image = TheBookImage();
+
+  // 3. The splash window, when the book sets a time for it.
+  std::string splashTime;
+  image.GetEntry(kSplashTimeEntry, splashTime);
+  if (!splashTime.empty()) (new TSplashScreen(image))->ShowCentred();
+
+  // 4. The title until the book's own replaces it.
+  SetAppDisplayName("eBook");
+
+  // 5. The main window, then the About box.
+  bookmarks_ = std::make_unique<FileBookmarkStore>(FileBookmarkStore::DefaultFile());
+  auto* main = new TBB1(image, *bookmarks_, g_argument1);
+  SetTopWindow(main);
+  main->SetAboutBox(new TBB2(main));
+  main->ShowAsDesigned();
+
+  // Ending by signal closes the book as the reader would, so that the page
+  // folder goes and the bookmark is kept.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    SetSignalHandler(sig, [](int s) {
+      if (auto* app = dynamic_cast<ViewerApp*>(wxTheApp)) app->CloseOnSignal(s);
+    });
+}
+
+void ViewerApp::CloseOnSignal(int) {
+  if (wxWindow* top = GetTopWindow()) {
+    top->Close(true);
+  } else {
+    ExitMainLoop();
+  }
+}
+
+int ViewerApp::OnRun() {
+  if (endAtOnce_) return exitCode_;
+  wxApp::OnRun();
+  return 0;
+}
+
+bool ViewerApp::OnExceptionInMainLoop() {
+  ReportCurrentException();
+  return true;
+}
+
+void ViewerApp::OnUnhandledException() { ReportCurrentException(); }
+
+}  // namespace ebook

@@ -1,0 +1,42 @@
+#pragma once
+// The viewer's application object and its start-up: the hand-off step, the
+// book image, the splash window, the title "eBook", the main window TBB1 and
+// the About box TBB2, then the event loop.
+
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+
+namespace ebook {
+
+class BookmarkStore;
+
+class ViewerApp : public wxApp {
+ public:
+  ViewerApp();
+  ~ViewerApp() override;
+
+  // The first command-line argument as the process received it (8-bit).
+  static void SetRawArguments(int argc, char** argv);
+
+  bool OnInit() override;
+  int OnRun() override;
+  // Every exception escaping an event handler ends here: it is shown and the
+  // program goes on.
+  bool OnExceptionInMainLoop() override;
+  void OnUnhandledException() override;
+
+ private:
+  void StartUp();
+  void CloseOnSignal(int signal);
+
+  std::unique_ptr<BookmarkStore> bookmarks_;
+  int exitCode_ = 0;
+  bool endAtOnce_ = false;
+};
+
+// Services events for `ms` milliseconds (the hand-off's retry waits).
+void WaitProcessingMessages(int ms);
+
+}  // namespace ebook
