@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
 #include "units/BookImage.h"
 
@@ -122,6 +124,22 @@ void BM_SearchRareWord(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 
+// The search's own work beyond inflating: finding the word in pages already
+// inflated.
+void BM_FindInInflatedPages(benchmark::State& state) {
+  const BookImage& book = Book();
+  std::vector<std::string> pages;
+  for (const std::string& name : book.EntryNames()) book.GetEntry(name, pages.emplace_back());
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const std::string& page : pages)
+      hits += ebook::FindFolded(page, kRareWord) != std::string_view::npos;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
 // Every page matches: adds the captions of 10,000 results.
 void BM_SearchEveryPage(benchmark::State& state) {
   const ebook::FullTextSearch search(Book());
@@ -136,17 +154,26 @@ void BM_SearchEveryPage(benchmark::State& state) {
 BENCHMARK(BM_InflateAllPages)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_SearchRareWord)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_SearchEveryPage)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_FindInInflatedPages)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-// Prints the runs as usual and, at the end, search time over inflate time.
+// Prints the runs as usual and, at the end, search time over inflate time
+// (from the medians when run with --benchmark_repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        perIteration_[run.run_name.function_name] = {run.real_accumulated_time / run.iterations,
-                                                     run.cpu_accumulated_time / run.iterations};
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !fromMedian_.count(name)) {
+        perIteration_[name] = {run.real_accumulated_time / run.iterations,
+                               run.cpu_accumulated_time / run.iterations};
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        // Aggregates report their times per iteration already.
+        perIteration_[name] = {run.real_accumulated_time, run.cpu_accumulated_time};
+        fromMedian_.insert(name);
+      }
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -163,6 +190,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   // Seconds per iteration: real, CPU.
   std::map<std::string, std::pair<double, double>> perIteration_;
+  std::set<std::string> fromMedian_;
 };
 
 }  // namespace
