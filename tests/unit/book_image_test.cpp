@@ -194,3 +194,26 @@ TEST(Inflate, LargeOutputGrowsTheBuffer) {
 
 }  // namespace
 }  // namespace ebook
+
+namespace ebook {
+namespace {
+
+// Positions past 2 GiB must not wrap anywhere (index, walk, lookup). Skipped
+// under AddressSanitizer, whose shadow memory makes it slow for little gain.
+TEST(BookImage, EntriesBeyondTwoGiB) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "too large under AddressSanitizer";
+#endif
+  std::string bytes = test::ProgramBytes() + test::Entry("NEAR.HTM", "near");
+  bytes.resize((std::size_t{1} << 31) + 1000, 'p');
+  bytes += test::Entry("FAR.HTM", "far");
+  const BookImage image(std::move(bytes));
+  EXPECT_EQ(image.EntryNames(), (std::vector<std::string>{"NEAR.HTM", "FAR.HTM"}));
+  std::string text;
+  ASSERT_TRUE(image.GetEntry("FAR.HTM", text));
+  EXPECT_EQ(text, "far");
+  EXPECT_EQ(image.FindStored("FAR.HTM"), image.FindStoredByScan("FAR.HTM"));
+}
+
+}  // namespace
+}  // namespace ebook
