@@ -1,0 +1,47 @@
+#pragma once
+// What the GUI tests share: books built in memory, waiting on the window's
+// events with a deadline (a failure, never a pause), running page scripts,
+// and the boxes the viewer would show, recorded instead.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "navigation/BookmarkStore.h"
+#include "units/BookImage.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace ebook::gui {
+
+// A DATA string of 34 switches, all '0' except those given.
+std::string Switches(const std::map<int, char>& set);
+
+// A settings text with [cSettings] DATA and home, then `more` (section lines).
+std::string SettingsText(const std::string& data, const std::string& home,
+                         const std::string& more = "");
+
+// A book image: the settings entry and the given entries.
+BookImage MakeBook(const std::string& settings,
+                   std::vector<std::pair<std::string, std::string>> entries);
+
+// A BMP file of the given size, all one colour (r, g, b), 24 bits.
+std::string MakeBmp(int width, int height, unsigned char r, unsigned char g, unsigned char b);
+
+// Services events until `done` holds; false when `timeoutMs` passed first.
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000);
+
+// Runs `script` in the page and returns its value as text ("" on failure).
+std::string RunScript(WebKitWebView* view, const std::string& script);
+
+// The boxes of the current test.
+struct Boxes {
+  std::vector<std::pair<std::string, std::string>> messages;  // text, caption
+  std::vector<std::string> errors;
+};
+Boxes& RecordedBoxes();
+
+}  // namespace ebook::gui

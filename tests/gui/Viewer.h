@@ -1,0 +1,55 @@
+#pragma once
+// One main window over a book built in memory, for a test.
+
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+
+#include "GuiSupport.h"
+#include "delivery/ui/WebKitPane.h"
+#include "viewer/ui/TBB1.h"
+
+namespace ebook::gui {
+
+class Viewer {
+ public:
+  explicit Viewer(BookImage image, std::string argument = "",
+                  BookmarkStore* store = nullptr)
+      : image_(std::make_unique<BookImage>(std::move(image))),
+        store_(store ? store : &memory_) {
+    window_ = new TBB1(*image_, *store_, std::move(argument));
+    window_->ShowAsDesigned();
+  }
+  ~Viewer() {
+    if (window_) delete window_.get();
+  }
+
+  TBB1& w() { return *window_; }
+  TBB1* get() { return window_.get(); }
+  WebKitPane& pane() { return *window_->WebBrowser1; }
+  MemoryBookmarkStore& memoryStore() { return memory_; }
+
+  // Waits until `count` top-level documents have completed.
+  bool WaitDocuments(int count = 1) {
+    return RunUntil([&] { return window_ && pane().documentsCompleted() >= count; });
+  }
+  // Waits until the pane has loaded `address` (compared whole).
+  bool WaitAddress(const std::string& address) {
+    return RunUntil(
+        [&] { return window_ && pane().LocationURL() == address && !pane().Busy(); });
+  }
+  // Closes the window as the reader would and waits until it is gone.
+  bool CloseAndWait() {
+    window_->Close();
+    return RunUntil([&] { return !window_; });
+  }
+
+ private:
+  std::unique_ptr<BookImage> image_;
+  MemoryBookmarkStore memory_;
+  BookmarkStore* store_;
+  wxWeakRef<TBB1> window_;
+};
+
+}  // namespace ebook::gui

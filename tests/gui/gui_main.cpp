@@ -1,0 +1,63 @@
+// The GUI tests' program: GTK may be initialised once per process, so wx is
+// started here, once, around all tests. Boxes the viewer would show are
+// recorded for the tests instead of waiting for a reader.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "GuiSupport.h"
+#include "units/ui/UserMessages.h"
+
+namespace {
+
+class TestApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+  bool OnExceptionInMainLoop() override {
+    ebook::ReportCurrentException();
+    return true;
+  }
+};
+
+class RecordBoxes : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    ebook::gui::RecordedBoxes() = {};
+    ebook::SetMessageHooks(
+        [](const std::string& text, const std::string& caption) {
+          ebook::gui::RecordedBoxes().messages.emplace_back(text, caption);
+        },
+        [](const std::string& text) { ebook::gui::RecordedBoxes().errors.push_back(text); });
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Bookmarks and temporary files of the tests stay in a folder of their own.
+  const auto home = std::filesystem::temp_directory_path() /
+                    ("ebook-gui-tests-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(home / "tmp");
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("TMPDIR", (home / "tmp").c_str(), 1);
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+  setenv("NO_AT_BRIDGE", "1", 0);
+
+  wxApp::SetInstance(new TestApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::cerr << "Cannot start the GUI (is there a display?)\n";
+    return 1;
+  }
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RecordBoxes);
+  const int result = RUN_ALL_TESTS();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+  return result;
+}

@@ -1,0 +1,183 @@
+// The main window's set-up in both delivery modes, and the start page.
+
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+#include <wx/app.h>
+#include <wx/panel.h>
+#include <wx/splitter.h>
+
+#include <filesystem>
+
+#include "Viewer.h"
+#include "viewer/ui/SpeedButton.h"
+#include "../unit/TestBook.h"
+#include "delivery/BookAddress.h"
+#include "navigation/TocStream.h"
+
+namespace ebook::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kIndex[] =
+    "<html><head><title>Index</title><link rel=stylesheet href='style.css'></head>"
+    "<body><a id=next href='Chapter.htm'>next</a><img id=pic src='images/Dot.bmp'></body></html>";
+const char kChapter[] = "<html><head><title>Chapter</title></head><body>chapter</body></html>";
+const char kStyle[] = "body { background: rgb(1, 2, 3); }";
+
+std::vector<std::pair<std::string, std::string>> Pages() {
+  return {{"INDEX.HTM", kIndex},
+          {"CHAPTER.HTM", kChapter},
+          {"STYLE.CSS", kStyle},
+          {"IMAGES/DOT.BMP", MakeBmp(4, 3, 255, 0, 0)}};
+}
+
+std::string Title(Viewer& v) {
+  const gchar* title = webkit_web_view_get_title(v.pane().view());
+  return title ? title : "";
+}
+
+TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
+  Viewer v(MakeBook(SettingsText(Switches({{0, '1'}, {1, '1'}}), "INDEX.HTM",
+                                 "[cInfo]\r\ntitle=  Alpha Book  \r\n[cEve]\r\nwidth=800\r\n"
+                                 "height=600\r\n"),
+                    Pages()));
+  EXPECT_EQ(v.w().setupEndedAtStep(), 0);
+  EXPECT_EQ(v.w().locationPrefix(), std::string(kBookPrefix));
+  EXPECT_TRUE(v.w().protocol().served());
+  EXPECT_EQ(v.w().GetTitle(), "Alpha Book");
+  EXPECT_EQ(wxTheApp->GetAppDisplayName(), "Alpha Book");
+  EXPECT_EQ(v.w().GetSize(), wxSize(800, 600));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+  EXPECT_EQ(Title(v), "Index");
+  // Style sheet and picture came through the scheme as well, whatever the
+  // letter case of the references.
+  EXPECT_EQ(RunScript(v.pane().view(), "getComputedStyle(document.body).backgroundColor"),
+            "rgb(1, 2, 3)");
+  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"),
+            "4");
+  EXPECT_TRUE(RecordedBoxes().errors.empty());
+}
+
+TEST(ViewerSetup, MissingPageIsEmptyAndDamagedPageIsAnError) {
+  auto pages = Pages();
+  pages.emplace_back("BROKEN.HTM", "");
+  BookImage image(test::MakeImage({{"XSE1.ORVC", SettingsText(Switches({}), "INDEX.HTM")},
+                                   {"INDEX.HTM", kIndex}}) +
+                  test::RawEntry("BROKEN.HTM", "not zlib"));
+  Viewer v(std::move(image));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+
+  const int before = v.pane().documentsCompleted();
+  v.pane().Navigate("ebook://pages/NOPE.HTM");
+  ASSERT_TRUE(v.WaitDocuments(before + 1));
+  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/NOPE.HTM");
+  EXPECT_EQ(RunScript(v.pane().view(), "document.body ? document.body.innerHTML : ''"), "");
+
+  v.pane().Navigate("ebook://pages/BROKEN.HTM");
+  ASSERT_TRUE(v.WaitDocuments(before + 2));
+  // The engine's error page names zlib's message; no half page is shown.
+  EXPECT_NE(RunScript(v.pane().view(), "document.body.innerText").find("data error"),
+            std::string::npos);
+}
+
+TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
+  Viewer v(MakeBook(SettingsText(Switches({{17, '1'}, {0, '1'}}), "index.htm"), Pages()));
+  // FormCreate returned only after the first page had loaded.
+  EXPECT_GE(v.pane().documentsCompleted(), 1);
+  const std::string folder = v.w().locationPrefix();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(fs::is_regular_file(folder + "INDEX.HTM"));
+  EXPECT_FALSE(fs::is_symlink(folder + "INDEX.HTM"));
+  // The home page is named in lower case; the file is stored in upper case.
+  EXPECT_EQ(v.pane().LocationURL(), "file://" + folder + "index.htm");
+  EXPECT_EQ(Title(v), "Index");
+  EXPECT_EQ(RunScript(v.pane().view(), "getComputedStyle(document.body).backgroundColor"),
+            "rgb(1, 2, 3)");
+  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"),
+            "4");
+  const int before = v.pane().documentsCompleted();
+  RunScript(v.pane().view(), "document.getElementById('next').click(); 1");
+  ASSERT_TRUE(v.WaitDocuments(before + 1));
+  EXPECT_EQ(v.pane().LocationURL(), "file://" + folder + "Chapter.htm");
+  EXPECT_EQ(RunScript(v.pane().view(), "document.title"), "Chapter");
+}
+
+TEST(ViewerSetup, EmptyDataEndsTheSetUpAfterTheTitle) {
+  Viewer v(MakeBook("[cInfo]\r\ntitle=\r\n", Pages()));
+  EXPECT_EQ(v.w().setupEndedAtStep(), 5);
+  EXPECT_EQ(v.w().GetTitle(), "eBook");
+  EXPECT_TRUE(v.w().locationPrefix().empty());
+  EXPECT_TRUE(v.w().Panel1->IsShown());
+  for (auto* button : v.w().toolbarButtons) EXPECT_FALSE(button->IsShown());
+  EXPECT_FALSE(v.pane().HasDocument());
+}
+
+TEST(ViewerSetup, StartMessageComesBeforeTheFirstPageAndPanelOpensWithContents) {
+  Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM",
+                                 "[cEve]\r\nstart=Welcome\r\n[PFiles]\r\nUseTOCauto=1\r\n"),
+                    Pages()));
+  ASSERT_EQ(RecordedBoxes().messages.size(), 1u);
+  EXPECT_EQ(RecordedBoxes().messages[0].first, "Welcome");
+  EXPECT_EQ(RecordedBoxes().messages[0].second, "ORVELA eBook");
+  EXPECT_TRUE(v.w().TocPanel->IsShown());
+  EXPECT_FALSE(v.w().SearchPanel->IsShown());
+  EXPECT_TRUE(v.w().Splitter1->IsSplit());
+}
+
+TEST(ViewerSetup, SettingsThatCannotBeReadStopAtTheirStep) {
+  BookImage image(test::MakeImage({{"INDEX.HTM", kIndex}}) +
+                  test::RawEntry("XSE1.ORVC", "damaged"));
+  Viewer v(std::move(image));
+  EXPECT_EQ(v.w().setupEndedAtStep(), 2);
+  ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
+  EXPECT_EQ(RecordedBoxes().errors[0], "data error");
+  EXPECT_TRUE(v.w().IsShown());
+}
+
+struct StartCase {
+  const char* what;
+  const char* argument;
+  bool bookmarkSetting;
+  const char* stored;
+  bool contentsOrder;
+  const char* expected;
+};
+
+TEST(ViewerSetup, StartAddressFollowsArgumentBookmarkAndContentsOrder) {
+  const StartCase cases[] = {
+      {"home page", "", true, "", false, "ebook://pages/INDEX.HTM"},
+      {"bookmark", "", true, "ebook://pages/CHAPTER.HTM", false, "ebook://pages/CHAPTER.HTM"},
+      {"bookmark off", "", false, "ebook://pages/CHAPTER.HTM", false, "ebook://pages/INDEX.HTM"},
+      {"argument beats bookmark", "chapter.htm", true, "ebook://pages/INDEX.HTM", false,
+       "ebook://pages/chapter.htm"},
+      {"deltemp is no page", "deltemp", true, "", false, "ebook://pages/INDEX.HTM"},
+      {"contents order", "chapter.htm", true, "ebook://pages/INDEX.HTM", true,
+       "ebook://pages/SECOND.HTM"},
+  };
+  // Contents with one node whose page is SECOND.HTM.
+  TocTree toc;
+  TocNode* node = toc.AddTopLevel("Second");
+  node->data = MakeTocRecord("SECOND.HTM");
+  const std::string stream = WriteTocStream(toc);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto pages = Pages();
+    pages.emplace_back("SECOND.HTM", "<title>Second</title>");
+    pages.emplace_back("XTOC.ORVC", stream);
+    const std::string more = std::string("[cEve]\r\nbookmark=") + (c.bookmarkSetting ? "1" : "0") +
+                             "\r\n[cInfo]\r\ntitle=T\r\n[PFiles]\r\nUseTOC=1\r\n";
+    MemoryBookmarkStore store;
+    store.Write("T", "", c.stored);
+    Viewer v(MakeBook(SettingsText(Switches({{19, c.contentsOrder ? '1' : '0'}}), "INDEX.HTM",
+                                   more),
+                      pages),
+             c.argument, &store);
+    EXPECT_TRUE(v.WaitAddress(c.expected)) << v.pane().LocationURL();
+    EXPECT_EQ(v.w().storedBookmark(), c.bookmarkSetting ? c.stored : "");
+  }
+}
+
+}  // namespace
+}  // namespace ebook::gui
