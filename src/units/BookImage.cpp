@@ -32,6 +32,7 @@ std::string_view TrimControl(std::string_view text) {
 namespace {
 
 constexpr std::uint64_t kNone = ~std::uint64_t{0};
+constexpr std::size_t kMaxIndexedName = 1024;
 
 // Bounded little-endian reads: out-of-range reads fail instead of reading past the end.
 struct Reader {
@@ -145,13 +146,15 @@ struct BookImage::Index {
   bool knownFormat = false;
   std::vector<std::uint64_t> starts;
   std::vector<std::uint64_t> nameEnds;  // first 0xB6 after each start marker, or kNone
-  std::unordered_map<std::string_view, std::uint64_t> firstStart;
+  // Keys are copies of names up to kMaxIndexedName bytes, so a probe touches
+  // only the index, not the image; longer names are looked up by scanning.
+  std::unordered_map<std::string, std::uint64_t> firstStart;
   std::vector<std::string_view> segments;  // sorted
   std::vector<std::uint64_t> segmentPos;   // marker position of each sorted segment
   std::vector<std::uint64_t> minTree;      // iterative segment tree over segmentPos
   // The answer for every name that is itself a whole segment: the common case
   // costs one probe.
-  std::unordered_map<std::string_view, std::uint64_t> firstEnd;
+  std::unordered_map<std::string, std::uint64_t> firstEnd;
 
   std::uint64_t MinPos(std::size_t lo, std::size_t hi) const {
     std::uint64_t best = kNone;
@@ -197,7 +200,7 @@ void BookImage::Assign(std::string bytes) {
       terminator = t ? static_cast<const char*>(t) - image.data() : kNone;
     }
     index->nameEnds.push_back(terminator);
-    if (terminator != kNone)
+    if (terminator != kNone && terminator - nameBegin <= kMaxIndexedName)
       index->firstStart.emplace(image.substr(nameBegin, terminator - nameBegin), p);
   }
 
@@ -229,7 +232,7 @@ void BookImage::Assign(std::string bytes) {
   index->firstEnd.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::string_view seg = index->segments[i];
-    if (i > 0 && index->segments[i - 1] == seg) continue;
+    if (seg.size() > kMaxIndexedName || (i > 0 && index->segments[i - 1] == seg)) continue;
     const auto hi = std::partition_point(index->segments.begin() + i, index->segments.end(),
                                          [&](std::string_view s) { return s.starts_with(seg); });
     index->firstEnd.emplace(seg, index->MinPos(i, hi - index->segments.begin()));
@@ -250,7 +253,8 @@ std::string_view BookImage::ProgramBytes() const {
 std::optional<std::string_view> BookImage::FindStored(std::string_view name) const {
   if (!index_) return std::nullopt;
   const std::string key = AsciiUpper(name);
-  if (key.find(static_cast<char>(kNameTerminator)) != std::string::npos) return FindStoredByScan(name);
+  if (key.size() > kMaxIndexedName || key.find(static_cast<char>(kNameTerminator)) != std::string::npos)
+    return FindStoredByScan(name);
 
   const auto start = index_->firstStart.find(key);
   if (start == index_->firstStart.end()) return std::nullopt;
