@@ -38,6 +38,14 @@ check "same entry contents" test $same_content -eq 0
 check "packing onto a book takes only its program bytes" bash -c \
   "'$tool' pack '$src/examples/sample-book' '$work/onbook' --viewer '$book' && cmp -s '$book' '$work/onbook'"
 
+# settings, toc, search on the sample book
+check "settings prints the title" bash -c "'$tool' settings '$book' | grep -qx 'cInfo.title=A Small Guide to Lighthouses'"
+check "toc prints the outline it was packed from" \
+  diff <("$tool" toc "$book") <(grep -v '^$' "$src/examples/sample-book/_book/contents.txt" | tr -d '\r')
+check "search lists pages and the count" bash -c "'$tool' search '$book' FRESNEL | tail -n 1 | grep -qx '1 Pages found'"
+check "blank search prints nothing" bash -c "[ -z \"\$('$tool' search '$book' '   ')\" ]"
+check "settings of a missing book exits 66" code_is 66 "$tool" settings "$work/none"
+
 # extract
 check "extract" "$tool" extract "$book" "$work/pages"
 check "extract writes pages, not internal entries" bash -c "[ -f '$work/pages/INDEX.HTM' ] && [ ! -e '$work/pages/XSE1.ORVC' ]"
@@ -48,6 +56,10 @@ printf '#1!#A.HTM\xb6not zlib data!2!#A.HTM' >> "$work/damaged"
 check "cat of damaged data exits 2" code_is 2 "$tool" cat "$work/damaged" A.HTM
 check "damaged message names zlib's text" bash -c "'$tool' cat '$work/damaged' A.HTM 2>&1 | grep -q 'data error'"
 check "verify reports the damaged entry" code_is 1 "$tool" verify "$work/damaged"
+printf '#1!#XSE1.ORVC\xb6broken!2!#XSE1.ORVC#1!#XTOC.ORVC\xb6broken!2!#XTOC.ORVC#1!#A.HTM\xb6broken!2!#A.HTM' >> "$work/damaged"
+check "settings of a damaged entry exits 2" code_is 2 "$tool" settings "$work/damaged"
+check "toc of a damaged entry exits 2" code_is 2 "$tool" toc "$work/damaged"
+check "search over a damaged page exits 2" code_is 2 "$tool" search "$work/damaged" x
 
 if [ -n "$viewer" ]; then
   # The viewer carries the start marker once, followed by a zero byte, and the
