@@ -227,6 +227,7 @@ void TBB1::FormCreate() {
   setupEndedAt_ = 2;
   if (settingsError_) std::rethrow_exception(settingsError_);
   settings_ = ReadBookSettings(image_);
+  WebBrowser1->SetInputFilter(settings_.Switch(10, '1'));
   ApplySettingsToWindow();
 
   // 3. The stored bookmark.

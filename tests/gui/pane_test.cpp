@@ -1,0 +1,152 @@
+// The browser pane inside the window: input filter, link commands, new
+// windows, find dialog and the focus after each completed document.
+
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/fdrepdlg.h>
+#include <wx/treectrl.h>
+#include <wx/panel.h>
+
+#include <cstdlib>
+
+#include "../unit/TestBook.h"
+#include "Viewer.h"
+#include "navigation/TocStream.h"
+
+namespace ebook::gui {
+namespace {
+
+const char kCounting[] =
+    "<html><head><title>Counting</title><script>"
+    "var n = {down: 0, menu: 0, ctrl: 0, plain: 0, left: 0};"
+    "document.addEventListener('mousedown', e => { if (e.button == 2) n.down++;"
+    "  if (e.button == 0) n.left++; });"
+    "document.addEventListener('contextmenu', e => { n.menu++; e.preventDefault(); });"
+    "document.addEventListener('keydown', e => { if (e.ctrlKey) n.ctrl++;"
+    "  else if (e.key == 'x') n.plain++; });"
+    "</script></head><body style='height:2000px'>page</body></html>";
+
+int Count(Viewer& v, const std::string& what) {
+  return std::atoi(RunScript(v.pane().view(), "String(n." + what + ")").c_str());
+}
+
+void Xdo(const std::string& args) {
+  const std::string command = "xdotool " + args + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void PointAtPane(Viewer& v) {
+  const wxPoint at = v.pane().window()->GetScreenPosition();
+  const wxSize size = v.pane().window()->GetSize();
+  Xdo("mousemove " + std::to_string(at.x + size.x / 2) + " " + std::to_string(at.y + size.y / 2));
+}
+
+TEST(Pane, InputFilterSwallowsRightClicksMenusAndCtrlKeysInThePage) {
+  for (const char filter : {'1', '0'}) {
+    SCOPED_TRACE(std::string("switch 10 = ") + filter);
+    Viewer v(MakeBook(SettingsText(Switches({{10, filter}}), "INDEX.HTM"),
+                      {{"INDEX.HTM", kCounting}}));
+    ASSERT_TRUE(v.WaitDocuments(1));
+    EXPECT_EQ(v.pane().inputFilter().on(), filter == '1');
+    PointAtPane(v);
+    Xdo("click 1");
+    Xdo("click 3");
+    Xdo("key ctrl+a");
+    Xdo("key Menu");
+    Xdo("key shift+F10");
+    Xdo("key x");  // a plain key always passes and marks the end
+    ASSERT_TRUE(RunUntil([&] { return Count(v, "plain") == 1; }, 15000));
+    EXPECT_EQ(Count(v, "left"), 1);
+    if (filter == '1') {
+      EXPECT_EQ(Count(v, "down"), 0);
+      EXPECT_EQ(Count(v, "menu"), 0);
+      EXPECT_EQ(Count(v, "ctrl"), 0);
+    } else {
+      EXPECT_EQ(Count(v, "down"), 1);
+      EXPECT_GE(Count(v, "menu"), 1);
+      EXPECT_GE(Count(v, "ctrl"), 1);
+    }
+  }
+}
+
+TEST(Pane, LinkCommandsRunAndKeepThePage) {
+  Viewer v(MakeBook(SettingsText(Switches({{5, '1'}}), "INDEX.HTM", "[cInfo]\r\ntitle=Alpha\r\n"),
+                    {{"INDEX.HTM",
+                      "<a id=show href='#do#show#Hello%20world'>s</a>"
+                      "<a id=find href='#DO#FIND#'>f</a>"
+                      "<a id=page href='OTHER.HTM'>o</a>"},
+                     {"OTHER.HTM", "<title>Other</title>"}}));
+  ASSERT_TRUE(v.WaitDocuments(1));
+  RunScript(v.pane().view(), "document.getElementById('show').click(); 1");
+  ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().messages.empty(); }));
+  EXPECT_EQ(RecordedBoxes().messages[0].first, "HELLO WORLD");
+  EXPECT_EQ(RecordedBoxes().messages[0].second, "Alpha");
+  RunScript(v.pane().view(), "document.getElementById('find').click(); 1");
+  ASSERT_TRUE(RunUntil([&] { return v.w().SearchPanel->IsShown(); }));
+  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  // An ordinary link records the page text that the contents look for.
+  RunScript(v.pane().view(), "document.getElementById('page').click(); 1");
+  ASSERT_TRUE(v.WaitDocuments(2));
+  EXPECT_EQ(v.w().contents().currentPageText(), "OTHER.HTM");
+}
+
+TEST(Pane, NewWindowRequestsOpenBookPagesInThePane) {
+  Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM"),
+                    {{"INDEX.HTM",
+                      "<a id=blank target=_blank href='OTHER.HTM'>o</a>"
+                      "<button id=open onclick=\"window.open('THIRD.HTM')\">w</button>"},
+                     {"OTHER.HTM", "<title>Other</title>"},
+                     {"THIRD.HTM", "<title>Third</title>"}}));
+  ASSERT_TRUE(v.WaitDocuments(1));
+  RunScript(v.pane().view(), "document.getElementById('blank').click(); 1");
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/OTHER.HTM"));
+  v.pane().Navigate("ebook://pages/INDEX.HTM");
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+  // A script's window.open with a user gesture.
+  PointAtPane(v);
+  const wxPoint at = v.pane().window()->GetScreenPosition();
+  RunScript(v.pane().view(),
+            "var b = document.getElementById('open'); b.style.position='fixed';"
+            "b.style.left='0'; b.style.top='0'; b.style.width='60px'; b.style.height='40px'; 1");
+  Xdo("mousemove " + std::to_string(at.x + 20) + " " + std::to_string(at.y + 20) + " click 1");
+  EXPECT_TRUE(v.WaitAddress("ebook://pages/THIRD.HTM"));
+}
+
+TEST(Pane, FindDialogNeedsADocument) {
+  BookImage image(test::MakeImage({{"XSE1.ORVC", "[cInfo]\r\ntitle=x\r\n"}}));
+  Viewer empty(std::move(image));
+  empty.pane().ShowFindDialog();
+  EXPECT_EQ(empty.pane().findDialog(), nullptr);
+
+  Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM"), {{"INDEX.HTM", "find me"}}));
+  ASSERT_TRUE(v.WaitDocuments(1));
+  wxCommandEvent click(wxEVT_BUTTON, v.w().Button2->GetId());
+  click.SetEventObject(v.w().Button2);
+  v.w().Button2->GetEventHandler()->ProcessEvent(click);
+  ASSERT_NE(v.pane().findDialog(), nullptr);
+  EXPECT_TRUE(v.pane().findDialog()->IsShown());
+  v.pane().findDialog()->Close();
+  EXPECT_TRUE(RunUntil([&] { return v.pane().findDialog() == nullptr; }));
+}
+
+TEST(Pane, FocusGoesToTheContentsFromTheSecondDocumentOn) {
+  TocTree toc;
+  toc.AddTopLevel("One")->data = MakeTocRecord("INDEX.HTM");
+  toc.AddTopLevel("Two")->data = MakeTocRecord("TWO.HTM");
+  Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+                    {{"INDEX.HTM", "one"}, {"TWO.HTM", "two"}, {"XTOC.ORVC", WriteTocStream(toc)}}));
+  ASSERT_TRUE(v.WaitDocuments(1));
+  EXPECT_TRUE(v.w().pageLoaded());
+  EXPECT_NE(wxWindow::FindFocus(), v.w().TOCtree);
+  // Selecting the second node opens its page; then the tree has the focus.
+  wxTreeItemIdValue cookie;
+  wxTreeCtrl& tree = *v.w().TOCtree;
+  tree.SelectItem(tree.GetNextSibling(tree.GetFirstChild(tree.GetRootItem(), cookie)));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/TWO.HTM"));
+  EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == v.w().TOCtree; }, 5000));
+}
+
+}  // namespace
+}  // namespace ebook::gui
