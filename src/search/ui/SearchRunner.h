@@ -1,0 +1,149 @@
+#pragma once
+// The all-pages search in the window: runs the search core on a worker thread
+// over the book image and fills the search panel's controls as results come.
+//
+// The window keeps its controls; the runner binds their events (the button,
+// Enter in the search field, clicks and Enter in the results tree) and leaves
+// everything else alone. The window stays usable during a search: results are
+// listed in container order as they are found and can be opened at once.
+//
+// Threads: the worker only reads the const book image and hands its results to
+// a queue; everything that touches a control runs on the GUI thread. The
+// destructor stops and joins the worker, so no callback comes after it.
+
+#include <wx/cursor.h>
+#include <wx/event.h>
+#include <wx/weakref.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search/FullTextSearch.h"
+
+class wxButton;
+class wxMouseEvent;
+class wxKeyEvent;
+class wxStaticText;
+class wxTextCtrl;
+class wxTreeCtrl;
+class wxTreeEvent;
+class wxWindow;
+
+namespace ebook {
+
+class BookImage;
+
+class SearchRunner {
+ public:
+  // The search panel's controls (owned by the window). The tree needs a
+  // hidden root: results are its top-level nodes.
+  struct Controls {
+    wxTextCtrl* edit = nullptr;      // Edit1: the search text
+    wxButton* button = nullptr;      // Button1: runs the search
+    wxTreeCtrl* tree = nullptr;      // SearchTree: the results
+    wxStaticText* status = nullptr;  // Label3: the status line
+  };
+  // Opens a result: the page's address (location prefix + entry name) and
+  // the search text as typed (UTF-8, trimmed), for highlighting it in the page.
+  using OpenResult = std::function<void(const std::string& address, const std::string& query)>;
+  // Shows an error (a damaged page ended the search) in the window's error box.
+  using ReportError = std::function<void(const std::string& message)>;
+  // The location prefix, read when a result opens (the window fixes it
+  // during its set-up, after the controls exist).
+  using LocationPrefix = std::function<std::string()>;
+
+  // `image` must outlive the runner. Binds the controls' events.
+  SearchRunner(const Controls& controls, const BookImage& image, LocationPrefix prefix,
+               OpenResult open, ReportError error);
+  // Stops a running search and waits for the worker; unbinds the events.
+  ~SearchRunner();
+  SearchRunner(const SearchRunner&) = delete;
+  SearchRunner& operator=(const SearchRunner&) = delete;
+
+  // Starts a search for the text of the search field. A blank text does
+  // nothing at all; while a search runs, another request is ignored.
+  void Button1Click();
+  // Enter (13) runs the search and is consumed (set to 0); other keys pass.
+  void Edit1KeyPress(int& key);
+  // Opens the selected result, if any (again, when it is already shown).
+  void SearchTreeClick();
+
+  // Asks a running search to stop; it finishes as usual with the results so
+  // far (the window may call this when it closes).
+  void Cancel();
+
+  bool running() const { return running_; }
+  // The entry names of the listed results, one per tree node, in order.
+  const std::vector<std::string>& resultNames() const { return names_; }
+  // Searches that have finished (including failed and cancelled ones).
+  int searchesFinished() const { return finished_; }
+  // Told after each search has finished and the panel shows its count (for
+  // example to move the focus to the results).
+  void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
+
+  // How the search text (UTF-8 from the field) becomes the bytes searched:
+  // windows-1252 where it can be written so, as the books' pages are; else
+  // UTF-8.
+  static std::string QueryBytes(const wxString& typed);
+  // How an 8-bit caption is shown: as UTF-8 when it is valid UTF-8, else as
+  // windows-1252; runs of control characters and blanks become one blank,
+  // and overlong captions are shortened.
+  static wxString CaptionText(const std::string& caption);
+
+ private:
+  void Start(const std::string& query, const std::string& typedQuery);
+  void RunWorker(std::string query);  // on the worker thread
+  void PostDrain();                   // worker: under lock
+  void Drain();
+  void Finish(SearchOutcome outcome);
+
+  void OnButton(wxCommandEvent& event);
+  void OnEditChar(wxKeyEvent& event);
+  void OnEditEnter(wxCommandEvent& event);
+  void OnTreeLeftDown(wxMouseEvent& event);
+  void OnTreeLeftUp(wxMouseEvent& event);
+  void OnTreeKey(wxTreeEvent& event);
+  // Runs a handler body; an exception goes to the error box.
+  template <class F>
+  void Guard(F&& body);
+
+  wxWeakRef<wxTextCtrl> edit_;
+  wxWeakRef<wxButton> button_;
+  wxWeakRef<wxTreeCtrl> tree_;
+  wxWeakRef<wxStaticText> status_;
+  // The window that shows the busy cursor: the panel holding the button.
+  wxWeakRef<wxWindow> busyWindow_;
+  wxCursor savedCursor_;
+  const BookImage& image_;
+  LocationPrefix prefix_;
+  OpenResult open_;
+  ReportError error_;
+  std::function<void()> onFinished_;
+
+  // GUI thread only.
+  bool running_ = false;
+  int finished_ = 0;
+  std::vector<std::string> names_;
+  std::string resultsQuery_;  // the text the listed results were found for
+  bool clickOnItem_ = false;
+
+  // Shared with the worker.
+  std::thread worker_;
+  std::atomic<bool> cancel_{false};
+  std::mutex mutex_;
+  std::deque<SearchHit> queue_;
+  std::optional<SearchOutcome> outcome_;
+  bool drainPosted_ = false;
+
+  // Receives the worker's posts on the GUI thread; its pending calls die
+  // with it.
+  wxEvtHandler sink_;
+};
+
+}  // namespace ebook
