@@ -1,0 +1,432 @@
+// The all-pages search in a real window: the search panel's four controls in
+// a frame, a runner over a book built in memory, and the reader's clicks and
+// keys sent as the toolkit sends them.
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../unit/TestBook.h"
+#include "Viewer.h"
+#include "search/ui/SearchHighlight.h"
+#include "search/ui/SearchRunner.h"
+#include "units/BookImage.h"
+
+namespace ebook {
+namespace {
+
+using gui::RunUntil;
+
+constexpr char kPrefix[] = "book://volume/";
+
+struct Opened {
+  std::string address;
+  std::string query;
+  bool operator==(const Opened&) const = default;
+};
+
+// A frame holding the search panel's controls as the main window lays them
+// out, and a runner wired to record what it opens and reports.
+class SearchRunnerPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "search", wxDefaultPosition, wxSize(300, 500));
+    panel_ = new wxPanel(frame_);
+    edit_ =
+        new wxTextCtrl(panel_, wxID_ANY, "", wxPoint(8, 8), wxSize(220, -1), wxTE_PROCESS_ENTER);
+    button_ = new wxButton(panel_, wxID_ANY, "Search", wxPoint(8, 40));
+    tree_ = new wxTreeCtrl(
+        panel_, wxID_ANY, wxPoint(0, 80), wxSize(280, 300),
+        wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS);
+    tree_->AddRoot("");
+    status_ = new wxStaticText(panel_, wxID_ANY, "", wxPoint(8, 400));
+    frame_->Show();
+    RunUntil([this] { return frame_->IsShownOnScreen(); }, 5000);
+  }
+
+  void TearDown() override {
+    runner_.reset();
+    frame_->Destroy();
+    RunUntil([] { return false; }, 20);
+  }
+
+  void MakeRunner(const BookImage& book) {
+    runner_ = std::make_unique<SearchRunner>(
+        SearchRunner::Controls{edit_, button_, tree_, status_}, book, [] { return kPrefix; },
+        [this](const std::string& address, const std::string& query) {
+          opened_.push_back({address, query});
+        },
+        [this](const std::string& message) { errors_.push_back(message); });
+  }
+
+  // The reader types `text` and clicks the button.
+  void Search(const wxString& text) {
+    edit_->ChangeValue(text);
+    wxCommandEvent click(wxEVT_BUTTON, button_->GetId());
+    click.SetEventObject(button_);
+    button_->ProcessWindowEvent(click);
+  }
+
+  // A key typed in the search field; true when the field may still act on it.
+  bool TypeInField(int keyCode) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = keyCode;
+    key.SetEventObject(edit_);
+    edit_->ProcessWindowEvent(key);
+    return key.GetSkipped();
+  }
+
+  bool WaitForSearches(int count) {
+    return RunUntil([this, count] { return runner_->searchesFinished() >= count; }, 30000);
+  }
+
+  std::vector<wxTreeItemId> Nodes() const {
+    std::vector<wxTreeItemId> nodes;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree_->GetFirstChild(tree_->GetRootItem(), cookie); item.IsOk();
+         item = tree_->GetNextChild(tree_->GetRootItem(), cookie))
+      nodes.push_back(item);
+    return nodes;
+  }
+
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (const wxTreeItemId& item : Nodes())
+      captions.push_back(tree_->GetItemText(item).utf8_string());
+    return captions;
+  }
+
+  // A mouse click at `at` in the tree, as the toolkit delivers it.
+  void ClickTree(const wxPoint& at) {
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+      wxMouseEvent mouse(type);
+      mouse.SetPosition(at);
+      mouse.m_leftDown = type == wxEVT_LEFT_DOWN;
+      mouse.SetEventObject(tree_);
+      tree_->ProcessWindowEvent(mouse);
+    }
+    RunUntil([] { return false; }, 30);
+  }
+
+  void ClickNode(std::size_t index) {
+    RunUntil([] { return false; }, 30);  // lets the tree lay its nodes out
+    const std::vector<wxTreeItemId> nodes = Nodes();
+    ASSERT_LT(index, nodes.size());
+    wxRect rect;
+    ASSERT_TRUE(tree_->GetBoundingRect(nodes[index], rect, true));
+    ClickTree(rect.GetPosition() + wxPoint(3, rect.height / 2));
+  }
+
+  std::string Status() const { return status_->GetLabel().utf8_string(); }
+
+  wxFrame* frame_ = nullptr;
+  wxPanel* panel_ = nullptr;
+  wxTextCtrl* edit_ = nullptr;
+  wxButton* button_ = nullptr;
+  wxTreeCtrl* tree_ = nullptr;
+  wxStaticText* status_ = nullptr;
+  std::unique_ptr<SearchRunner> runner_;
+  std::vector<Opened> opened_;
+  std::vector<std::string> errors_;
+};
+
+// Pages named and titled like the entries of a real book, in container order.
+BookImage SmallBook() {
+  return BookImage(test::MakeImage({
+      {"XSE1.ORVC", "[cSettings]\r\nneedle=1\r\n"},
+      {"INTRO.HTM", "<html><head><TITLE>  Welcome \r\n</TITLE></head><body>Needle</body>"},
+      {"IMG/NEEDLE.GIF", "GIF89a needle"},
+      {"NOTES.TXT", "plain notes with a needle in them"},
+      {"CH1/CAFE.HTML", "<title>Caf\xE9 \xE0 la needle</title>"},
+      {"CH1/OTHER.HTML", "<title>Other</title><body>nothing here</body>"},
+      {"CH2/END.HTML", "<title>The End</title><p>NEEDLE</p>"},
+  }));
+}
+
+// Many pages, so that a search lasts long enough to act while it runs; the
+// word stands in every page.
+const BookImage& LargeBook() {
+  static const BookImage book = [] {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "lorem ipsum dolor sit amet " + std::to_string(i) + " ";
+    for (int p = 0; p < 6000; ++p)
+      entries.push_back({"P" + std::to_string(p) + ".HTML",
+                         "<title>Page " + std::to_string(p) + "</title>" + text + " marker"});
+    return BookImage(test::MakeImage(entries));
+  }();
+  return book;
+}
+
+TEST_F(SearchRunnerPanel, ListsPagesInContainerOrderWithTitlesAndCount) {
+  const BookImage book = SmallBook();
+  MakeRunner(book);
+  tree_->AppendItem(tree_->GetRootItem(), "an earlier result");
+  status_->SetLabel("1 Pages found");
+
+  Search("  NeEdLe\t");
+  // At once, before any result: the search has taken the panel over.
+  EXPECT_TRUE(runner_->running());
+  EXPECT_FALSE(button_->IsEnabled());
+  EXPECT_EQ(Status(), "Searching...");
+  EXPECT_EQ(tree_->GetChildrenCount(tree_->GetRootItem(), false), 0u);
+  EXPECT_TRUE(panel_->GetCursor().IsOk());
+
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_FALSE(runner_->running());
+  EXPECT_TRUE(button_->IsEnabled());
+  EXPECT_FALSE(panel_->GetCursor().IsOk());
+  // Pictures and internal entries are never listed; a page without a title
+  // is listed by its name; windows-1252 titles show their accents.
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Welcome", "NOTES.TXT",
+                                                  "Caf\xC3\xA9 \xC3\xA0 la needle", "The End"}));
+  EXPECT_EQ(runner_->resultNames(),
+            (std::vector<std::string>{"INTRO.HTM", "NOTES.TXT", "CH1/CAFE.HTML", "CH2/END.HTML"}));
+  EXPECT_EQ(Status(), "4 Pages found");
+  EXPECT_TRUE(errors_.empty());
+
+  Search("not in any page");
+  ASSERT_TRUE(WaitForSearches(2));
+  EXPECT_TRUE(Captions().empty());
+  EXPECT_EQ(Status(), "0 Pages found");
+}
+
+TEST_F(SearchRunnerPanel, BlankTextChangesNothing) {
+  const BookImage book = SmallBook();
+  MakeRunner(book);
+  Search("needle");
+  ASSERT_TRUE(WaitForSearches(1));
+  const std::vector<std::string> before = Captions();
+
+  for (const wxString& blank : {wxString(""), wxString(" \t\r\n "), wxString("\x01\x1f")}) {
+    Search(blank);
+    EXPECT_FALSE(TypeInField(WXK_RETURN));  // the key is still taken
+    EXPECT_FALSE(runner_->running());
+    EXPECT_TRUE(button_->IsEnabled());
+    EXPECT_FALSE(panel_->GetCursor().IsOk());
+    EXPECT_EQ(Status(), "4 Pages found");
+    EXPECT_EQ(Captions(), before);
+  }
+  RunUntil([] { return false; }, 50);
+  EXPECT_EQ(runner_->searchesFinished(), 1);
+  EXPECT_EQ(Captions(), before);
+}
+
+TEST_F(SearchRunnerPanel, EnterSearchesOnceAndIsTaken) {
+  const BookImage book = SmallBook();
+  MakeRunner(book);
+  edit_->ChangeValue("the end");
+  EXPECT_TRUE(TypeInField('a'));  // other keys reach the field
+  EXPECT_FALSE(runner_->running());
+
+  EXPECT_FALSE(TypeInField(WXK_RETURN));
+  EXPECT_TRUE(runner_->running());
+  // More Enter presses and clicks while it runs start nothing, even with
+  // another text in the field.
+  edit_->ChangeValue("needle");
+  EXPECT_FALSE(TypeInField(WXK_RETURN));
+  EXPECT_FALSE(TypeInField(WXK_NUMPAD_ENTER));
+  Search("needle");
+  ASSERT_TRUE(WaitForSearches(1));
+  RunUntil([] { return false; }, 50);
+  EXPECT_EQ(runner_->searchesFinished(), 1);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"The End"}));
+  EXPECT_EQ(Status(), "1 Pages found");
+
+  EXPECT_FALSE(TypeInField(WXK_NUMPAD_ENTER));
+  ASSERT_TRUE(WaitForSearches(2));
+  EXPECT_EQ(Status(), "4 Pages found");
+}
+
+TEST_F(SearchRunnerPanel, ClickOpensTheResultEachTime) {
+  const BookImage book = SmallBook();
+  MakeRunner(book);
+  runner_->SearchTreeClick();                   // no results yet
+  Search(wxString::FromUTF8(" Caf\xC3\xA9 "));  // typed as the reader sees it
+  ASSERT_TRUE(WaitForSearches(1));
+  ASSERT_EQ(Captions().size(), 1u);
+
+  Search("needle");
+  ASSERT_TRUE(WaitForSearches(2));
+  ClickNode(2);
+  ClickNode(2);  // already selected: opens again
+  ClickNode(0);
+  const std::vector<Opened> expected{{std::string(kPrefix) + "CH1/CAFE.HTML", "needle"},
+                                     {std::string(kPrefix) + "CH1/CAFE.HTML", "needle"},
+                                     {std::string(kPrefix) + "INTRO.HTM", "needle"}};
+  EXPECT_EQ(opened_, expected);
+
+  // A click below the results opens nothing.
+  ClickTree(wxPoint(10, tree_->GetClientSize().y - 5));
+  EXPECT_EQ(opened_.size(), 3u);
+
+  // The results keep the text they were found for, whatever the field holds now.
+  edit_->ChangeValue("something else");
+  runner_->SearchTreeClick();
+  ASSERT_EQ(opened_.size(), 4u);
+  EXPECT_EQ(opened_.back().query, "needle");
+}
+
+TEST_F(SearchRunnerPanel, DamagedPageKeepsEarlierResultsAndReportsTheError) {
+  std::string broken = test::Deflate("<title>Broken</title>needle");
+  broken[broken.size() / 2] ^= 0x55;
+  broken.back() ^= 0x55;
+  const BookImage book(test::ProgramBytes() + test::Entry("A.HTML", "<title>A</title>needle") +
+                       test::Entry("B.HTML", "no match") + test::RawEntry("C.HTML", broken) +
+                       test::Entry("D.HTML", "<title>D</title>needle"));
+  MakeRunner(book);
+  Search("needle");
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(Status(), "1 Pages found");
+  EXPECT_TRUE(button_->IsEnabled());
+  EXPECT_FALSE(panel_->GetCursor().IsOk());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_FALSE(errors_[0].empty());
+
+  // The panel works on: the result opens, and the next search runs.
+  ClickNode(0);
+  EXPECT_EQ(opened_.size(), 1u);
+  Search("needle");
+  ASSERT_TRUE(WaitForSearches(2));
+  EXPECT_EQ(errors_.size(), 2u);
+}
+
+TEST_F(SearchRunnerPanel, ResultsOpenWhileTheSearchRuns) {
+  MakeRunner(LargeBook());
+  Search("marker");
+  ASSERT_TRUE(RunUntil([this] { return tree_->GetChildrenCount(tree_->GetRootItem()) >= 2; }));
+  // The search is long enough that this is usually still running.
+  const bool stillRunning = runner_->running();
+  ClickNode(1);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].address, std::string(kPrefix) + "P1.HTML");
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_EQ(Status(), "6000 Pages found");
+  EXPECT_EQ(runner_->resultNames().size(), 6000u);
+  EXPECT_EQ(runner_->resultNames()[5999], "P5999.HTML");
+  if (!stillRunning) GTEST_LOG_(INFO) << "the search ended before the click";
+}
+
+TEST_F(SearchRunnerPanel, DestroyingDuringASearchIsSafe) {
+  // At once (the worker's first posts still queued), and after some results.
+  for (int wait : {0, 1}) {
+    MakeRunner(LargeBook());
+    Search("marker");
+    if (wait) RunUntil([this] { return tree_->GetChildrenCount(tree_->GetRootItem()) > 0; });
+    ASSERT_TRUE(runner_->running());
+    runner_.reset();
+    RunUntil([] { return false; }, 100);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(button_->IsEnabled());
+  }
+  // The controls are left to a new runner, which works.
+  const BookImage book = SmallBook();
+  MakeRunner(book);
+  Search("needle");
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_EQ(Status(), "4 Pages found");
+}
+
+// The same through the display server: keys and clicks as a reader makes them.
+TEST_F(SearchRunnerPanel, RealKeysAndClicks) {
+  const BookImage book = SmallBook();
+  MakeRunner(book);
+  edit_->SetFocus();
+  RunUntil([this] { return edit_->HasFocus(); }, 2000);
+  wxUIActionSimulator sim;
+  sim.Text("end");
+  sim.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_EQ(edit_->GetValue(), "end");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"The End"}));
+
+  RunUntil([] { return false; }, 30);
+  wxRect rect;
+  ASSERT_TRUE(tree_->GetBoundingRect(Nodes()[0], rect, true));
+  sim.MouseMove(tree_->ClientToScreen(rect.GetPosition() + wxPoint(3, rect.height / 2)));
+  RunUntil([] { return false; }, 50);
+  sim.MouseClick();
+  ASSERT_TRUE(RunUntil([this] { return opened_.size() == 1; }, 5000));
+  // A double click opens the page once more, not twice.
+  sim.MouseDblClick();
+  RunUntil([] { return false; }, 300);
+  EXPECT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(opened_.back().address, std::string(kPrefix) + "CH2/END.HTML");
+}
+
+// An opened result shows where the search text stands in the page.
+TEST(SearchRunnerHighlight, MarksTheTextInTheOpenedPageAndSteps) {
+  gui::Viewer v(gui::MakeBook(
+      gui::SettingsText(gui::Switches({}), "INDEX.HTM"),
+      {{"INDEX.HTM", "<title>Start</title>nothing"},
+       {"FOUND.HTM", "<p>One Needle, two needle,</p><p style='margin-top:3000px'>NEEDLE</p>"}}));
+  ASSERT_TRUE(v.WaitDocuments(1));
+  SearchHighlight highlight(v.pane());
+  std::vector<int> reports;
+  highlight.SetOnFound([&reports](int matches) { reports.push_back(matches); });
+
+  highlight.HighlightOnNextLoad("needle");
+  v.pane().Navigate(v.w().locationPrefix() + "FOUND.HTM");
+  ASSERT_TRUE(v.WaitDocuments(2));
+  ASSERT_TRUE(RunUntil([&] { return highlight.matches() >= 0; }, 10000));
+  EXPECT_EQ(highlight.matches(), 3);
+
+  highlight.Next();
+  highlight.Next();  // to the third, far down the page
+  ASSERT_TRUE(RunUntil([&] { return reports.size() >= 3; }, 10000));
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return std::atoi(gui::RunScript(v.pane().view(), "String(window.scrollY)").c_str()) > 1000;
+      },
+      10000));
+
+  // Only the load after arming is marked; a text not in the page marks nothing.
+  highlight.HighlightNow("absent");
+  ASSERT_TRUE(RunUntil([&] { return highlight.matches() == 0; }, 10000));
+  highlight.Clear();
+  EXPECT_EQ(highlight.matches(), -1);
+  v.pane().Navigate(v.w().locationPrefix() + "INDEX.HTM");
+  ASSERT_TRUE(v.WaitDocuments(3));
+  RunUntil([] { return false; }, 100);
+  EXPECT_EQ(highlight.matches(), -1);
+}
+
+TEST(SearchRunnerText, CaptionsAndQueries) {
+  const struct {
+    std::string caption;
+    std::string shown;  // UTF-8
+  } captions[] = {
+      {"Caf\xE9", "Caf\xC3\xA9"},        // windows-1252
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},    // already UTF-8
+      {"\x80 5", "\xE2\x82\xAC 5"},      // the euro sign of windows-1252
+      {"a\x81z", "a\xC2\x81z"},          // a byte windows-1252 leaves open
+      {"two\r\n\t lines", "two lines"},  // a title over several lines
+      {"", ""},
+  };
+  for (const auto& c : captions)
+    EXPECT_EQ(SearchRunner::CaptionText(c.caption).utf8_string(), c.shown) << c.caption;
+
+  const wxString longCaption = SearchRunner::CaptionText(std::string(5000, 'x'));
+  EXPECT_LE(longCaption.length(), 301u);
+  EXPECT_EQ(longCaption.Last(), wxUniChar(0x2026));
+
+  EXPECT_EQ(SearchRunner::QueryBytes(wxString::FromUTF8("caf\xC3\xA9")), "caf\xE9");
+  EXPECT_EQ(SearchRunner::QueryBytes(wxString::FromUTF8("\xCE\xA9mega")), "\xCE\xA9mega");
+  EXPECT_EQ(SearchRunner::QueryBytes(""), "");
+}
+
+}  // namespace
+}  // namespace ebook
