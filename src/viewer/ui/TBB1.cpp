@@ -131,6 +131,8 @@ TBB1::~TBB1() {
 void TBB1::BuildComposition() {
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kDesignedStripHeight),
                        wxBORDER_NONE | wxTAB_TRAVERSAL, "Panel1");
+  // The strip's width follows the window, never its controls.
+  Panel1->SetMinSize(wxSize(1, kDesignedStripHeight));
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     const auto& spec = kToolbarButtons[i];
     auto* button = new SpeedButton(Panel1, wxID_ANY, wxString(spec.designedName.data(),
@@ -197,6 +199,7 @@ void TBB1::BuildComposition() {
   Splitter1 = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxSP_3DSASH | wxSP_LIVE_UPDATE, "Splitter1");
   Splitter1->SetMinimumPaneSize(kSplitterMinimum);
+  Splitter1->SetMinSize(wxSize(1, 1));
   Splitter1->SetSashGravity(0.0);
   BuildSidePanel();
 

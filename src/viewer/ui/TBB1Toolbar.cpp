@@ -40,7 +40,7 @@ void TBB1::set_toolbar(int w, int h) {
     Layout();
     return;
   }
-  Panel1->SetMinSize(wxSize(-1, layout_.stripHeight));
+  Panel1->SetMinSize(wxSize(1, layout_.stripHeight));
   Panel1->SetSize(-1, layout_.stripHeight);
   Layout();
 
@@ -85,7 +85,7 @@ void TBB1::ApplyLogo() {
       // A picture taller than the strip makes the strip grow to it.
       if (layout_.logo == LogoMode::BookLogo && picture.IsOk() &&
           picture.GetHeight() > layout_.stripHeight) {
-        Panel1->SetMinSize(wxSize(-1, picture.GetHeight()));
+        Panel1->SetMinSize(wxSize(1, picture.GetHeight()));
         Layout();
       }
       break;

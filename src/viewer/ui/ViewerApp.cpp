@@ -66,6 +66,9 @@ bool ViewerApp::OnInit() {
 }
 
 void ViewerApp::StartUp() {
+  // Error boxes before the main window exists carry this title too.
+  SetAppDisplayName("eBook");
+
   // 1. The hand-off step.
   HandoffEnvironment handoff;
   handoff.executable = ExecutablePath();
