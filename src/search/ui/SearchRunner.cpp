@@ -17,9 +17,10 @@ namespace ebook {
 
 namespace {
 
-// Results appended per turn of the event loop: enough to keep up with the
-// worker, few enough that a repaint never waits long.
-constexpr std::size_t kBatch = 200;
+// How often results found meanwhile are added to the tree, and how many at
+// most per turn of the event loop (so that a repaint never waits long).
+constexpr int kDrainMs = 40;
+constexpr std::size_t kBatch = 1000;
 // Longer captions are shortened for the list; nobody reads a title that long,
 // and measuring a huge label would stall the tree.
 constexpr std::size_t kMaxCaptionChars = 300;
@@ -117,9 +118,11 @@ SearchRunner::SearchRunner(const Controls& controls, const BookImage& image, Loc
     tree_->Bind(wxEVT_LEFT_UP, &SearchRunner::OnTreeLeftUp, this);
     tree_->Bind(wxEVT_TREE_KEY_DOWN, &SearchRunner::OnTreeKey, this);
   }
+  sink_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Drain(); });
 }
 
 SearchRunner::~SearchRunner() {
+  drainTimer_.Stop();
   cancel_ = true;
   if (worker_.joinable()) worker_.join();
   if (running_) {
@@ -192,8 +195,8 @@ void SearchRunner::Start(const std::string& query, const std::string& typedQuery
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.clear();
     outcome_.reset();
-    drainPosted_ = false;
   }
+  drainTimer_.Start(kDrainMs);
   try {
     worker_ = std::thread(&SearchRunner::RunWorker, this, query);
   } catch (...) {
@@ -213,7 +216,6 @@ void SearchRunner::RunWorker(std::string query) {
     hooks.onHit = [this](const SearchHit& hit) {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(hit);
-      PostDrain();
     };
     outcome = FullTextSearch(image_).Run(query, hooks);
   } catch (...) {
@@ -226,13 +228,7 @@ void SearchRunner::RunWorker(std::string query) {
   outcome.hits.clear();  // they came through the queue
   std::lock_guard<std::mutex> lock(mutex_);
   outcome_ = std::move(outcome);
-  PostDrain();
-}
-
-void SearchRunner::PostDrain() {
-  if (drainPosted_) return;
-  drainPosted_ = true;
-  sink_.CallAfter([this] { Drain(); });
+  sink_.CallAfter([this] { Drain(); });  // finish without waiting for the timer
 }
 
 void SearchRunner::Drain() {
@@ -246,13 +242,10 @@ void SearchRunner::Drain() {
     }
     if (!queue_.empty()) {
       // The rest next turn, after the window has had its events.
-      sink_.CallAfter([this] { Drain(); });
-    } else {
-      drainPosted_ = false;
-      if (outcome_) {
-        outcome = std::move(outcome_);
-        outcome_.reset();
-      }
+      if (outcome_) sink_.CallAfter([this] { Drain(); });
+    } else if (outcome_) {
+      outcome = std::move(outcome_);
+      outcome_.reset();
     }
   }
   if (!batch.empty() && tree_) {
@@ -267,6 +260,7 @@ void SearchRunner::Drain() {
 }
 
 void SearchRunner::Finish(SearchOutcome outcome) {
+  drainTimer_.Stop();
   if (worker_.joinable()) worker_.join();  // it has nothing left to do
   running_ = false;
   ++finished_;

@@ -13,6 +13,7 @@
 
 #include <wx/cursor.h>
 #include <wx/event.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <atomic>
@@ -99,7 +100,6 @@ class SearchRunner {
  private:
   void Start(const std::string& query, const std::string& typedQuery);
   void RunWorker(std::string query);  // on the worker thread
-  void PostDrain();                   // worker: under lock
   void Drain();
   void Finish(SearchOutcome outcome);
 
@@ -139,11 +139,14 @@ class SearchRunner {
   std::mutex mutex_;
   std::deque<SearchHit> queue_;
   std::optional<SearchOutcome> outcome_;
-  bool drainPosted_ = false;
 
-  // Receives the worker's posts on the GUI thread; its pending calls die
-  // with it.
+  // Receives the worker's last post and the drain timer on the GUI thread;
+  // its pending calls die with it.
   wxEvtHandler sink_;
+  // Results go into the tree in batches a few times a second: the tree lays
+  // out all its nodes after each change, so a change per result would cost
+  // the window more than the search itself.
+  wxTimer drainTimer_{&sink_};
 };
 
 }  // namespace ebook
