@@ -1,0 +1,340 @@
+// The all-pages search in the window against the search core alone, on a
+// generated book of 10,000 HTML pages whose image is about 100 MB.
+//
+// The window runs are real: a frame with the search panel's controls, the
+// search started as the button starts it and timed until the panel shows its
+// count. Meanwhile a 10 ms timer measures the longest gap between two turns of
+// the event loop, and a small window repainted at each tick measures the
+// longest gap between two repaints. Run it with a display (under Xvfb:
+// scripts/with-display.sh). The figures are printed; nothing is asserted.
+//
+// It needs the window library; built without it (no EBOOK_BENCH_WITH_WX), it
+// only says so.
+
+#ifndef EBOOK_BENCH_WITH_WX
+
+#include <cstdio>
+
+int main() {
+  std::puts("bench_search_window: built without the window library; nothing to measure");
+  return 0;
+}
+
+#else
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/FullTextSearch.h"
+#include "search/ui/SearchRunner.h"
+#include "units/BookImage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using ebook::BookImage;
+
+constexpr int kPages = 10000;
+constexpr std::uint64_t kTargetImageBytes = 100'000'000;
+constexpr const char* kRareWord = "quixotry";  // in every 2,000th page
+constexpr const char* kEveryPage = "chapter";  // in every title
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Rng {
+  std::uint64_t state;
+  std::uint64_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+};
+
+std::string Compress(const std::string& text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+            Z_DEFAULT_COMPRESSION);
+  out.resize(size);
+  return out;
+}
+
+// Pages of prose from a made-up vocabulary (compressing about as real text
+// does), sized so that the image comes to about kTargetImageBytes.
+const BookImage& Book() {
+  static const BookImage book = [] {
+    const auto started = Clock::now();
+    Rng rng{0x243F6A8885A308D3ull};
+    static const char* const kSyllables[] = {"ba", "ce", "di", "fo", "gu", "ha", "je", "ki",
+                                             "lo", "mu", "na", "pe", "ri", "so", "tu", "ve",
+                                             "wa", "ye", "th", "an", "er", "in", "on", "st"};
+    std::vector<std::string> words;
+    for (int i = 0; i < 4000; ++i) {
+      std::string w;
+      for (std::size_t s = 1 + rng.Below(4); s > 0; --s)
+        w += kSyllables[rng.Below(std::size(kSyllables))];
+      if (rng.Below(8) == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+      words.push_back(w);
+    }
+    std::string image("PROGRAM#1!#\0!2!#\0BYTES", 23);
+    image.reserve(kTargetImageBytes + kTargetImageBytes / 10);
+    std::uint64_t raw = 0;
+    std::size_t pageBytes = 26000;  // adjusted as the ratio shows itself
+    for (int p = 0; p < kPages; ++p) {
+      const std::string name =
+          "BOOK/PART" + std::to_string(p / 500) + "/PAGE" + std::to_string(p) + ".HTML";
+      std::string page =
+          "<html><head><title>Chapter " + std::to_string(p + 1) + "</title></head>\n<body>\n<p>";
+      const std::size_t target = pageBytes / 2 + rng.Below(pageBytes);
+      while (page.size() < target) {
+        page += words[rng.Below(words.size())];
+        const std::size_t r = rng.Below(20);
+        page += r == 0 ? ".</p>\n<p>" : r == 1 ? ", " : " ";
+      }
+      if (p % 2000 == 1000) page += std::string(" a ") + kRareWord + " here ";
+      page += "</p>\n</body></html>\n";
+      std::string stored = Compress(page);
+      while (stored.find("#1!#") != std::string::npos || stored.find("!2!#") != std::string::npos)
+        stored = Compress(page += ' ');
+      raw += page.size();
+      image += "#1!#" + name + '\xB6' + stored + "!2!#" + name;
+      if (p == 99) {
+        // Aim the remaining pages at the target from the first hundred's ratio.
+        const double ratio = static_cast<double>(raw) / static_cast<double>(image.size());
+        pageBytes =
+            static_cast<std::size_t>(static_cast<double>(kTargetImageBytes) * ratio / kPages);
+      }
+    }
+    std::printf("book: %d pages, %.1f MB of HTML, image %.1f MB, made in %.1f s\n", kPages,
+                static_cast<double>(raw) / 1e6, static_cast<double>(image.size()) / 1e6,
+                Ms(Clock::now() - started) / 1000);
+    return BookImage(std::move(image));
+  }();
+  return book;
+}
+
+// A frame with the search panel's controls, a probe window repainted at every
+// tick of a 10 ms timer, and a runner over the book.
+class Window {
+ public:
+  Window() {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "search bench", wxDefaultPosition, wxSize(320, 560));
+    auto* panel = new wxPanel(frame_);
+    edit_ = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(8, 8), wxSize(220, -1), wxTE_PROCESS_ENTER);
+    button_ = new wxButton(panel, wxID_ANY, "Search", wxPoint(8, 40));
+    tree_ = new wxTreeCtrl(
+        panel, wxID_ANY, wxPoint(0, 80), wxSize(300, 380),
+        wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS);
+    tree_->AddRoot("");
+    status_ = new wxStaticText(panel, wxID_ANY, "", wxPoint(8, 470));
+    probe_ = new wxWindow(panel, wxID_ANY, wxPoint(8, 500), wxSize(40, 20));
+    probe_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(probe_);
+      Note(lastPaint_, maxPaintGap_);
+    });
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      Note(lastTick_, maxTickGap_);
+      probe_->Refresh();
+    });
+    runner_ = std::make_unique<ebook::SearchRunner>(
+        ebook::SearchRunner::Controls{edit_, button_, tree_, status_}, Book(),
+        [] { return std::string("book://bench/"); }, [](const std::string&, const std::string&) {},
+        [](const std::string& message) { std::printf("search error: %s\n", message.c_str()); });
+    runner_->SetOnFinished([this] {
+      finishedAt_ = Clock::now();
+      loop_.ScheduleExit();
+    });
+    frame_->Show();
+    Settle(300);
+  }
+  ~Window() {
+    timer_.Stop();
+    runner_.reset();
+    frame_->Destroy();
+    Settle(50);
+  }
+
+  struct Run {
+    double ms;
+    double maxTickGapMs;
+    double maxPaintGapMs;
+    std::size_t results;
+  };
+
+  // One search through the panel, as the reader starts it.
+  Run Search(const char* word) {
+    edit_->ChangeValue(word);
+    maxTickGap_ = maxPaintGap_ = Clock::duration::zero();
+    timer_.Start(10);
+    const auto started = Clock::now();
+    lastTick_ = lastPaint_ = started;
+    runner_->Button1Click();
+    loop_.Run();
+    timer_.Stop();
+    return {Ms(finishedAt_ - started), Ms(maxTickGap_), Ms(maxPaintGap_),
+            runner_->resultNames().size()};
+  }
+
+ private:
+  void Note(Clock::time_point& last, Clock::duration& maxGap) {
+    const auto now = Clock::now();
+    if (last != Clock::time_point()) maxGap = std::max(maxGap, now - last);
+    last = now;
+  }
+  void Settle(int ms) {
+    wxGUIEventLoop loop;
+    wxTimer done;
+    done.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.ScheduleExit(); });
+    done.StartOnce(ms);
+    loop.Run();
+  }
+
+  wxFrame* frame_;
+  wxTextCtrl* edit_;
+  wxButton* button_;
+  wxTreeCtrl* tree_;
+  wxStaticText* status_;
+  wxWindow* probe_;
+  wxTimer timer_;
+  wxGUIEventLoop loop_;
+  std::unique_ptr<ebook::SearchRunner> runner_;
+  Clock::time_point finishedAt_;
+  Clock::time_point lastTick_, lastPaint_;
+  Clock::duration maxTickGap_{}, maxPaintGap_{};
+};
+
+// Made by the first window run; destroyed by main, before wx ends.
+std::unique_ptr<Window>& WindowSlot() {
+  static std::unique_ptr<Window> window;
+  return window;
+}
+
+Window& TheWindow() {
+  if (!WindowSlot()) WindowSlot() = std::make_unique<Window>();
+  return *WindowSlot();
+}
+
+const char* WordOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? kRareWord : kEveryPage;
+}
+
+void BM_CoreSearch(benchmark::State& state) {
+  const ebook::FullTextSearch search(Book());
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const auto started = Clock::now();
+    hits = search.Run(WordOf(state)).hits.size();
+    state.SetIterationTime(Ms(Clock::now() - started) / 1000);
+  }
+  state.counters["results"] = static_cast<double>(hits);
+}
+
+void BM_WindowSearch(benchmark::State& state) {
+  Window& window = TheWindow();
+  double tickGap = 0, paintGap = 0;
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const Window::Run run = window.Search(WordOf(state));
+    state.SetIterationTime(run.ms / 1000);
+    tickGap = std::max(tickGap, run.maxTickGapMs);
+    paintGap = std::max(paintGap, run.maxPaintGapMs);
+    hits = run.results;
+  }
+  state.counters["results"] = static_cast<double>(hits);
+  state.counters["max_loop_gap_ms"] = tickGap;
+  state.counters["max_repaint_gap_ms"] = paintGap;
+}
+
+// range(0): 0 = a rare word (two hands of results), 1 = a word in every page.
+BENCHMARK(BM_CoreSearch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSearch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Prints the runs as usual and, at the end, window time over core time.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        perIteration_[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* arg : {"0", "1"}) {
+      const auto core =
+          perIteration_.find(std::string("BM_CoreSearch/") + arg + "/iterations:5/manual_time");
+      const auto window =
+          perIteration_.find(std::string("BM_WindowSearch/") + arg + "/iterations:5/manual_time");
+      if (core == perIteration_.end() || window == perIteration_.end() || core->second <= 0)
+        continue;
+      std::printf("%s: core %.0f ms, in the window %.0f ms, window / core %.3f\n",
+                  arg[0] == '0' ? "rare word" : "word in every page", core->second * 1000,
+                  window->second * 1000, window->second / core->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> perIteration_;  // seconds per iteration
+};
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "Cannot start the GUI (is there a display?)\n");
+    return 1;
+  }
+  Book();
+  {
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
+  WindowSlot().reset();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  benchmark::Shutdown();
+  return 0;
+}
+
+#endif
