@@ -126,7 +126,7 @@ SearchRunner::~SearchRunner() {
   cancel_ = true;
   if (worker_.joinable()) worker_.join();
   if (running_) {
-    // The window outlives us only in tests; leave its controls usable.
+    // A search cut short by our end leaves the controls usable.
     if (button_) button_->Enable();
     if (busyWindow_) busyWindow_->SetCursor(savedCursor_);
   }
