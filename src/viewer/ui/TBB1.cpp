@@ -492,6 +492,9 @@ void TBB1::FormClose(wxCloseEvent& event) {
   if (!settings_.closeMessage.empty())
     ebook::ShowMessage(settings_.closeMessage, FromWx(wxTheApp->GetAppDisplayName()));
   Destroy();
+  // Closing may come from a page's command inside an engine callback, which
+  // is no GTK event: make sure the idle time that deletes the window runs.
+  wxWakeUpIdle();
 }
 
 void TBB1::FormDestroy() {

@@ -3,6 +3,7 @@
 // anchored to when the panel is resized.
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -23,10 +24,14 @@ constexpr int kPanelBorder = 2;
 constexpr int kStatusHeight = 18;
 
 wxStaticText* BoldLabel(wxWindow* parent, const wxString& text, const wxPoint& at) {
-  auto* label = new wxStaticText(parent, wxID_ANY, "", at);
-  label->SetFont(label->GetFont().Bold());
-  label->SetLabel(text);
-  label->SetSize(label->GetBestSize());
+  const wxFont bold = parent->GetFont().Bold();
+  // Sized for the bold text: the label measures itself in its first font.
+  wxClientDC dc(parent);
+  dc.SetFont(bold);
+  const wxSize extent = dc.GetTextExtent(text);
+  auto* label = new wxStaticText(parent, wxID_ANY, text, at, extent + wxSize(4, 2),
+                                 wxST_NO_AUTORESIZE);
+  label->SetFont(bold);
   return label;
 }
 
@@ -62,6 +67,11 @@ void TBB1::BuildSidePanel() {
   Label4 = new wxStaticText(SearchPanel, wxID_ANY, "Search current page:", wxPoint(8, 32));
   Button2 = new wxButton(SearchPanel, wxID_ANY, "Search this page", wxPoint(8, 56),
                          wxSize(105, 17), wxBU_EXACTFIT, wxDefaultValidator, "Button2");
+  Button2->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) {
+    // The caption comes from the settings; the button grows to hold it.
+    const int width = std::max(105, Button2->GetBestSize().x);
+    if (Button2->GetSize().x != width) Button2->SetSize(width, 17);
+  });
   Label1 = new wxStaticText(SearchPanel, wxID_ANY, "Search all pages for:", wxPoint(8, 88));
   Edit1 = new wxTextCtrl(SearchPanel, wxID_ANY, "", wxPoint(8, 104), wxSize(221, 21),
                          wxTE_PROCESS_ENTER, wxDefaultValidator, "Edit1");
@@ -117,7 +127,9 @@ void TBB1::LayOutSearchPanel() {
   bevels_[1]->SetSize(8, 80, lineWidth, 2);
   bevels_[2]->SetSize(8, 152, lineWidth, 2);
   Edit1->SetSize(8, 104, std::max(w - 15, 1), -1);
-  Button1->SetSize(w - 66, 128, -1, -1);
+  // Kept 7 pixels from the right edge, at least as wide as designed.
+  const int buttonWidth = std::max(59, Button1->GetBestSize().x);
+  Button1->SetSize(w - 7 - buttonWidth, 128, buttonWidth, 17);
   SearchTree->SetSize(0, 185, w, std::max(h - 185 - kStatusHeight, 1));
   Panel4->SetSize(0, h - kStatusHeight, w, kStatusHeight);
 }

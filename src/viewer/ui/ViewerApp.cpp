@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <glib-unix.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -103,9 +104,13 @@ void ViewerApp::StartUp() {
   // Ending by signal closes the book as the reader would, so that the page
   // folder goes and the bookmark is kept.
   for (int sig : {SIGTERM, SIGINT, SIGHUP})
-    SetSignalHandler(sig, [](int s) {
-      if (auto* app = dynamic_cast<ViewerApp*>(wxTheApp)) app->CloseOnSignal(s);
-    });
+    g_unix_signal_add(
+        sig,
+        [](gpointer p) -> gboolean {
+          Guarded([p] { static_cast<ViewerApp*>(p)->CloseOnSignal(0); });
+          return G_SOURCE_CONTINUE;
+        },
+        this);
 }
 
 void ViewerApp::CloseOnSignal(int) {
@@ -114,6 +119,9 @@ void ViewerApp::CloseOnSignal(int) {
   } else {
     ExitMainLoop();
   }
+  // A signal is no GTK event, so nothing else would run the idle time in
+  // which the closed window is deleted and the loop ends.
+  wxWakeUpIdle();
 }
 
 int ViewerApp::OnRun() {
