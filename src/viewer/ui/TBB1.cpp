@@ -12,6 +12,9 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "delivery/BookAddress.h"
 #include "delivery/ui/PageScheme.h"
@@ -438,6 +441,14 @@ void TBB1::webbrowser1BeforeNavigate2(const std::string& url, bool& cancel) {
 }
 
 void TBB1::webbrowser1DocumentComplete() {
+  // The start-up benchmark asks when the first page was there.
+  if (!pageLoaded_ && std::getenv("EBOOK_REPORT_FIRST_PAGE")) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("first-page-loaded %lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    std::fflush(stdout);
+  }
   WebBrowser1->ActivateBrowserUI();
   if (SearchPanel->IsShown()) SearchTree->SetFocus();
   if (pageLoaded_ && TocPanel->IsShown()) TOCtree->SetFocus();
