@@ -9,7 +9,7 @@
 namespace ebook {
 
 enum class PaneInputKind {
-  kButtonPress,    // any press: single, double or triple
+  kButtonPress,  // any press: single, double or triple
   kButtonRelease,
   kKeyPress,
   kKeyRelease,

@@ -37,7 +37,8 @@ void TakeValue(std::string_view text, std::size_t at, std::string_view stops,
     return;
   }
   std::size_t end = at;
-  while (end < text.size() && !IsSpace(text[end]) && stops.find(text[end]) == std::string_view::npos)
+  while (end < text.size() && !IsSpace(text[end]) &&
+         stops.find(text[end]) == std::string_view::npos)
     ++end;
   if (end > at) out.emplace_back(text.substr(at, end - at));
 }

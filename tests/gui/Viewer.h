@@ -14,10 +14,8 @@ namespace ebook::gui {
 
 class Viewer {
  public:
-  explicit Viewer(BookImage image, std::string argument = "",
-                  BookmarkStore* store = nullptr)
-      : image_(std::make_unique<BookImage>(std::move(image))),
-        store_(store ? store : &memory_) {
+  explicit Viewer(BookImage image, std::string argument = "", BookmarkStore* store = nullptr)
+      : image_(std::make_unique<BookImage>(std::move(image))), store_(store ? store : &memory_) {
     window_ = new TBB1(*image_, *store_, std::move(argument));
     window_->ShowAsDesigned();
   }
@@ -36,8 +34,7 @@ class Viewer {
   }
   // Waits until the pane has loaded `address` (compared whole).
   bool WaitAddress(const std::string& address) {
-    return RunUntil(
-        [&] { return window_ && pane().LocationURL() == address && !pane().Busy(); });
+    return RunUntil([&] { return window_ && pane().LocationURL() == address && !pane().Busy(); });
   }
   // Closes the window as the reader would and waits until it is gone.
   bool CloseAndWait() {

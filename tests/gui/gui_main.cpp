@@ -40,8 +40,8 @@ class RecordBoxes : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Bookmarks and temporary files of the tests stay in a folder of their own.
-  const auto home = std::filesystem::temp_directory_path() /
-                    ("ebook-gui-tests-" + std::to_string(::getpid()));
+  const auto home =
+      std::filesystem::temp_directory_path() / ("ebook-gui-tests-" + std::to_string(::getpid()));
   std::filesystem::create_directories(home / "tmp");
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   setenv("TMPDIR", (home / "tmp").c_str(), 1);

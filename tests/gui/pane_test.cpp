@@ -6,14 +6,16 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/fdrepdlg.h>
-#include <wx/treectrl.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <cstdlib>
 
 #include "../unit/TestBook.h"
 #include "Viewer.h"
 #include "navigation/TocStream.h"
+#include "search/ui/SearchRunner.h"
 
 namespace ebook::gui {
 namespace {
@@ -46,8 +48,8 @@ void PointAtPane(Viewer& v) {
 TEST(Pane, InputFilterSwallowsRightClicksMenusAndCtrlKeysInThePage) {
   for (const char filter : {'1', '0'}) {
     SCOPED_TRACE(std::string("switch 10 = ") + filter);
-    Viewer v(MakeBook(SettingsText(Switches({{10, filter}}), "INDEX.HTM"),
-                      {{"INDEX.HTM", kCounting}}));
+    Viewer v(
+        MakeBook(SettingsText(Switches({{10, filter}}), "INDEX.HTM"), {{"INDEX.HTM", kCounting}}));
     ASSERT_TRUE(v.WaitDocuments(1));
     EXPECT_EQ(v.pane().inputFilter().on(), filter == '1');
     PointAtPane(v);
@@ -135,8 +137,9 @@ TEST(Pane, FocusGoesToTheContentsFromTheSecondDocumentOn) {
   TocTree toc;
   toc.AddTopLevel("One")->data = MakeTocRecord("INDEX.HTM");
   toc.AddTopLevel("Two")->data = MakeTocRecord("TWO.HTM");
-  Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
-                    {{"INDEX.HTM", "one"}, {"TWO.HTM", "two"}, {"XTOC.ORVC", WriteTocStream(toc)}}));
+  Viewer v(
+      MakeBook(SettingsText(Switches({}), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+               {{"INDEX.HTM", "one"}, {"TWO.HTM", "two"}, {"XTOC.ORVC", WriteTocStream(toc)}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   EXPECT_TRUE(v.w().pageLoaded());
   EXPECT_NE(wxWindow::FindFocus(), v.w().TOCtree);
@@ -146,6 +149,35 @@ TEST(Pane, FocusGoesToTheContentsFromTheSecondDocumentOn) {
   tree.SelectItem(tree.GetNextSibling(tree.GetFirstChild(tree.GetRootItem(), cookie)));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/TWO.HTM"));
   EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == v.w().TOCtree; }, 5000));
+}
+
+}  // namespace
+}  // namespace ebook::gui
+
+namespace ebook::gui {
+namespace {
+
+TEST(Pane, AllPagesSearchListsPagesAndOpensThemInBothModes) {
+  for (const char folder : {'0', '1'}) {
+    SCOPED_TRACE(std::string("switch 17 = ") + folder);
+    Viewer v(MakeBook(SettingsText(Switches({{5, '1'}, {17, folder}}), "INDEX.HTM"),
+                      {{"INDEX.HTM", "<title>Home</title>nothing"},
+                       {"LIGHT.HTM", "<title> Lights </title>a lantern here"}}));
+    ASSERT_TRUE(v.WaitDocuments(1));
+    v.w().SpeedButton6Click();
+    v.w().Edit1->ChangeValue("LANTERN");
+    v.w().search().Button1Click();
+    ASSERT_TRUE(RunUntil([&] { return v.w().search().searchesFinished() == 1; }));
+    ASSERT_EQ(v.w().search().resultNames(), std::vector<std::string>{"LIGHT.HTM"});
+    wxTreeItemIdValue cookie;
+    wxTreeCtrl& tree = *v.w().SearchTree;
+    const wxTreeItemId first = tree.GetFirstChild(tree.GetRootItem(), cookie);
+    EXPECT_EQ(tree.GetItemText(first), "Lights");
+    tree.SelectItem(first);
+    v.w().search().SearchTreeClick();
+    EXPECT_TRUE(v.WaitAddress(folder == '1' ? "file://" + v.w().locationPrefix() + "LIGHT.HTM"
+                                            : "ebook://pages/LIGHT.HTM"));
+  }
 }
 
 }  // namespace

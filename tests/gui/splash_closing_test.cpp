@@ -82,7 +82,8 @@ TEST(Splash, BadEntriesAreReportedAndTheTimerDecidesWhatStays) {
 std::string ClosingSettings(const std::map<int, char>& switches, const std::string& more = "") {
   return SettingsText(Switches(switches), "INDEX.HTM",
                       "[cEve]\r\nbookmark=1\r\nclose=Good bye\r\n[cInfo]\r\ntitle=Alpha\r\n"
-                      "enumber=42\r\n" + more);
+                      "enumber=42\r\n" +
+                          more);
 }
 
 TEST(Closing, SavesTheBookmarkShowsTheMessageAndRemovesThePageFolder) {

@@ -39,7 +39,7 @@ std::map<int, char> AllButtons() {
 TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
   Viewer v(Book(AllButtons(), "[cTool]\r\nbuttonwidth=48\r\nbuttonheight=45\r\n"));
   TBB1& w = v.w();
-  SpeedButton* const order[] = {w.SpeedButton1, w.SpeedButton2, w.SpeedButton5, w.SpeedButton3,
+  SpeedButton* const order[] = {w.SpeedButton1, w.SpeedButton2,  w.SpeedButton5, w.SpeedButton3,
                                 w.SpeedButton4, w.SpeedButton12, w.SpeedButton6, w.SpeedButton7,
                                 w.SpeedButton8, w.SpeedButton9};
   for (int i = 0; i < 10; ++i) {
@@ -62,12 +62,11 @@ TEST(Toolbar, HiddenButtonsTakeNoRoomAndSwitch18HidesTheStrip) {
     for (auto* b : v.w().toolbarButtons)
       EXPECT_EQ(b->IsShown(), b == v.w().SpeedButton6 || b == v.w().SpeedButton9);
     // Switch 33: the strip stands at the bottom.
-    EXPECT_EQ(v.w().Panel1->GetPosition().y + v.w().Panel1->GetSize().y,
-              v.w().GetClientSize().y);
+    EXPECT_EQ(v.w().Panel1->GetPosition().y + v.w().Panel1->GetSize().y, v.w().GetClientSize().y);
   }
   {
-    Viewer v(Book({{0, '1'}, {18, '1'}, {15, '1'}},
-                  "", {{"LOGO.ORVC", "not a bitmap"}, {"B1.ORVC", "not a bitmap"}}));
+    Viewer v(Book({{0, '1'}, {18, '1'}, {15, '1'}}, "",
+                  {{"LOGO.ORVC", "not a bitmap"}, {"B1.ORVC", "not a bitmap"}}));
     EXPECT_FALSE(v.w().Panel1->IsShown());
     EXPECT_FALSE(v.w().Panel1->IsEnabled());
     // Nothing of the strip was read, so the bad pictures raised nothing.
@@ -104,7 +103,11 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
     std::vector<std::pair<std::string, std::string>> entries;
     const char* message;
   } cases[] = {
-      {"colour", {{0, '1'}}, "[cTool]\r\nbgColor=nocolour\r\n", {}, "'nocolour' is not a valid integer value"},
+      {"colour",
+       {{0, '1'}},
+       "[cTool]\r\nbgColor=nocolour\r\n",
+       {},
+       "'nocolour' is not a valid integer value"},
       {"button picture", {{0, '1'}}, "", {{"B3.ORVC", "GIF89a"}}, "Bitmap image is not valid"},
       {"logo", {{15, '1'}}, "", {{"LOGO.ORVC", "PNG"}}, "Bitmap image is not valid"},
       {"damaged logo", {{15, '1'}}, "", {}, "data error"},
@@ -114,8 +117,8 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
     RecordedBoxes() = {};
     std::vector<std::pair<std::string, std::string>> entries = c.entries;
     entries.emplace_back("INDEX.HTM", kIndex);
-    std::string image = test::MakeImage({{"XSE1.ORVC", SettingsText(Switches(c.switches),
-                                                                     "INDEX.HTM", c.more)}});
+    std::string image =
+        test::MakeImage({{"XSE1.ORVC", SettingsText(Switches(c.switches), "INDEX.HTM", c.more)}});
     for (auto& [name, content] : entries) image += test::Entry(name, content);
     if (std::string(c.what) == "damaged logo") image += test::RawEntry("LOGO.ORVC", "xx");
     Viewer v{BookImage(image)};

@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "Viewer.h"
-#include "viewer/ui/SpeedButton.h"
 #include "../unit/TestBook.h"
+#include "Viewer.h"
 #include "delivery/BookAddress.h"
 #include "navigation/TocStream.h"
+#include "viewer/ui/SpeedButton.h"
 
 namespace ebook::gui {
 namespace {
@@ -54,8 +54,7 @@ TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
   // letter case of the references.
   EXPECT_EQ(RunScript(v.pane().view(), "getComputedStyle(document.body).backgroundColor"),
             "rgb(1, 2, 3)");
-  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"),
-            "4");
+  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"), "4");
   EXPECT_TRUE(RecordedBoxes().errors.empty());
 }
 
@@ -95,8 +94,7 @@ TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
   EXPECT_EQ(Title(v), "Index");
   EXPECT_EQ(RunScript(v.pane().view(), "getComputedStyle(document.body).backgroundColor"),
             "rgb(1, 2, 3)");
-  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"),
-            "4");
+  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"), "4");
   const int before = v.pane().documentsCompleted();
   RunScript(v.pane().view(), "document.getElementById('next').click(); 1");
   ASSERT_TRUE(v.WaitDocuments(before + 1));
@@ -170,10 +168,10 @@ TEST(ViewerSetup, StartAddressFollowsArgumentBookmarkAndContentsOrder) {
                              "\r\n[cInfo]\r\ntitle=T\r\n[PFiles]\r\nUseTOC=1\r\n";
     MemoryBookmarkStore store;
     store.Write("T", "", c.stored);
-    Viewer v(MakeBook(SettingsText(Switches({{19, c.contentsOrder ? '1' : '0'}}), "INDEX.HTM",
-                                   more),
-                      pages),
-             c.argument, &store);
+    Viewer v(
+        MakeBook(SettingsText(Switches({{19, c.contentsOrder ? '1' : '0'}}), "INDEX.HTM", more),
+                 pages),
+        c.argument, &store);
     EXPECT_TRUE(v.WaitAddress(c.expected)) << v.pane().LocationURL();
     EXPECT_EQ(v.w().storedBookmark(), c.bookmarkSetting ? c.stored : "");
   }

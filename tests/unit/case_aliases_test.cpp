@@ -1,10 +1,10 @@
-#include "units/CaseAliases.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "units/CaseAliases.h"
 
 namespace ebook {
 namespace {
@@ -18,9 +18,9 @@ TEST(CaseAliasesTest, FindsAddressesInPagesAndStyleSheets) {
       "<body background=paper.jpg><img src='Images/Pic.gif' data-src=\"no.gif\">"
       "<a href = chapter2.htm>x</a><div style=\"background-image:url(b.png)\"></div>"
       "<object data=\"movie.swf\"></object></body></html>";
-  const std::vector<std::string> expected{"Style.css", "paper.jpg", "Images/Pic.gif",
+  const std::vector<std::string> expected{"Style.css",    "paper.jpg", "Images/Pic.gif",
                                           "chapter2.htm", "movie.swf", "Back.GIF",
-                                          "more.css",  "b.png"};
+                                          "more.css",     "b.png"};
   EXPECT_EQ(FindReferences(page, true), expected);
   // A style sheet is not scanned for attributes.
   EXPECT_EQ(FindReferences("a{src: x} b{background:url(\"f.woff\")}", false),

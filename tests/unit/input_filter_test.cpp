@@ -1,6 +1,6 @@
-#include "delivery/InputFilter.h"
-
 #include <gtest/gtest.h>
+
+#include "delivery/InputFilter.h"
 
 namespace ebook {
 namespace {

@@ -49,8 +49,7 @@ void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
   }
   switch (reply.status) {
     case PageReply::Status::kServed: {
-      const std::string mime(reply.mimeType.empty() ? "application/octet-stream"
-                                                    : reply.mimeType);
+      const std::string mime(reply.mimeType.empty() ? "application/octet-stream" : reply.mimeType);
       const auto size = static_cast<gint64>(reply.bytes.size());
       auto* bytes = new std::string(std::move(reply.bytes));
       GBytes* data = g_bytes_new_with_free_func(
@@ -85,8 +84,7 @@ void RegisterBookScheme(const BookImage& image, const PageProtocolRegistry& regi
   // A reader, not a browser: no back-forward page cache, small memory cache.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   const std::string scheme(kBookScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), AnswerRequest, nullptr,
-                                         nullptr);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), AnswerRequest, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

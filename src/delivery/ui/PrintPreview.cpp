@@ -58,12 +58,13 @@ PrintPreview::PrintPreview(wxWindow* parent, WebKitWebView* source, const std::s
   close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
 
   // The PDF viewer's own print button asks for the page's print dialog too.
-  g_signal_connect(pdfView_, "print",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer self) -> gboolean {
-                     Guarded([self] { static_cast<PrintPreview*>(self)->PrintWithDialog(); });
-                     return TRUE;
-                   }),
-                   this);
+  g_signal_connect(
+      pdfView_, "print",
+      G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer self) -> gboolean {
+        Guarded([self] { static_cast<PrintPreview*>(self)->PrintWithDialog(); });
+        return TRUE;
+      }),
+      this);
   g_signal_connect(pdfView_, "load-changed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                      if (event == WEBKIT_LOAD_FINISHED) ++static_cast<PrintPreview*>(self)->loads_;

@@ -3,9 +3,9 @@
 // window of its own (the engine's PDF viewer in a second web view). Its Print
 // button opens the print dialog for the page; nothing prints without it.
 
-#include <string>
-
 #include <wx/frame.h>
+
+#include <string>
 
 class wxButton;
 typedef struct _WebKitWebView WebKitWebView;

@@ -63,8 +63,8 @@ PaneInput KeyInput(const GdkEventKey* e) {
   PaneInput in;
   // The Menu key and Shift+F10 ask for the context menu; the page would see
   // that request before the menu itself could be refused.
-  const bool menuKey = e->keyval == GDK_KEY_Menu ||
-                       (e->keyval == GDK_KEY_F10 && (e->state & GDK_SHIFT_MASK) != 0);
+  const bool menuKey =
+      e->keyval == GDK_KEY_Menu || (e->keyval == GDK_KEY_F10 && (e->state & GDK_SHIFT_MASK) != 0);
   in.kind = menuKey ? PaneInputKind::kContextMenu : PaneInputKind::kKeyPress;
   in.ctrlHeld = (e->state & GDK_CONTROL_MASK) != 0 || e->keyval == GDK_KEY_Control_L ||
                 e->keyval == GDK_KEY_Control_R;

@@ -6,11 +6,11 @@
 // (kBookPrefix + page name), a plain local path of the page folder ("/tmp/
 // TMP1-2/PAGE.HTM", opened as a file), or any other address.
 
+#include <wx/weakref.h>
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <wx/weakref.h>
 
 #include "delivery/InputFilter.h"
 

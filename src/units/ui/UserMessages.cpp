@@ -28,9 +28,7 @@ wxString ToWx(const std::string& text) {
   return s;
 }
 
-wxString AppTitle() {
-  return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("eBook");
-}
+wxString AppTitle() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("eBook"); }
 
 }  // namespace
 

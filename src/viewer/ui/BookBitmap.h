@@ -2,10 +2,10 @@
 // Pictures the book carries (splash, logo, toolbar buttons): Windows bitmap
 // files, read from memory.
 
+#include <wx/bitmap.h>
+
 #include <stdexcept>
 #include <string_view>
-
-#include <wx/bitmap.h>
 
 namespace ebook {
 

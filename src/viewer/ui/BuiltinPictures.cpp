@@ -56,7 +56,7 @@ wxBitmap BuiltinToolbarPicture(ToolbarCommand command) {
         Arrow(dc, false, kGreen);
         break;
       case ToolbarCommand::Stop: {
-        const wxPoint octagon[] = {{5, 1}, {10, 1}, {14, 5}, {14, 10},
+        const wxPoint octagon[] = {{5, 1},   {10, 1}, {14, 5}, {14, 10},
                                    {10, 14}, {5, 14}, {1, 10}, {1, 5}};
         Fill(dc, kRed);
         dc.DrawPolygon(8, octagon);

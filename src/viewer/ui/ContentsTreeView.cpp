@@ -54,8 +54,8 @@ void ContentsTreeView::Rebuild() {
     pending.pop_back();
     const bool top = node->parent() == nullptr;
     const wxTreeItemId item =
-        control_.AppendItem(parent, ToWx(node->caption), top ? kTocPictureClosedBook : kTocPicturePage,
-                            -1, new NodeData(node));
+        control_.AppendItem(parent, ToWx(node->caption),
+                            top ? kTocPictureClosedBook : kTocPicturePage, -1, new NodeData(node));
     if (top) control_.SetItemImage(item, kTocPictureOpenBook, wxTreeItemIcon_Expanded);
     items_[node] = item;
     for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)

@@ -4,10 +4,10 @@
 // the control selects the model's node, and every selection of the model
 // (by paging, Home or code) shows in the control.
 
-#include <unordered_map>
-
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
+
+#include <unordered_map>
 
 #include "navigation/TocTree.h"
 

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/sstream.h>

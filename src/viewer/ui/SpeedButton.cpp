@@ -6,8 +6,8 @@
 namespace ebook {
 
 SpeedButton::SpeedButton(wxWindow* parent, wxWindowID id, const wxString& name)
-    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
-                wxDefaultValidator, name) {
+    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
+                wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, name) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &SpeedButton::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &SpeedButton::OnLeftDown, this);

@@ -3,11 +3,11 @@
 // border, above other windows, for the number of seconds in "XSEI.ORVC". It
 // closes itself on the first tick of its timer.
 
-#include <string>
-
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+
+#include <string>
 
 namespace ebook {
 

@@ -21,6 +21,8 @@
 #include "delivery/ui/WebKitPane.h"
 #include "navigation/BookmarkStore.h"
 #include "navigation/TocStream.h"
+#include "search/ui/SearchHighlight.h"
+#include "search/ui/SearchRunner.h"
 #include "units/BookImage.h"
 #include "units/CaseAliases.h"
 #include "units/PageFolder.h"
@@ -46,8 +48,7 @@ constexpr int kSplitterMinimum = 163;
 // Outer sizes from the settings are kept within what a screen can show.
 constexpr int kMaxWindowSide = 16384;
 
-std::optional<BookSettings> TryReadSettings(const BookImage& image,
-                                            std::exception_ptr& error) {
+std::optional<BookSettings> TryReadSettings(const BookImage& image, std::exception_ptr& error) {
   try {
     return ReadBookSettings(image);
   } catch (...) {
@@ -93,8 +94,8 @@ TBB1::TBB1(const BookImage& image, BookmarkStore& bookmarks, std::string argumen
       bookmarks_(bookmarks),
       argument1_(std::move(argument1)),
       contents_(contentsBridge_),
-      links_(linkBridge_, LinkCommandSettings{kBookPrefix.size(), "",
-                                              MountPointOf(ExecutablePath()), {}}) {
+      links_(linkBridge_,
+             LinkCommandSettings{kBookPrefix.size(), "", MountPointOf(ExecutablePath()), {}}) {
   // The settings are read before the frame exists, so that the frame gets the
   // style they ask for; FormCreate reads them (and reports a failure) in its
   // own place.
@@ -112,7 +113,8 @@ TBB1::TBB1(const BookImage& image, BookmarkStore& bookmarks, std::string argumen
     event.Skip();
     if (event.IsShown()) FormShow();
   });
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Timer1Timer(); }, Timer1.GetId());
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { Timer1Timer(); }, Timer1.GetId());
 
   setupEndedAt_ = 1;
   try {
@@ -138,8 +140,8 @@ void TBB1::BuildComposition() {
   Panel1->SetMinSize(wxSize(1, kDesignedStripHeight));
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     const auto& spec = kToolbarButtons[i];
-    auto* button = new SpeedButton(Panel1, wxID_ANY, wxString(spec.designedName.data(),
-                                                              spec.designedName.size()));
+    auto* button = new SpeedButton(Panel1, wxID_ANY,
+                                   wxString(spec.designedName.data(), spec.designedName.size()));
     button->SetGlyph(BuiltinToolbarPicture(spec.command));
     button->Hide();
     toolbarButtons[i] = button;
@@ -217,6 +219,18 @@ void TBB1::BuildComposition() {
   WebBrowser1 = std::make_unique<WebKitPane>(Splitter1, std::move(events));
   Splitter1->Initialize(WebBrowser1->window());
   Panel2->Hide();
+
+  // The all-pages search works on the book image in both delivery modes; a
+  // result opens with its search text marked.
+  highlight_ = std::make_unique<SearchHighlight>(*WebBrowser1);
+  search_ = std::make_unique<SearchRunner>(
+      SearchRunner::Controls{Edit1, Button1, SearchTree, Label3}, image_,
+      [this] { return locationPrefix_; },
+      [this](const std::string& address, const std::string& query) {
+        WebBrowser1->Navigate(address);
+        highlight_->HighlightOnNextLoad(query);
+      },
+      [](const std::string& message) { ReportError(message); });
 
   frameSizer_ = new wxBoxSizer(wxVERTICAL);
   frameSizer_->Add(Panel1, 0, wxEXPAND);
@@ -444,9 +458,9 @@ void TBB1::webbrowser1DocumentComplete() {
   // The start-up benchmark asks when the first page was there.
   if (!pageLoaded_ && std::getenv("EBOOK_REPORT_FIRST_PAGE")) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("first-page-loaded %lld\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    std::printf(
+        "first-page-loaded %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
     std::fflush(stdout);
   }
   WebBrowser1->ActivateBrowserUI();
@@ -510,6 +524,8 @@ void TBB1::FormClose(wxCloseEvent& event) {
 
 void TBB1::FormDestroy() {
   Timer1.Stop();
+  search_.reset();
+  highlight_.reset();
   if (WebBrowser1) {
     WebBrowser1->Stop();
     WebBrowser1->Destroy();

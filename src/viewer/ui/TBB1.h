@@ -7,14 +7,14 @@
 // settings, the toolbar layout, the start address, the contents, the link
 // commands and the page protocol are decided by the core.
 
+#include <wx/frame.h>
+#include <wx/timer.h>
+
 #include <array>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <wx/frame.h>
-#include <wx/timer.h>
 
 #include "delivery/PageProtocolRegistry.h"
 #include "navigation/ContentsNavigator.h"
@@ -37,6 +37,8 @@ class BookImage;
 class BookmarkStore;
 class ContentsTreeView;
 class LogoImage;
+class SearchHighlight;
+class SearchRunner;
 class SpeedButton;
 class TBB2;
 class WebKitPane;
@@ -106,6 +108,7 @@ class TBB1 : public wxFrame {
   bool timerEnabled() const { return timerEnabled_; }
   int timerPeriodMs() const { return timerPeriodMs_; }
   ContentsNavigator& contents() { return contents_; }
+  SearchRunner& search() { return *search_; }
   const PageProtocolRegistry& protocol() const { return protocol_; }
   const ToolbarLayout& toolbarLayout() const { return layout_; }
   // Where FormCreate stopped: 0 when it ran to its end, else the step number
@@ -196,6 +199,8 @@ class TBB1 : public wxFrame {
   ContentsNavigator contents_;
   LinkCommands links_;
   std::unique_ptr<ContentsTreeView> tocView_;
+  std::unique_ptr<SearchHighlight> highlight_;
+  std::unique_ptr<SearchRunner> search_;
   wxBoxSizer* frameSizer_ = nullptr;
   // Bevel3, Bevel1, Bevel2 on the search page; Bevel4 on the contents page.
   std::array<wxStaticLine*, 4> bevels_{};

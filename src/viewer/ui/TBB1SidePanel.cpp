@@ -29,8 +29,8 @@ wxStaticText* BoldLabel(wxWindow* parent, const wxString& text, const wxPoint& a
   wxClientDC dc(parent);
   dc.SetFont(bold);
   const wxSize extent = dc.GetTextExtent(text);
-  auto* label = new wxStaticText(parent, wxID_ANY, text, at, extent + wxSize(4, 2),
-                                 wxST_NO_AUTORESIZE);
+  auto* label =
+      new wxStaticText(parent, wxID_ANY, text, at, extent + wxSize(4, 2), wxST_NO_AUTORESIZE);
   label->SetFont(bold);
   return label;
 }
@@ -46,12 +46,12 @@ SpeedButton* CloseButton(wxWindow* parent, const wxString& name, const wxPoint& 
 }  // namespace
 
 void TBB1::BuildSidePanel() {
-  Panel2 = new wxPanel(Splitter1, wxID_ANY, wxDefaultPosition, wxSize(240, -1), wxBORDER_NONE,
-                       "Panel2");
+  Panel2 =
+      new wxPanel(Splitter1, wxID_ANY, wxDefaultPosition, wxSize(240, -1), wxBORDER_NONE, "Panel2");
   SearchPanel = new wxPanel(Panel2, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
                             "SearchPanel");
-  TocPanel = new wxPanel(Panel2, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                         "TocPanel");
+  TocPanel =
+      new wxPanel(Panel2, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "TocPanel");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(SearchPanel, 1, wxEXPAND | wxALL, kPanelBorder);
   sizer->Add(TocPanel, 1, wxEXPAND | wxALL, kPanelBorder);
@@ -65,8 +65,8 @@ void TBB1::BuildSidePanel() {
   bevels_[1] = new wxStaticLine(SearchPanel, wxID_ANY, wxPoint(8, 80), wxSize(218, 2));
   bevels_[2] = new wxStaticLine(SearchPanel, wxID_ANY, wxPoint(8, 152), wxSize(218, 2));
   Label4 = new wxStaticText(SearchPanel, wxID_ANY, "Search current page:", wxPoint(8, 32));
-  Button2 = new wxButton(SearchPanel, wxID_ANY, "Search this page", wxPoint(8, 56),
-                         wxSize(105, 17), wxBU_EXACTFIT, wxDefaultValidator, "Button2");
+  Button2 = new wxButton(SearchPanel, wxID_ANY, "Search this page", wxPoint(8, 56), wxSize(105, 17),
+                         wxBU_EXACTFIT, wxDefaultValidator, "Button2");
   Button2->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) {
     // The caption comes from the settings; the button grows to hold it.
     const int width = std::max(105, Button2->GetBestSize().x);
@@ -78,10 +78,10 @@ void TBB1::BuildSidePanel() {
   Button1 = new wxButton(SearchPanel, wxID_ANY, "", wxPoint(170, 128), wxSize(59, 17),
                          wxBU_EXACTFIT, wxDefaultValidator, "Button1");
   Label2 = new wxStaticText(SearchPanel, wxID_ANY, "Search results:", wxPoint(8, 166));
-  SearchTree = new wxTreeCtrl(SearchPanel, wxID_ANY, wxPoint(0, 185), wxSize(236, 180),
-                              wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT |
-                                  wxTR_SINGLE | wxTR_NO_BUTTONS,
-                              wxDefaultValidator, "SearchTree");
+  SearchTree = new wxTreeCtrl(
+      SearchPanel, wxID_ANY, wxPoint(0, 185), wxSize(236, 180),
+      wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS,
+      wxDefaultValidator, "SearchTree");
   SearchTree->SetIndent(19);
   SearchTree->AddRoot("");
   Panel4 = new wxPanel(SearchPanel, wxID_ANY, wxPoint(0, 365), wxSize(236, kStatusHeight),

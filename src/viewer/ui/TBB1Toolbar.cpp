@@ -146,8 +146,8 @@ void TBB1::SpeedButton7Click() { WebBrowser1->ShowPrintPreview(); }
 
 void TBB1::SpeedButton8Click() {
   if (!aboutBox_) aboutBox_ = new TBB2(this);
-  aboutBox_->Fill(FromWx(SpeedButton8->caption()),
-                  FromWx(SpeedButton10->GetToolTipText()), AboutLines(settings_));
+  aboutBox_->Fill(FromWx(SpeedButton8->caption()), FromWx(SpeedButton10->GetToolTipText()),
+                  AboutLines(settings_));
   aboutBox_->CentreOnParent();
   aboutBox_->ShowModal();
 }

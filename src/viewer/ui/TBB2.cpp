@@ -28,9 +28,9 @@ TBB2::TBB2(wxWindow* parent)
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   Button1 = new wxButton(this, wxID_CANCEL, "Close", wxPoint(291, 248), wxSize(57, 25));
   new wxStaticLine(this, wxID_ANY, wxPoint(8, 6), wxSize(345, 2));
-  aboutms = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, 8), wxSize(345, 233),
-                           wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_WORDWRAP |
-                               wxBORDER_NONE | wxVSCROLL);
+  aboutms = new wxTextCtrl(
+      this, wxID_ANY, "", wxPoint(8, 8), wxSize(345, 233),
+      wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_WORDWRAP | wxBORDER_NONE | wxVSCROLL);
   aboutms->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
   new wxStaticLine(this, wxID_ANY, wxPoint(8, 242), wxSize(345, 2));
   Label2 = new wxStaticText(this, wxID_ANY, "", wxPoint(24, 248));

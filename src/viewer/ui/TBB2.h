@@ -2,10 +2,10 @@
 // The About box: created hidden at start, filled anew and shown modally by the
 // toolbar's About button.
 
+#include <wx/dialog.h>
+
 #include <string>
 #include <vector>
-
-#include <wx/dialog.h>
 
 class wxButton;
 class wxTextCtrl;

@@ -9,8 +9,9 @@ wxString ToWx(const std::string& text) {
   wxString s = wxString::FromUTF8(text.data(), text.size());
   if (s.empty()) {
     static wxCSConv cp1252("windows-1252");
-    s = wxString(text.data(), cp1252.IsOk() ? static_cast<const wxMBConv&>(cp1252)
-                                            : static_cast<const wxMBConv&>(wxConvISO8859_1),
+    s = wxString(text.data(),
+                 cp1252.IsOk() ? static_cast<const wxMBConv&>(cp1252)
+                               : static_cast<const wxMBConv&>(wxConvISO8859_1),
                  text.size());
     if (s.empty()) s = wxString(text.data(), wxConvISO8859_1, text.size());
   }

@@ -2,9 +2,9 @@
 // Book texts are 8-bit: UTF-8 when they are valid UTF-8, else Windows-1252 as
 // books made on Western Windows are. Both ways between them and wx strings.
 
-#include <string>
-
 #include <wx/string.h>
+
+#include <string>
 
 namespace ebook {
 

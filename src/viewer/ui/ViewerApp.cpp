@@ -1,9 +1,8 @@
 #include "viewer/ui/ViewerApp.h"
 
+#include <glib-unix.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <glib-unix.h>
 #include <wx/utils.h>
 
 #include <chrono>

@@ -3,10 +3,10 @@
 // book image, the splash window, the title "eBook", the main window TBB1 and
 // the About box TBB2, then the event loop.
 
+#include <wx/app.h>
+
 #include <memory>
 #include <string>
-
-#include <wx/app.h>
 
 namespace ebook {
 
