@@ -6,15 +6,17 @@
 // (kBookPrefix + page name), a plain local path of the page folder ("/tmp/
 // TMP1-2/PAGE.HTM", opened as a file), or any other address.
 
-#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+// After the window: wxWeakRef needs the full type it tracks.
+#include <wx/weakref.h>
 
 #include "delivery/InputFilter.h"
 
-class wxWindow;
 class wxEventLoopBase;
 class wxFindReplaceDialog;
 class wxFindDialogEvent;
