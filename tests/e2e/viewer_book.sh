@@ -95,5 +95,26 @@ process_ended && { wait "$pid"; code=$?; }
 kill "$pid" 2>/dev/null; pid=
 check "start error: exit code 1" test "$code" -eq 1
 
+# The hand-off: a new copy named temp0a0.exe (any letter case) replaces the
+# book beside it, starts it with "deltemp", and the restarted book removes
+# the copy.
+mkdir -p "$work/handoff"
+cp "$work/memory" "$work/handoff/book"
+cp "$work/folder" "$work/handoff/TEMP0A0.exe"
+(cd "$work/handoff" && ./TEMP0A0.exe "$work/handoff/book"); code=$?
+check "hand-off copy ends at once with 0" test "$code" -eq 0
+check "target replaced by the copy's bytes" cmp -s "$work/folder" "$work/handoff/book"
+check "restarted book shows" wait_for count_windows "E2E Book" 1
+pid=$(pgrep -f "^$work/handoff/book deltemp" | head -1)
+check "restarted with deltemp" test -n "$pid"
+[ -n "$pid" ] && kill -TERM "$pid"
+[ -n "$pid" ] && check "restarted book ends on TERM" wait_for process_ended
+pid=
+cp "$work/folder" "$work/handoff/temp0a0.exe"
+"$work/handoff/book" deltemp & pid=$!
+check "deltemp removes temp0a0.exe" wait_for bash -c "[ ! -e '$work/handoff/temp0a0.exe' ]"
+check "and the book starts" wait_for count_windows "E2E Book" 1
+kill -TERM "$pid"; check "book ends on TERM" wait_for process_ended; pid=
+
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]
