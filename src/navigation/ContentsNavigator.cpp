@@ -41,11 +41,12 @@ void ContentsNavigator::TOCtreeChange() {
 
 std::string ContentsNavigator::PageNameShown() const {
   if (mode_ != DeliveryMode::kFolder) return currentPageText_;
-  // The page folder's name ends in ten characters unique to this run; cut the
-  // text after them and the separator that follows. Without them, the first
-  // ten characters go all the same.
-  std::string prefix = prefix_;
-  std::replace(prefix.begin(), prefix.end(), '/', '\\');
+  // The page folder's name ends in ten characters unique to this run; the
+  // page name is what follows them and the separator after them. Paths use
+  // "/" here, and the current page text is upper case, so the key is too.
+  // A text without the key is already relative to the page folder (the link
+  // handler cuts the whole location prefix) and is taken as it stands.
+  const std::string prefix = AsciiUpper(prefix_);
   std::string key;
   if (!prefix.empty()) {
     const std::size_t last = prefix.size() - 1;
@@ -53,7 +54,8 @@ std::string ContentsNavigator::PageNameShown() const {
     key = prefix.substr(begin, last - begin);
   }
   const std::size_t found = key.empty() ? std::string::npos : currentPageText_.find(key);
-  const std::size_t cut = (found == std::string::npos ? 0 : found + 1) + 10;
+  if (found == std::string::npos) return currentPageText_;
+  const std::size_t cut = found + key.size() + 1;
   return cut < currentPageText_.size() ? currentPageText_.substr(cut) : std::string();
 }
 

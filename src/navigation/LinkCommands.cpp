@@ -136,7 +136,12 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
   NavigationDecision decision;
   const std::optional<LinkCommand> command = ParseLinkCommand(url);
   if (!command) {
-    decision.currentPageText = PageTextOf(url, settings_.pagePrefixLength);
+    // Addresses under the location prefix lose all of it: in folder mode the
+    // prefix is longer than the book scheme's, and the page name must remain.
+    const std::string& prefix = settings_.locationPrefix;
+    const bool underPrefix = !prefix.empty() && url.starts_with(prefix);
+    decision.currentPageText =
+        PageTextOf(url, underPrefix ? prefix.size() : settings_.pagePrefixLength);
     return decision;
   }
   decision.cancel = true;

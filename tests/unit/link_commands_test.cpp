@@ -100,6 +100,17 @@ TEST(LinkCommands, OrdinaryNavigationsGoAheadAndGiveThePageText) {
   }
 }
 
+// In folder mode the location prefix is longer than the book scheme's: pages
+// under it lose the whole prefix, so the page name is what remains.
+TEST(LinkCommands, FolderPagesLoseTheWholeLocationPrefix) {
+  RecordingHost host;
+  LinkCommandSettings settings = Settings();
+  settings.locationPrefix = "file:///tmp/TMP1-2/";
+  LinkCommands links(host, settings);
+  EXPECT_EQ(links.BeforeNavigate("file:///tmp/TMP1-2/sub/Page%201.htm", "").currentPageText,
+            std::optional<std::string>("SUB/PAGE 1.HTM"));
+}
+
 // Pages from outside the book (a web page the book linked to) must not drive
 // the viewer.
 TEST(LinkCommands, CommandsRunOnlyOnBookPages) {

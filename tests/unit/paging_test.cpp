@@ -107,10 +107,11 @@ TEST_F(Paging, FolderModeCutsThePageFolderFromTheText) {
   const std::vector<Case> cases = {
       {"/tmp/TMP12345-6789/", "TMP/TMP12345-6789/CHAPTER1.HTM", "CHAPTER1.HTM"},
       {"/tmp/TMP12345-6789/", "X/TMP12345-6789/SUB/P.HTM", "SUB/P.HTM"},
-      // Without the folder's name, the first ten characters go all the same.
-      {"/tmp/TMP12345-6789/", "0123456789REST.HTM", "REST.HTM"},
-      {"/tmp/TMP12345-6789/", "SHORT", ""},
-      {"/", "0123456789P.HTM", "P.HTM"},
+      // A short folder name: the key reaches into the temporary path.
+      {"/tmp/TMP1-2/", "TMP/TMP1-2/P.HTM", "P.HTM"},
+      // Without the folder's name the text is already relative to the folder.
+      {"/tmp/TMP12345-6789/", "SUB/REST.HTM", "SUB/REST.HTM"},
+      {"/tmp/TMP12345-6789/", "TMP/TMP12345-6789/", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
