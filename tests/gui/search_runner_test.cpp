@@ -119,14 +119,26 @@ class SearchRunnerPanel : public ::testing::Test {
     RunUntil([] { return false; }, 30);
   }
 
-  void ClickNode(std::size_t index) {
-    RunUntil([] { return false; }, 30);  // lets the tree lay its nodes out
+  // A point on the caption of node `index`. A node just added has its place
+  // only after the tree's next layout, so this waits for it.
+  wxPoint PointOnNode(std::size_t index) {
     const std::vector<wxTreeItemId> nodes = Nodes();
-    ASSERT_LT(index, nodes.size());
-    wxRect rect;
-    ASSERT_TRUE(tree_->GetBoundingRect(nodes[index], rect, true));
-    ClickTree(rect.GetPosition() + wxPoint(3, rect.height / 2));
+    EXPECT_LT(index, nodes.size());
+    if (index >= nodes.size()) return {};
+    wxPoint at;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          wxRect rect;
+          if (!tree_->GetBoundingRect(nodes[index], rect, true)) return false;
+          at = rect.GetPosition() + wxPoint(3, rect.height / 2);
+          int flags = 0;
+          return tree_->HitTest(at, flags) == nodes[index];
+        },
+        5000));
+    return at;
   }
+
+  void ClickNode(std::size_t index) { ClickTree(PointOnNode(index)); }
 
   std::string Status() const { return status_->GetLabel().utf8_string(); }
 
@@ -353,10 +365,7 @@ TEST_F(SearchRunnerPanel, RealKeysAndClicks) {
   EXPECT_EQ(edit_->GetValue(), "end");
   EXPECT_EQ(Captions(), (std::vector<std::string>{"The End"}));
 
-  RunUntil([] { return false; }, 30);
-  wxRect rect;
-  ASSERT_TRUE(tree_->GetBoundingRect(Nodes()[0], rect, true));
-  sim.MouseMove(tree_->ClientToScreen(rect.GetPosition() + wxPoint(3, rect.height / 2)));
+  sim.MouseMove(tree_->ClientToScreen(PointOnNode(0)));
   RunUntil([] { return false; }, 50);
   sim.MouseClick();
   ASSERT_TRUE(RunUntil([this] { return opened_.size() == 1; }, 5000));

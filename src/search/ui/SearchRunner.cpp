@@ -161,10 +161,20 @@ void SearchRunner::SearchTreeClick() {
   if (!tree_) return;
   const wxTreeItemId item = tree_->GetSelection();
   if (!item.IsOk()) return;
+  if (const auto index = IndexOf(item)) Open(*index);
+}
+
+std::optional<std::size_t> SearchRunner::IndexOf(const wxTreeItemId& item) const {
+  if (!tree_ || !item.IsOk()) return std::nullopt;
   const auto* data = dynamic_cast<const ResultIndex*>(tree_->GetItemData(item));
-  if (!data || data->index >= names_.size()) return;
+  if (!data || data->index >= names_.size()) return std::nullopt;
+  return data->index;
+}
+
+void SearchRunner::Open(std::size_t index) {
+  if (index >= names_.size()) return;
   const std::string address =
-      (prefix_ ? prefix_() : std::string()) + std::string(TrimControl(names_[data->index]));
+      (prefix_ ? prefix_() : std::string()) + std::string(TrimControl(names_[index]));
   if (open_) open_(address, resultsQuery_);
 }
 
@@ -172,6 +182,7 @@ void SearchRunner::Cancel() { cancel_ = true; }
 
 void SearchRunner::Start(const std::string& query, const std::string& typedQuery) {
   running_ = true;
+  ++generation_;
   names_.clear();
   resultsQuery_ = typedQuery;
   if (button_) button_->Disable();
@@ -302,18 +313,24 @@ void SearchRunner::OnEditEnter(wxCommandEvent&) {
 }
 
 void SearchRunner::OnTreeLeftDown(wxMouseEvent& event) {
-  event.Skip();
+  event.Skip();  // the tree selects the node
+  pressed_.reset();
+  if (!tree_) return;
   int flags = 0;
-  clickOnItem_ =
-      tree_ && tree_->HitTest(event.GetPosition(), flags).IsOk() && (flags & wxTREE_HITTEST_ONITEM);
+  const wxTreeItemId item = tree_->HitTest(event.GetPosition(), flags);
+  if (flags & wxTREE_HITTEST_ONITEM) pressed_ = IndexOf(item);
 }
 
 void SearchRunner::OnTreeLeftUp(wxMouseEvent& event) {
   event.Skip();
-  if (!clickOnItem_) return;
-  clickOnItem_ = false;
-  // After the tree has handled the click and moved its selection.
-  sink_.CallAfter([this] { Guard([this] { SearchTreeClick(); }); });
+  if (!pressed_) return;
+  const std::size_t index = *pressed_;
+  pressed_.reset();
+  // Opened after the tree has finished with the click. The node clicked is
+  // the one opened, even when more clicks come before this runs.
+  sink_.CallAfter([this, index, generation = generation_] {
+    if (generation == generation_) Guard([this, index] { Open(index); });
+  });
 }
 
 void SearchRunner::OnTreeKey(wxTreeEvent& event) {

@@ -34,6 +34,7 @@ class wxStaticText;
 class wxTextCtrl;
 class wxTreeCtrl;
 class wxTreeEvent;
+class wxTreeItemId;
 class wxWindow;
 
 namespace ebook {
@@ -102,6 +103,10 @@ class SearchRunner {
   void RunWorker(std::string query);  // on the worker thread
   void Drain();
   void Finish(SearchOutcome outcome);
+  // Opens result `index` of the current list.
+  void Open(std::size_t index);
+  // The result index of a tree node, or none.
+  std::optional<std::size_t> IndexOf(const wxTreeItemId& item) const;
 
   void OnButton(wxCommandEvent& event);
   void OnEditChar(wxKeyEvent& event);
@@ -131,7 +136,10 @@ class SearchRunner {
   int finished_ = 0;
   std::vector<std::string> names_;
   std::string resultsQuery_;  // the text the listed results were found for
-  bool clickOnItem_ = false;
+  int generation_ = 0;        // counts searches started, so a late click finds its list gone
+  // The result pressed with the mouse (of search `generation_`), opened
+  // when the button goes up.
+  std::optional<std::size_t> pressed_;
 
   // Shared with the worker.
   std::thread worker_;
