@@ -106,6 +106,7 @@ std::string PercentDecode(std::string_view text) {
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
   std::string out;
   for (auto at = text.find(from); at != std::string_view::npos; at = text.find(from)) {
     out.append(text.substr(0, at)).append(to);

@@ -34,7 +34,14 @@ bool RunHandoff(const HandoffEnvironment& env) {
   std::error_code ec;
   fs::current_path(env.executable.parent_path(), ec);
 
-  if (env.argument1 == kHandoffWord) DeleteWithRetry(kHandoffCopyName, env);
+  if (env.argument1 == kHandoffWord) {
+    // The producer may spell the copy's name in any letter case.
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(".", ec))
+      if (AsciiUpper(entry.path().filename().string()) == AsciiUpper(kHandoffCopyName))
+        copies.push_back(entry.path().filename());
+    for (const auto& copy : copies) DeleteWithRetry(copy, env);
+  }
 
   if (!IsHandoffCopy(env.executable)) return false;
   if (env.argument1.empty()) throw HandoffError("No viewer to replace was named on the command line.");

@@ -46,6 +46,9 @@ TEST_F(HandoffTest, DeltempRemovesTheCopyOnlyForTheExactWord) {
   EXPECT_FALSE(RunHandoff(Env("book", "deltemp")));
   EXPECT_FALSE(fs::exists(dir_ / "temp0a0.exe"));
   EXPECT_FALSE(RunHandoff(Env("book", "deltemp"))) << "nothing to delete";
+  StringToFile("copy", dir_ / "TEMP0A0.EXE");
+  EXPECT_FALSE(RunHandoff(Env("book", "deltemp")));
+  EXPECT_FALSE(fs::exists(dir_ / "TEMP0A0.EXE")) << "any letter case";
 }
 
 TEST_F(HandoffTest, CopyReplacesAndRestartsTheTarget) {
