@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "units/BookImage.h"
+#include "units/PercentDecode.h"
 
 namespace ebook {
 
@@ -78,31 +79,6 @@ void FindStyleReferences(std::string_view text, std::vector<std::string>& out) {
       if (at < text.size() && (text[at] == '"' || text[at] == '\'')) TakeValue(text, at, "", out);
     }
   }
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = HexValue(text[i + 1]);
-      const int lo = HexValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
