@@ -183,6 +183,7 @@ void SearchRunner::Cancel() { cancel_ = true; }
 void SearchRunner::Start(const std::string& query, const std::string& typedQuery) {
   running_ = true;
   ++generation_;
+  pressed_.reset();
   names_.clear();
   resultsQuery_ = typedQuery;
   if (button_) button_->Disable();

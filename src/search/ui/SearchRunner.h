@@ -137,8 +137,7 @@ class SearchRunner {
   std::vector<std::string> names_;
   std::string resultsQuery_;  // the text the listed results were found for
   int generation_ = 0;        // counts searches started, so a late click finds its list gone
-  // The result pressed with the mouse (of search `generation_`), opened
-  // when the button goes up.
+  // The result pressed with the mouse, opened when the button goes up.
   std::optional<std::size_t> pressed_;
 
   // Shared with the worker.
