@@ -7,7 +7,7 @@ book=${1:?usage: run-sample.sh BOOK}
 [ -x "$book" ] || { echo "No book at $book" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   exec "$book"
 fi
 
