@@ -77,6 +77,8 @@ void ContentsTreeView::OnModelSelection(TocNode* node) {
     if (control_.GetSelection() != item) control_.SelectItem(item);
     control_.EnsureVisible(item);
   } else {
+    // A single-selection tree keeps its current item through UnselectAll.
+    control_.Unselect();
     control_.UnselectAll();
   }
   mirroring_ = false;
