@@ -33,6 +33,7 @@
 #include "viewer/ui/ContentsTreeView.h"
 #include "viewer/ui/LogoImage.h"
 #include "viewer/ui/SpeedButton.h"
+#include "viewer/ui/SystemOpen.h"
 #include "viewer/ui/Text.h"
 
 namespace ebook {
@@ -57,7 +58,14 @@ std::optional<BookSettings> TryReadSettings(const BookImage& image, std::excepti
   }
 }
 
-bool IsLocalTarget(const std::string& target) { return !HasScheme(target); }
+// End-to-end tests follow the reading on standard output when the
+// environment asks for it: one line per completed page and per search.
+void ReportEvent(const std::string& line) {
+  static const bool wanted = std::getenv("EBOOK_REPORT_EVENTS") != nullptr;
+  if (!wanted) return;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -231,6 +239,8 @@ void TBB1::BuildComposition() {
         highlight_->HighlightOnNextLoad(query);
       },
       [](const std::string& message) { ReportError(message); });
+  search_->SetOnFinished(
+      [this] { ReportEvent("search-finished " + std::to_string(search_->resultNames().size())); });
 
   frameSizer_ = new wxBoxSizer(wxVERTICAL);
   frameSizer_->Add(Panel1, 0, wxEXPAND);
@@ -424,11 +434,12 @@ void TBB1::SpeedButton6Click() { ShowSidePanel(false); }
 void TBB1::SpeedButton12Click() { ShowSidePanel(true); }
 
 void TBB1::EnableTimer1(bool enable) {
-  if (enable == timerEnabled_) return;
   timerEnabled_ = enable;
   if (!enable) {
     Timer1.Stop();
-  } else if (timerPeriodMs_ > 0) {
+  } else if (timerPeriodMs_ > 0 && !Timer1.IsRunning()) {
+    // A running period goes on: Start would begin it anew, and a reader
+    // pressing Next faster than the interval would hold the pages back.
     // An interval of 0 never ticks.
     Timer1.Start(timerPeriodMs_);
   }
@@ -463,6 +474,7 @@ void TBB1::webbrowser1DocumentComplete() {
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
     std::fflush(stdout);
   }
+  ReportEvent("page-loaded " + WebBrowser1->LocationURL());
   WebBrowser1->ActivateBrowserUI();
   if (SearchPanel->IsShown()) SearchTree->SetFocus();
   if (pageLoaded_ && TocPanel->IsShown()) TOCtree->SetFocus();
@@ -489,12 +501,7 @@ void TBB1::LinkBridge::ShowMessage(const std::string& text) {
   ebook::ShowMessage(text, FromWx(wxTheApp->GetAppDisplayName()));
 }
 
-void TBB1::LinkBridge::Open(const std::string& target) {
-  if (IsLocalTarget(target))
-    wxLaunchDefaultApplication(ToWx(target));
-  else
-    wxLaunchDefaultBrowser(ToWx(target));
-}
+void TBB1::LinkBridge::Open(const std::string& target) { OpenWithSystem(target); }
 
 // --- Closing ---
 

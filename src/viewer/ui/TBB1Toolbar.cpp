@@ -14,6 +14,7 @@
 #include "viewer/ui/BookBitmap.h"
 #include "viewer/ui/LogoImage.h"
 #include "viewer/ui/SpeedButton.h"
+#include "viewer/ui/SystemOpen.h"
 #include "viewer/ui/TBB1.h"
 #include "viewer/ui/TBB2.h"
 #include "viewer/ui/Text.h"
@@ -155,12 +156,8 @@ void TBB1::SpeedButton8Click() {
 void TBB1::SpeedButton9Click() { Close(); }
 
 void TBB1::Image1Click() {
-  const std::string& address = settings_.logoURL;
-  if (address.empty()) return;
-  if (HasScheme(address))
-    wxLaunchDefaultBrowser(ToWx(address));
-  else
-    wxLaunchDefaultApplication(ToWx(address));
+  // An empty address makes the click do nothing.
+  OpenWithSystem(settings_.logoURL);
 }
 
 }  // namespace ebook
