@@ -49,8 +49,10 @@ int CmdExtract(const Args& args) {
     return kUsage;
   }
   try {
-    for (const auto& name : ExtractEntries(image, dir))
+    const auto skipped = ExtractEntries(image, dir);
+    for (const auto& name : skipped)
       Fail("skipped '" + name + "': its name leads outside the folder");
+    if (!skipped.empty()) return kNotFound;
   } catch (const EZDecompressionError& e) {
     Fail(std::string("damaged entry in ") + args[0] + ": " + e.what());
     return kDamaged;

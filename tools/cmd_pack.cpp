@@ -71,7 +71,8 @@ int CmdPack(const Args& args) {
   std::vector<PackEntry> entries;
   std::map<std::string, std::string> internal;  // entry name -> content
   try {
-    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator();
+         ++it) {
       const fs::path rel = fs::relative(it->path(), src);
       if (it.depth() == 0 && rel == kBookFolder) {
         it.disable_recursion_pending();
@@ -88,7 +89,8 @@ int CmdPack(const Args& args) {
       seconds->second = std::string(TrimControl(seconds->second));
     if (fs::is_regular_file(book / "contents.txt")) {
       try {
-        internal["XTOC.ORVC"] = WriteTocStream(ParseContentsOutline(ReadWholeFile(book / "contents.txt")));
+        internal["XTOC.ORVC"] =
+            WriteTocStream(ParseContentsOutline(ReadWholeFile(book / "contents.txt")));
       } catch (const OutlineError& e) {
         Fail((book / "contents.txt").string() + ": " + e.what());
         return kUsage;
@@ -96,7 +98,8 @@ int CmdPack(const Args& args) {
     }
     if (fs::is_directory(book / "extra"))
       for (const auto& f : fs::directory_iterator(book / "extra"))
-        if (f.is_regular_file()) internal[AsciiUpper(f.path().filename().string())] = ReadWholeFile(f.path());
+        if (f.is_regular_file())
+          internal[AsciiUpper(f.path().filename().string())] = ReadWholeFile(f.path());
   } catch (const std::exception& e) {
     Fail(e.what());
     return kNoInput;
@@ -145,23 +148,34 @@ int CmdUnpack(const Args& args) {
         status = kNotFound;
         continue;
       }
+      if (!IsSafeEntryPath(name) || name.back() == '/' ||
+          (IsInternalEntry(name) && name.find('/') != std::string::npos)) {
+        Fail("skipped '" + name + "': its name is not a file path inside the folder");
+        status = kNotFound;
+        continue;
+      }
       if (IsInternalEntry(name)) {
         if (name == "XTOC.ORVC") {
+          // The outline is written only when it gives back the very same stream.
           TocTree tree;
-          if (LoadTree(tree, content) == TocLoadStatus::kComplete && WriteTocStream(tree) == content) {
-            WriteFile(book / "contents.txt", FormatContentsOutline(tree));
-            continue;
+          if (LoadTree(tree, content) == TocLoadStatus::kComplete &&
+              WriteTocStream(tree) == content) {
+            const std::string outline = FormatContentsOutline(tree);
+            bool same = false;
+            try {
+              same = WriteTocStream(ParseContentsOutline(outline)) == content;
+            } catch (const OutlineError&) {
+            }
+            if (same) {
+              WriteFile(book / "contents.txt", outline);
+              continue;
+            }
           }
         } else if (auto f = fileOf.find(name); f != fileOf.end()) {
           WriteFile(book / f->second, content);
           continue;
         }
         WriteFile(book / "extra" / name, content);  // kept byte for byte
-        continue;
-      }
-      if (!IsSafeEntryPath(name) || name.back() == '/') {
-        Fail("skipped '" + name + "': its name is not a file path inside the folder");
-        status = kNotFound;
         continue;
       }
       WriteFile(dir / name, content);

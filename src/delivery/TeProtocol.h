@@ -23,7 +23,7 @@ bool IsBookAddress(std::string_view address);
 // the lower-case host (compared exactly) and the one character after it, with
 // every "%20" turned into a space. Nothing else is decoded; a query or
 // fragment stays part of the name. An accepted address whose host is spelled
-// with capitals has no exact occurrence; it yields the text after the prefix.
+// with capitals yields the text after the prefix.
 std::string PageNameFromAddress(std::string_view address);
 
 class TeProtocol {

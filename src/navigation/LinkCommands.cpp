@@ -146,10 +146,14 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
   }
   decision.cancel = true;
   const std::string& prefix = settings_.locationPrefix;
-  const bool bookPage = shownAddress.empty() ||
-                        (!prefix.empty() && (shownAddress.starts_with(prefix) ||
-                                             DecodeLinkText(shownAddress).starts_with(prefix)));
-  if (bookPage) Run(*command);
+  auto underPrefix = [&](std::string_view address) {
+    return !prefix.empty() &&
+           (address.starts_with(prefix) || DecodeLinkText(address).starts_with(prefix));
+  };
+  // The command link itself must lie under the book's prefix too: a foreign
+  // frame inside a book page navigates to its own address, not the book's.
+  const bool fromBook = (shownAddress.empty() || underPrefix(shownAddress)) && underPrefix(url);
+  if (fromBook) Run(*command);
   return decision;
 }
 

@@ -44,13 +44,17 @@ struct Reader {
       return 0;
     }
     std::uint64_t v = 0;
-    for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    for (int i = width - 1; i >= 0; --i)
+      v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
     return v;
   }
 };
 
 std::optional<std::uint64_t> ElfEnd(std::string_view image) {
-  if (image.size() < 52 || image.compare(0, 4, "\x7f" "ELF") != 0) return std::nullopt;
+  if (image.size() < 52 || image.compare(0, 4,
+                                         "\x7f"
+                                         "ELF") != 0)
+    return std::nullopt;
   const bool is64 = image[4] == 2;
   if (image[5] != 1) return std::nullopt;  // big-endian viewers do not exist
   Reader r{image};
@@ -170,8 +174,19 @@ struct BookImage::Index {
 BookImage::BookImage() = default;
 BookImage::BookImage(std::string bytes) { Assign(std::move(bytes)); }
 BookImage::~BookImage() = default;
-BookImage::BookImage(BookImage&&) noexcept = default;
-BookImage& BookImage::operator=(BookImage&&) noexcept = default;
+BookImage::BookImage(BookImage&& other) noexcept { *this = std::move(other); }
+
+BookImage& BookImage::operator=(BookImage&& other) noexcept {
+  if (this == &other) return *this;
+  const char* before = other.bytes_.data();
+  bytes_ = std::move(other.bytes_);
+  index_ = std::move(other.index_);
+  other.Clear();
+  // The index views the bytes; a short string's bytes move with it, so its
+  // views must be made again.
+  if (index_ && bytes_.data() != before) Assign(std::move(bytes_));
+  return *this;
+}
 
 void BookImage::Clear() {
   bytes_.clear();
@@ -190,18 +205,26 @@ void BookImage::Assign(std::string bytes) {
   const std::vector<std::uint64_t> ends = FindAll(image, index->containerStart, kEndMarker);
 
   // Names after start markers; the terminator cursor only moves forward, so
-  // runs of markers without any terminator cost linear time.
+  // runs of markers without any terminator cost linear time. A "name" that
+  // holds another start marker is damage (a writer never lets the marker
+  // occur inside a name or stored data); it gives no name, which also keeps
+  // overlapping names from costing memory quadratic in the image.
   index->nameEnds.reserve(index->starts.size());
   std::uint64_t terminator = 0;
+  std::size_t nextStart = 0;
   for (std::uint64_t p : index->starts) {
     const std::uint64_t nameBegin = p + kMarkerSize;
     if (terminator != kNone && terminator < nameBegin) {
       const void* t = memchr(image.data() + nameBegin, kNameTerminator, image.size() - nameBegin);
       terminator = t ? static_cast<const char*>(t) - image.data() : kNone;
     }
-    index->nameEnds.push_back(terminator);
-    if (terminator != kNone && terminator - nameBegin <= kMaxIndexedName)
-      index->firstStart.emplace(image.substr(nameBegin, terminator - nameBegin), p);
+    while (nextStart < index->starts.size() && index->starts[nextStart] < nameBegin) ++nextStart;
+    const bool holdsMarker =
+        nextStart < index->starts.size() && index->starts[nextStart] < terminator;
+    const std::uint64_t end = holdsMarker ? kNone : terminator;
+    index->nameEnds.push_back(end);
+    if (end != kNone && end - nameBegin <= kMaxIndexedName)
+      index->firstStart.emplace(image.substr(nameBegin, end - nameBegin), p);
   }
 
   // Segments after end markers, up to the next marker of either kind.
@@ -253,7 +276,9 @@ std::string_view BookImage::ProgramBytes() const {
 std::optional<std::string_view> BookImage::FindStored(std::string_view name) const {
   if (!index_) return std::nullopt;
   const std::string key = AsciiUpper(name);
-  if (key.size() > kMaxIndexedName || key.find(static_cast<char>(kNameTerminator)) != std::string::npos)
+  if (key.size() > kMaxIndexedName ||
+      key.find(static_cast<char>(kNameTerminator)) != std::string::npos ||
+      key.find(kStartMarker) != std::string::npos)
     return FindStoredByScan(name);
 
   const auto start = index_->firstStart.find(key);
@@ -268,23 +293,23 @@ std::optional<std::string_view> BookImage::FindStored(std::string_view name) con
   } else {
     const auto& segs = index_->segments;
     const auto lo = std::lower_bound(segs.begin(), segs.end(), std::string_view(key));
-    const auto hi = std::partition_point(
-        lo, segs.end(), [&](std::string_view s) { return s.starts_with(key); });
+    const auto hi = std::partition_point(lo, segs.end(),
+                                         [&](std::string_view s) { return s.starts_with(key); });
     end = index_->MinPos(lo - segs.begin(), hi - segs.begin());
   }
-  if (end == kNone || end < dataBegin) return std::string_view();
+  if (end == kNone || end < dataBegin) return std::string_view(bytes_).substr(dataBegin, 0);
   return std::string_view(bytes_).substr(dataBegin, end - dataBegin);
 }
 
 std::optional<std::string_view> BookImage::FindStoredByScan(std::string_view name) const {
   const std::string upper = AsciiUpper(name);
   const std::uint64_t from = ContainerStart();
-  const std::uint64_t start =
-      ScanFrom(bytes_, from, std::string(kStartMarker) + upper + static_cast<char>(kNameTerminator));
+  const std::uint64_t start = ScanFrom(
+      bytes_, from, std::string(kStartMarker) + upper + static_cast<char>(kNameTerminator));
   if (start == kNone) return std::nullopt;
   const std::uint64_t dataBegin = start + kMarkerSize + upper.size() + 1;
   const std::uint64_t end = ScanFrom(bytes_, from, std::string(kEndMarker) + upper);
-  if (end == kNone || end < dataBegin) return std::string_view();
+  if (end == kNone || end < dataBegin) return std::string_view(bytes_).substr(dataBegin, 0);
   return std::string_view(bytes_).substr(dataBegin, end - dataBegin);
 }
 
@@ -305,7 +330,8 @@ std::vector<BookImage::WalkItem> BookImage::Walk() const {
     const std::uint64_t end = index_->nameEnds[i];
     if (end == kNone) continue;
     const std::uint64_t begin = p + kMarkerSize;
-    items.push_back({std::string(TrimControl(std::string_view(bytes_).substr(begin, end - begin))), p});
+    items.push_back(
+        {std::string(TrimControl(std::string_view(bytes_).substr(begin, end - begin))), p});
   }
   return items;
 }

@@ -1,5 +1,6 @@
 #include "units/CaseAliases.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -26,21 +27,45 @@ std::size_t SkipSpace(std::string_view text, std::size_t at) {
   return at;
 }
 
-// A quoted value at `at` (or an unquoted one ending at a blank or one of
-// `stops`); appends it to `out` when one is there.
-void TakeValue(std::string_view text, std::size_t at, std::string_view stops,
+// The next position of any of a set of characters, for searches whose start
+// only moves forward: every byte is looked at once, so a page full of
+// unclosed quotes or "url(" without ")" still costs linear time.
+class ForwardFinder {
+ public:
+  ForwardFinder(std::string_view text, std::string_view chars) : text_(text), chars_(chars) {}
+  std::size_t Next(std::size_t from) {
+    if (!searched_ || (found_ != std::string_view::npos && found_ < from)) {
+      found_ = text_.find_first_of(chars_, from);
+      searched_ = true;
+    }
+    return found_;  // npos: none after an earlier start, so none after this one
+  }
+
+ private:
+  std::string_view text_, chars_;
+  std::size_t found_ = std::string_view::npos;
+  bool searched_ = false;
+};
+
+// Finders for the ends of attribute and url() values in one text.
+struct ValueEnds {
+  ValueEnds(std::string_view text, std::string_view unquotedEnds)
+      : doubleQuote(text, "\""), singleQuote(text, "'"), unquoted(text, unquotedEnds) {}
+  ForwardFinder doubleQuote, singleQuote, unquoted;
+};
+
+// A quoted value at `at` (or an unquoted one ending at a character that
+// `ends.unquoted` finds); appends it to `out` when one is there.
+void TakeValue(std::string_view text, std::size_t at, ValueEnds& ends,
                std::vector<std::string>& out) {
   if (at >= text.size()) return;
   const char quote = text[at];
   if (quote == '"' || quote == '\'') {
-    const auto end = text.find(quote, at + 1);
+    const auto end = (quote == '"' ? ends.doubleQuote : ends.singleQuote).Next(at + 1);
     if (end != std::string_view::npos) out.emplace_back(text.substr(at + 1, end - at - 1));
     return;
   }
-  std::size_t end = at;
-  while (end < text.size() && !IsSpace(text[end]) &&
-         stops.find(text[end]) == std::string_view::npos)
-    ++end;
+  const std::size_t end = std::min(ends.unquoted.Next(at), text.size());
   if (end > at) out.emplace_back(text.substr(at, end - at));
 }
 
@@ -48,26 +73,29 @@ constexpr std::string_view kAttributes[] = {"href",   "src",      "background", 
                                             "poster", "longdesc", "lowsrc",     "action"};
 
 void FindAttributeReferences(std::string_view text, std::vector<std::string>& out) {
+  ValueEnds ends(text, " \t\r\n\f>");
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!IsSpace(text[i - 1])) continue;
     for (auto name : kAttributes) {
       if (!StartsWithNoCase(text, i, name)) continue;
       std::size_t at = SkipSpace(text, i + name.size());
       if (at >= text.size() || text[at] != '=') continue;
-      TakeValue(text, SkipSpace(text, at + 1), ">", out);
+      TakeValue(text, SkipSpace(text, at + 1), ends, out);
       break;
     }
   }
 }
 
 void FindStyleReferences(std::string_view text, std::vector<std::string>& out) {
+  ValueEnds ends(text, " \t\r\n\f");
+  ForwardFinder closing(text, ")");
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (StartsWithNoCase(text, i, "url(")) {
       std::size_t at = SkipSpace(text, i + 4);
       if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
-        TakeValue(text, at, "", out);
+        TakeValue(text, at, ends, out);
       } else {
-        const auto end = text.find(')', at);
+        const auto end = closing.Next(at);
         if (end != std::string_view::npos) {
           std::string_view v = text.substr(at, end - at);
           while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
@@ -76,7 +104,7 @@ void FindStyleReferences(std::string_view text, std::vector<std::string>& out) {
       }
     } else if (StartsWithNoCase(text, i, "@import")) {
       const std::size_t at = SkipSpace(text, i + 7);
-      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) TakeValue(text, at, "", out);
+      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) TakeValue(text, at, ends, out);
     }
   }
 }

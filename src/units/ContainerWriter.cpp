@@ -20,9 +20,14 @@ struct DeflateSettings {
 
 // Zlib's default first: books are expected to start their streams with 78 9C.
 constexpr DeflateSettings kSettings[] = {
-    {Z_DEFAULT_COMPRESSION, 8, Z_DEFAULT_STRATEGY}, {9, 8, Z_DEFAULT_STRATEGY},
-    {1, 8, Z_DEFAULT_STRATEGY},  {6, 8, Z_FILTERED},  {6, 9, Z_DEFAULT_STRATEGY},
-    {6, 8, Z_RLE},               {6, 8, Z_HUFFMAN_ONLY}, {3, 7, Z_DEFAULT_STRATEGY},
+    {Z_DEFAULT_COMPRESSION, 8, Z_DEFAULT_STRATEGY},
+    {9, 8, Z_DEFAULT_STRATEGY},
+    {1, 8, Z_DEFAULT_STRATEGY},
+    {6, 8, Z_FILTERED},
+    {6, 9, Z_DEFAULT_STRATEGY},
+    {6, 8, Z_RLE},
+    {6, 8, Z_HUFFMAN_ONLY},
+    {3, 7, Z_DEFAULT_STRATEGY},
 };
 constexpr int kSettingCount = sizeof kSettings / sizeof kSettings[0];
 
@@ -63,6 +68,26 @@ std::vector<std::uint64_t> Occurrences(std::string_view hay, std::string_view ne
   return hits;
 }
 
+// The name of an entry whose start or end key stands in the program bytes
+// (the first `programSize` bytes of `image`), or "" when none does.
+template <typename NameSet>
+std::string KeyInProgramBytes(std::string_view image, std::size_t programSize, const NameSet& names,
+                              std::size_t longest) {
+  for (const char* marker : {kStartMarker, kEndMarker}) {
+    const bool isStart = marker == kStartMarker;
+    for (std::uint64_t at : Occurrences(image.substr(0, programSize), marker)) {
+      const std::string_view tail = image.substr(at + kMarkerSize, longest + 1);
+      for (std::size_t len = 1; len <= std::min(longest, tail.size()); ++len) {
+        if (!names.count(tail.substr(0, len))) continue;
+        if (!isStart ||
+            (len < tail.size() && static_cast<unsigned char>(tail[len]) == kNameTerminator))
+          return std::string(tail.substr(0, len));
+      }
+    }
+  }
+  return {};
+}
+
 struct Placed {
   std::uint64_t start, dataBegin, end;  // end: position of the end marker
 };
@@ -73,10 +98,12 @@ std::string EntryNameProblem(std::string_view name) {
   if (name.empty()) return "empty name";
   if (name.find(static_cast<char>(kNameTerminator)) != std::string_view::npos)
     return "name holds the byte 0xB6";
-  if (static_cast<unsigned char>(name.front()) <= 32 || static_cast<unsigned char>(name.back()) <= 32)
+  if (static_cast<unsigned char>(name.front()) <= 32 ||
+      static_cast<unsigned char>(name.back()) <= 32)
     return "name begins or ends with a blank or control character";
   if (AsciiUpper(name) != name) return "name holds lower-case letters";
-  if (name.find(kStartMarker) != std::string_view::npos || name.find(kEndMarker) != std::string_view::npos)
+  if (name.find(kStartMarker) != std::string_view::npos ||
+      name.find(kEndMarker) != std::string_view::npos)
     return "name holds a marker text";
   return {};
 }
@@ -103,12 +130,14 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
 
   std::vector<int> setting(entries.size(), 0);
   std::vector<std::string> stored(entries.size());
-  for (int round = 0;; ++round) {
+  std::vector<bool> dirty(entries.size(), true);
+  for (;;) {
     std::string image(programBytes);
     std::vector<Placed> placed;
     placed.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (stored[i].empty() || round > 0) stored[i] = Compress(entries[i].content, kSettings[setting[i]]);
+      if (dirty[i]) stored[i] = Compress(entries[i].content, kSettings[setting[i]]);
+      dirty[i] = false;
       Placed p;
       p.start = image.size();
       image += kStartMarker;
@@ -136,22 +165,14 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
     };
 
     const std::uint64_t containerStart = programBytes.size();
-    for (std::uint64_t at : Occurrences(image, kStartMarker, containerStart >= 3 ? containerStart - 3 : 0)) {
+    for (std::uint64_t at :
+         Occurrences(image, kStartMarker, containerStart >= 3 ? containerStart - 3 : 0)) {
       const std::size_t who = owner(at);
       if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
     }
-    // Program bytes: any start or end marker that forms a key of an entry.
-    for (const char* marker : {kStartMarker, kEndMarker}) {
-      const bool isStart = marker == kStartMarker;
-      for (std::uint64_t at : Occurrences(programBytes, marker)) {
-        std::string_view tail = std::string_view(image).substr(at + kMarkerSize, longest + 1);
-        for (std::size_t len = 1; len <= std::min(longest, tail.size()); ++len) {
-          if (!byName.count(tail.substr(0, len))) continue;
-          if (!isStart || (len < tail.size() && static_cast<unsigned char>(tail[len]) == kNameTerminator))
-            throw PackError("the viewer's program bytes hold a key of the entry " + std::string(tail.substr(0, len)));
-        }
-      }
-    }
+    if (const std::string key = KeyInProgramBytes(image, programBytes.size(), byName, longest);
+        !key.empty())
+      throw PackError("the viewer's program bytes hold a key of the entry " + key);
     // End markers that are not an entry's own: an end key of a later entry there shadows it.
     std::size_t next = 0;
     for (std::uint64_t at : Occurrences(image, kEndMarker, containerStart)) {
@@ -166,6 +187,7 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
 
     if (culprits.empty()) return image;
     for (std::size_t who : culprits) {
+      dirty[who] = true;
       if (++setting[who] == kSettingCount)
         throw PackError(entries[who].name +
                         ": its data holds a marker or an end key with every zlib setting tried");
@@ -190,15 +212,11 @@ std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
     const std::uint64_t nameBegin = p + kMarkerSize;
     const std::uint64_t nameEnd = bytes.find(static_cast<char>(kNameTerminator), nameBegin);
     const std::string raw(bytes.substr(nameBegin, nameEnd - nameBegin));
-    const std::string& label = raw;
-    auto report = [&](std::string what) { problems.push_back({label, std::move(what)}); };
+    auto report = [&](std::string what) { problems.push_back({raw, std::move(what)}); };
 
     if (p != expected) report("does not follow the previous entry directly");
     if (auto problem = EntryNameProblem(raw); !problem.empty()) report(problem);
     if (++seen[raw] == 2) report("name occurs more than once");
-
-    const std::string startKey = std::string(kStartMarker) + raw + static_cast<char>(kNameTerminator);
-    if (bytes.find(startKey) != p) report("its start key occurs earlier in the image");
 
     const std::uint64_t dataBegin = nameEnd + 1;
     std::size_t consumed = 0;
@@ -216,17 +234,33 @@ std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
       expected = bytes.size() + 1;
       continue;
     }
-    if (bytes.find(endKey) != ownEnd) report("its end key occurs earlier in the image");
-    try {
-      std::string viaLookup;
-      if (!image.GetEntry(raw, viaLookup)) report("cannot be found by its name");
-    } catch (const EZDecompressionError& e) {
-      report(std::string("cannot be read by its name: ") + e.what());
-    }
     expected = ownEnd + endKey.size();
+
+    // The lookup by name must land on this very entry: its start key first
+    // occurs here and its end key first occurs at its end.
+    const auto stored = image.FindStored(raw);
+    if (!stored) {
+      report("cannot be found by its name");
+      continue;
+    }
+    const std::uint64_t foundBegin = stored->data() - bytes.data();
+    if (foundBegin != dataBegin)
+      report("its start key occurs earlier in the image");
+    else if (foundBegin + stored->size() != ownEnd)
+      report("its end key occurs earlier in the image");
   }
   if (!items.empty() && expected < bytes.size())
     problems.push_back({"", "bytes after the last entry"});
+
+  std::set<std::string_view> names;
+  std::size_t longest = 0;
+  for (const auto& item : items) {
+    names.insert(item.name);
+    longest = std::max(longest, item.name.size());
+  }
+  if (const std::string key = KeyInProgramBytes(bytes, containerStart, names, longest);
+      !key.empty())
+    problems.push_back({key, "the program bytes hold a key of this entry"});
 
   for (std::uint64_t at : Occurrences(bytes, kStartMarker, containerStart)) {
     if (!entryStarts.count(at) && !(containerStart == 0 && at == bytes.find(kStartMarker)))

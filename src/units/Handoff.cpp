@@ -18,7 +18,8 @@ void DeleteWithRetry(const fs::path& file, const HandoffEnvironment& env) {
   const auto deadline = std::chrono::steady_clock::now() + env.retryLimit;
   for (;;) {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec))) return;
+    // Only a file known to be absent is gone; a status that cannot be read is not.
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return;
     if (fs::remove(file, ec)) return;
     // A read-only file: add the owner's write permission, keep the rest.
     struct stat st {};
@@ -44,7 +45,8 @@ bool RunHandoff(const HandoffEnvironment& env) {
   }
 
   if (!IsHandoffCopy(env.executable)) return false;
-  if (env.argument1.empty()) throw HandoffError("No viewer to replace was named on the command line.");
+  if (env.argument1.empty())
+    throw HandoffError("No viewer to replace was named on the command line.");
   const std::string image = ReadWholeFile(env.executable);
   const fs::path target = env.argument1;
   DeleteWithRetry(target, env);

@@ -30,7 +30,8 @@ struct HandoffEnvironment {
   // Services the GUI's events for about `ms` milliseconds.
   std::function<void(int ms)> waitProcessingMessages;
   // Starts `program` with `arguments` (not waiting for it).
-  std::function<void(const std::filesystem::path& program, const std::vector<std::string>& arguments)>
+  std::function<void(const std::filesystem::path& program,
+                     const std::vector<std::string>& arguments)>
       launch;
   // How long a deletion is retried before giving up.
   std::chrono::milliseconds retryLimit{30000};

@@ -4,22 +4,44 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace ebook {
 
 EZDecompressionError::EZDecompressionError(int zlibCode)
     : std::runtime_error(zError(zlibCode)), code_(zlibCode) {}
 
-std::string Inflate(std::string_view stored, std::size_t* consumed) {
+namespace {
+
+// Ends the inflate stream on every way out.
+struct InflateStream {
   z_stream zs{};
+  bool open = false;
+  ~InflateStream() {
+    if (open) inflateEnd(&zs);
+  }
+};
+
+}  // namespace
+
+std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t limit) {
+  InflateStream stream;
+  z_stream& zs = stream.zs;
   int rc = inflateInit(&zs);
   if (rc != Z_OK) throw EZDecompressionError(rc);
+  stream.open = true;
 
-  // Start near the stored size and double: the result equals the
-  // fixed-step growth, with fewer passes for well-compressed entries.
+  // Start near the stored size (capped, so a caller passing a long tail does
+  // not pay for it) and double: the result equals a fixed-step growth, with
+  // fewer passes.
   std::string out;
-  std::size_t capacity = std::max<std::size_t>(256, (stored.size() + 255) / 256 * 256);
-  out.resize(capacity);
+  std::size_t capacity = std::min<std::size_t>(
+      std::clamp<std::size_t>((stored.size() + 255) / 256 * 256, 256, 1 << 20), limit);
+  try {
+    out.resize(capacity);
+  } catch (const std::bad_alloc&) {
+    throw EZDecompressionError(Z_MEM_ERROR);
+  }
   std::size_t produced = 0;
   std::string_view in = stored;
 
@@ -39,14 +61,20 @@ std::string Inflate(std::string_view stored, std::size_t* consumed) {
     produced += outChunk - zs.avail_out;
 
     if (rc == Z_STREAM_END) break;
-    if (rc != Z_OK) {
-      inflateEnd(&zs);
-      // Z_NEED_DICT has no text of its own; a book never uses a dictionary.
-      throw EZDecompressionError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
+    // Z_NEED_DICT has no text of its own; a book never uses a dictionary.
+    if (rc != Z_OK) throw EZDecompressionError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
+    if (produced == out.size()) {
+      // A damaged or hostile entry may inflate without end; no page needs more.
+      if (out.size() >= limit) throw EZDecompressionError(Z_MEM_ERROR);
+      try {
+        out.resize(std::min(out.size() * 2, limit));
+      } catch (const std::bad_alloc&) {
+        throw EZDecompressionError(Z_MEM_ERROR);
+      }
     }
-    if (produced == out.size()) out.resize(out.size() * 2);
   }
 
+  stream.open = false;
   rc = inflateEnd(&zs);
   if (rc != Z_OK) throw EZDecompressionError(rc);
   out.resize(produced);

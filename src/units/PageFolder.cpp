@@ -60,7 +60,8 @@ void MakeEntryFolders(std::string_view name, const fs::path& folder) {
   for (const auto& level : levels) {
     if (level.empty() || level == ".") continue;  // names the same folder
     running /= level;
-    ::mkdir(running.c_str(), 0777);  // umask applies; an existing level is fine; other failures surface on write
+    ::mkdir(running.c_str(),
+            0777);  // umask applies; an existing level is fine; other failures surface on write
   }
 }
 
@@ -100,12 +101,17 @@ void ExtractPages(const BookImage& image, std::string& folder) {
 }
 
 bool FileOperation(std::string_view operation, bool renameOnCollision, bool noConfirmation,
-                   bool silent, bool simpleProgress, const fs::path& source,
+                   bool silent, bool simpleProgress, const fs::path& sourcePath,
                    const fs::path& destination) {
   // The confirmation and progress flags have no meaning without a shell dialog.
   (void)noConfirmation, (void)silent, (void)simpleProgress;
   try {
     std::error_code ec;
+    // "link/" would name the link's target; the folder is the path without
+    // its trailing separators.
+    std::string folder = sourcePath.string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const fs::path source = folder;
     if (!fs::is_directory(fs::symlink_status(source, ec))) return false;
     const std::string word = AsciiUpper(operation);
     if (word == "DELETE") {

@@ -28,7 +28,8 @@ bool IsSafeEntryPath(std::string_view name);
 // are missing or empty make no file. Damaged data raises EZDecompressionError
 // and a file that cannot be written raises std::system_error; either ends the
 // extraction at that entry. Returns the names skipped as unsafe.
-std::vector<std::string> ExtractEntries(const BookImage& image, const std::filesystem::path& folder);
+std::vector<std::string> ExtractEntries(const BookImage& image,
+                                        const std::filesystem::path& folder);
 
 // Makes a new page folder (owner-only, never one that already exists) and
 // extracts the book into it. `folder` holds the folder's path with a trailing

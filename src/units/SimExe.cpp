@@ -25,7 +25,9 @@ fs::path ExecutablePath() {
 
 std::string ReadWholeFile(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "Cannot open file \"" + path.string() + "\"");
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(),
+                            "Cannot open file \"" + path.string() + "\"");
   struct stat st {};
   std::string bytes;
   if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -37,7 +39,8 @@ std::string ReadWholeFile(const fs::path& path) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      throw std::system_error(err, std::generic_category(), "Cannot read file \"" + path.string() + "\"");
+      throw std::system_error(err, std::generic_category(),
+                              "Cannot read file \"" + path.string() + "\"");
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
@@ -73,7 +76,8 @@ void StringToFile(std::string_view text, const fs::path& path) {
   if (target.is_relative()) target = ExecutablePath().parent_path() / target;
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0)
-    throw std::system_error(errno, std::generic_category(), "Cannot create file \"" + target.string() + "\"");
+    throw std::system_error(errno, std::generic_category(),
+                            "Cannot create file \"" + target.string() + "\"");
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -81,12 +85,14 @@ void StringToFile(std::string_view text, const fs::path& path) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      throw std::system_error(err, std::generic_category(), "Cannot write file \"" + target.string() + "\"");
+      throw std::system_error(err, std::generic_category(),
+                              "Cannot write file \"" + target.string() + "\"");
     }
     done += static_cast<std::size_t>(n);
   }
   if (::close(fd) != 0)
-    throw std::system_error(errno, std::generic_category(), "Cannot write file \"" + target.string() + "\"");
+    throw std::system_error(errno, std::generic_category(),
+                            "Cannot write file \"" + target.string() + "\"");
 }
 
 void EntryToFile(std::string_view name, const fs::path& path) {

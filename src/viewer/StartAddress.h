@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "units/Handoff.h"
+
 namespace ebook {
 
-inline constexpr char kRestartArgument[] = "deltemp";
+inline constexpr const char* kRestartArgument = kHandoffWord;
 
 struct StartAddressInput {
   std::string_view locationPrefix;

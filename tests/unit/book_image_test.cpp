@@ -82,7 +82,8 @@ TEST(BookImage, DamagedDataRaisesZlibTexts) {
   altered[altered.size() / 2] ^= 0x55;
   std::string badHeader = good;
   badHeader[0] = 0x00;
-  const BookImage image(test::ProgramBytes() + RawEntry("TRUNC.HTM", good.substr(0, good.size() - 6)) +
+  const BookImage image(test::ProgramBytes() +
+                        RawEntry("TRUNC.HTM", good.substr(0, good.size() - 6)) +
                         RawEntry("ALTERED.HTM", altered) + RawEntry("HEADER.HTM", badHeader) +
                         RawEntry("EMPTY.HTM", "") + "#1!#NOEND.HTM\xB6" + good);
   const struct {
@@ -113,7 +114,9 @@ TEST(BookImage, WalkSkipsTheViewersMarkerAndTrimsNames) {
 
 TEST(BookImage, MarkerInTheLastTenBytesIsIgnoredByTheWalk) {
   std::string image = test::ProgramBytes() + Entry("A.HTM", "a");
-  image += "#1!#B\xB6" "1234";  // starts 10 bytes before the end
+  image +=
+      "#1!#B\xB6"
+      "1234";  // starts 10 bytes before the end
   EXPECT_EQ(BookImage(image).EntryNames(), std::vector<std::string>{"A.HTM"});
   image += "5";  // now 11 bytes: examined
   EXPECT_EQ(BookImage(image).EntryNames(), (std::vector<std::string>{"A.HTM", "B"}));
@@ -122,12 +125,14 @@ TEST(BookImage, MarkerInTheLastTenBytesIsIgnoredByTheWalk) {
 TEST(BookImage, ElfOverlayStartsTheContainer) {
   // A minimal 64-bit ELF header whose section table ends at byte 200.
   std::string elf(200, '\0');
-  elf.replace(0, 4, "\x7f" "ELF");
+  elf.replace(0, 4,
+              "\x7f"
+              "ELF");
   elf[4] = 2;
   elf[5] = 1;
   elf[40] = static_cast<char>(136);  // e_shoff
-  elf[58] = 64;                       // e_shentsize
-  elf[60] = 1;                        // e_shnum
+  elf[58] = 64;                      // e_shentsize
+  elf[60] = 1;                       // e_shnum
   // No marker copy in the program bytes: the walk must not skip the first entry.
   const BookImage image(elf + Entry("A.HTM", "a") + Entry("B.HTM", "b"));
   EXPECT_EQ(image.ContainerStart(), 200u);
@@ -140,10 +145,10 @@ TEST(BookImage, ElfOverlayStartsTheContainer) {
 // markers in data, overlapping markers, prefix names, duplicates, high bytes.
 TEST(BookImage, IndexAgreesWithScanOnRandomImages) {
   std::mt19937 rng(1234);
-  const std::vector<std::string> pieces = {"#1!#", "!2!#", "\xB6", "A", "AB", "ABC", "B",
-                                           "#",    "!",    "1",    "2", "\xE9", " ", "x"};
-  const std::vector<std::string> probes = {"A", "AB", "ABC", "B", "", "#", "!", "A!", "\xE9",
-                                           "a", "ab", "#1", "X", "A\xB6", "1!#A"};
+  const std::vector<std::string> pieces = {"#1!#", "!2!#", "\xB6", "A", "AB",   "ABC", "B",
+                                           "#",    "!",    "1",    "2", "\xE9", " ",   "x"};
+  const std::vector<std::string> probes = {"A",    "AB", "ABC", "B",  "",  "#",     "!",   "A!",
+                                           "\xE9", "a",  "ab",  "#1", "X", "A\xB6", "1!#A"};
   for (int round = 0; round < 3000; ++round) {
     std::string bytes = round % 2 ? test::ProgramBytes() : "";
     const int n = 1 + static_cast<int>(rng() % 40);
@@ -185,6 +190,44 @@ TEST(Inflate, ReportsHowMuchTheStreamTook) {
   std::size_t consumed = 0;
   EXPECT_EQ(Inflate(stored + "tail", &consumed), "content");
   EXPECT_EQ(consumed, stored.size());
+}
+
+TEST(Inflate, ContentBeyondTheLimitIsRefused) {
+  const std::string stored = test::Deflate(std::string(3'000'000, '\0'));
+  EXPECT_EQ(Inflate(stored, nullptr, 3'000'000).size(), 3'000'000u);
+  try {
+    Inflate(stored, nullptr, 1'000'000);
+    FAIL() << "no error";
+  } catch (const EZDecompressionError& e) {
+    EXPECT_STREQ(e.what(), "insufficient memory");
+  }
+}
+
+TEST(BookImage, MovedImagesKeepWorkingIndexes) {
+  // Short images live inside the string object itself; their index must follow them.
+  for (const std::string& bytes :
+       {std::string("#1!#A\xB6!2!#AB"), test::MakeImage({{"A.HTM", "a"}})}) {
+    BookImage moved;
+    {
+      BookImage original(bytes);
+      moved = std::move(original);
+    }
+    EXPECT_EQ(moved.FindStored("A.HTM"), moved.FindStoredByScan("A.HTM"));
+    EXPECT_EQ(moved.FindStored("A"), moved.FindStoredByScan("A"));
+    BookImage constructed(std::move(moved));
+    EXPECT_EQ(constructed.FindStored("A"), constructed.FindStoredByScan("A"));
+  }
+}
+
+// A run of start markers without terminators until the very end: each would
+// name everything after it. Such names hold a marker and are damage.
+TEST(BookImage, NamesHoldingAStartMarkerGiveNoEntry) {
+  std::string bytes = test::ProgramBytes();
+  for (int i = 0; i < 20000; ++i) bytes += "#1!#";
+  bytes += "LAST\xB6" + test::Deflate("x") + "!2!#LAST";
+  const BookImage image(bytes);
+  EXPECT_EQ(image.EntryNames(), std::vector<std::string>{"LAST"});
+  EXPECT_EQ(image.FindStored("#1!#LAST"), image.FindStoredByScan("#1!#LAST"));
 }
 
 TEST(Inflate, LargeOutputGrowsTheBuffer) {

@@ -29,6 +29,11 @@ struct RecordingHost : LinkCommandHost {
   void Print() override { calls.push_back("print"); }
 };
 
+// A command link as the engine reports it: resolved against the page it is on.
+std::string InBook(const std::string& link) {
+  return link.rfind('#', 0) == 0 ? kPage + link : link;
+}
+
 LinkCommandSettings Settings(std::string mount = "/media/E") {
   LinkCommandSettings s;
   s.pagePrefixLength = std::string(kPrefix).size();
@@ -69,7 +74,7 @@ TEST(LinkCommands, CommandLinksRunAndAreCancelled) {
     SCOPED_TRACE(c.url);
     RecordingHost host;
     LinkCommands links(host, Settings());
-    const NavigationDecision d = links.BeforeNavigate(c.url, kPage);
+    const NavigationDecision d = links.BeforeNavigate(InBook(c.url), kPage);
     EXPECT_TRUE(d.cancel);
     EXPECT_FALSE(d.currentPageText.has_value());  // a command never changes it
     EXPECT_EQ(host.calls, c.calls);
@@ -131,8 +136,16 @@ TEST(LinkCommands, CommandsRunOnlyOnBookPages) {
     SCOPED_TRACE(c.shown);
     RecordingHost host;
     LinkCommands links(host, Settings());
-    EXPECT_TRUE(links.BeforeNavigate("https://evil.example/#DO#OPEN#/bin/sh", c.shown).cancel);
+    EXPECT_TRUE(links.BeforeNavigate("ebook://book/X.HTM#DO#OPEN#/bin/sh", c.shown).cancel);
     EXPECT_EQ(!host.calls.empty(), c.runs);
+  }
+
+  // A foreign frame inside a book page navigates to its own address.
+  {
+    RecordingHost host;
+    LinkCommands links(host, Settings());
+    EXPECT_TRUE(links.BeforeNavigate("https://evil.example/#DO#OPEN#/bin/sh", kPage).cancel);
+    EXPECT_TRUE(host.calls.empty());
   }
 
   // In folder mode the shown address may come percent-encoded.
@@ -140,8 +153,9 @@ TEST(LinkCommands, CommandsRunOnlyOnBookPages) {
   LinkCommandSettings s = Settings();
   s.locationPrefix = "file:///tmp/my books/TMP1-2/";
   LinkCommands links(host, s);
-  links.BeforeNavigate("#DO#EXIT#", "file:///tmp/my%20books/TMP1-2/A.HTM");
-  links.BeforeNavigate("#DO#EXIT#", "file:///tmp/other/TMP1-2/A.HTM");
+  links.BeforeNavigate("file:///tmp/my%20books/TMP1-2/A.HTM#DO#EXIT#",
+                       "file:///tmp/my%20books/TMP1-2/A.HTM");
+  links.BeforeNavigate("file:///tmp/other/TMP1-2/A.HTM#DO#EXIT#", "file:///tmp/other/TMP1-2/A.HTM");
   EXPECT_EQ(host.calls, std::vector<std::string>{"exit"});
 }
 
@@ -212,7 +226,7 @@ TEST(LinkCommands, UpperCasedPathsFindTheRealFiles) {
   LinkCommandSettings s = Settings(base);
   s.resolvePath = nullptr;
   LinkCommands links(host, s);
-  links.BeforeNavigate("#DO#OPEN#$DRV$%5Cdocs%5Creadme.txt", kPage);
+  links.BeforeNavigate(InBook("#DO#OPEN#$DRV$%5Cdocs%5Creadme.txt"), kPage);
   EXPECT_EQ(host.calls, std::vector<std::string>{"open:" + base + "/Docs/ReadMe.txt"});
 }
 

@@ -113,6 +113,9 @@ TEST_F(PageFolderTest, FileOperationRules) {
       << "a file is not a folder";
   EXPECT_TRUE(fs::exists(dir / "sub/file.txt"));
   EXPECT_FALSE(FileOperation("SHRED", false, true, true, false, dir, {}));
+  // A trailing separator must not turn the link into its target.
+  EXPECT_FALSE(FileOperation("DELETE", false, true, true, false, dir.string() + "/link/", {}));
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
   EXPECT_TRUE(FileOperation("copy", false, true, true, false, dir, root_ / "copy"));
   EXPECT_TRUE(fs::exists(root_ / "copy/sub/file.txt"));
   EXPECT_TRUE(FileOperation("delete", false, true, true, false, dir, {}));

@@ -136,7 +136,7 @@ TEST(PageNameFromAddress, DecodesOnlySpaces) {
       {"ebook://pages/a%2Bb.html", "a%2Bb.html"},
       {"ebook://pages/page.html?x=1#f", "page.html?x=1#f"},
       {"ebook://pages/pages/x.html", "pages/x.html"},
-      {"EBOOK://PAGES/pages/x.html", "x.html"},  // first exact occurrence of the host
+      {"EBOOK://PAGES/pages/x.html", "pages/x.html"},  // capitals: the text after the prefix
       {"ebook://pages/", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PageNameFromAddress(c.address), c.name) << c.address;
