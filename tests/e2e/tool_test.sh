@@ -38,6 +38,15 @@ check "same entry contents" test $same_content -eq 0
 check "packing onto a book takes only its program bytes" bash -c \
   "'$tool' pack '$src/examples/sample-book' '$work/onbook' --viewer '$book' && cmp -s '$book' '$work/onbook'"
 
+# Hostile names never write outside the target folder.
+z='\x78\x9c\xab\x00\x00\x00\x79\x00\x79'  # zlib stream of "x"
+printf "PROGRAM#1!#\0!2!#\0#1!#../../ESCAPE.ORVC\xb6$z!2!#../../ESCAPE.ORVC#1!#../OUT.HTM\xb6$z!2!#../OUT.HTM#1!#OK.HTM\xb6$z!2!#OK.HTM" > "$work/hostile"
+mkdir -p "$work/h/a/b"
+check "unpack of hostile names exits 1" code_is 1 "$tool" unpack "$work/hostile" "$work/h/a/b/out"
+check "unpack wrote nothing outside its folder" bash -c "[ ! -e '$work/h/ESCAPE.ORVC' ] && [ ! -e '$work/h/a/ESCAPE.ORVC' ] && [ ! -e '$work/h/a/b/OUT.HTM' ] && [ -f '$work/h/a/b/out/OK.HTM' ]"
+check "extract of hostile names exits 1" code_is 1 "$tool" extract "$work/hostile" "$work/h/x/y"
+check "extract wrote nothing outside its folder" test ! -e "$work/h/x/OUT.HTM"
+
 # settings, toc, search on the sample book
 check "settings prints the title" bash -c "'$tool' settings '$book' | grep -qx 'cInfo.title=A Small Guide to Lighthouses'"
 check "toc prints the outline it was packed from" \
