@@ -52,16 +52,6 @@ void LoadBookImageFrom(const fs::path& path) { TheBookImage().Assign(ReadWholeFi
 
 void LoadBookImage() { LoadBookImageFrom("/proc/self/exe"); }
 
-bool GetEntry(std::string_view name, std::string& text) {
-  if (TheBookImage().empty()) LoadBookImage();
-  return TheBookImage().GetEntry(name, text);
-}
-
-std::vector<std::string> EntryWalk() {
-  if (TheBookImage().empty()) LoadBookImage();
-  return TheBookImage().EntryNames();
-}
-
 void StringToStream(std::string_view text, std::iostream& stream) {
   stream.clear();
   stream.seekp(0);
@@ -93,12 +83,6 @@ void StringToFile(std::string_view text, const fs::path& path) {
   if (::close(fd) != 0)
     throw std::system_error(errno, std::generic_category(),
                             "Cannot write file \"" + target.string() + "\"");
-}
-
-void EntryToFile(std::string_view name, const fs::path& path) {
-  std::string text;
-  GetEntry(name, text);
-  StringToFile(text, path);
 }
 
 }  // namespace ebook

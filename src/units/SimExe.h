@@ -24,10 +24,6 @@ void LoadBookImageFrom(const std::filesystem::path& path);
 // Reads a whole file; throws std::system_error naming it on failure.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
-// GetEntry on the process's image, loading it first when empty.
-bool GetEntry(std::string_view name, std::string& text);
-// The entry walk on the process's image, loading it first when empty.
-std::vector<std::string> EntryWalk();
 
 // Puts `text` into `stream` at position 0 and rewinds it.
 void StringToStream(std::string_view text, std::iostream& stream);
@@ -35,7 +31,5 @@ void StringToStream(std::string_view text, std::iostream& stream);
 // relative path resolves against the viewer's folder. Throws std::system_error
 // naming the file when it cannot be created or written.
 void StringToFile(std::string_view text, const std::filesystem::path& path);
-// GetEntry, then StringToFile when the content is non-empty.
-void EntryToFile(std::string_view name, const std::filesystem::path& path);
 
 }  // namespace ebook
