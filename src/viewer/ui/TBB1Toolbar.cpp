@@ -132,7 +132,17 @@ void TBB1::SpeedButton4Click() {
   const std::string address = locationPrefix_ + settings_.home;
   if (settings_.ContentsOrder()) {
     contents_.listaSync();
-    contents_.tree().Select(contents_.tree().First());
+    TocTree& tree = contents_.tree();
+    TocNode* first = tree.First();
+    if (first != nullptr && tree.Selected() == first) {
+      // Selecting the selected node changes nothing, but the reader may have
+      // left its page by a link to a page the contents do not list: Home
+      // must still bring it back.
+      if (contents_.PageNameShown() != AsciiUpper(TrimControl(PageNameOf(*first))))
+        contents_.TOCtreeChange();
+    } else {
+      tree.Select(first);
+    }
   } else {
     WebBrowser1->Navigate(address);
   }
