@@ -32,9 +32,14 @@ class Viewer {
   bool WaitDocuments(int count = 1) {
     return RunUntil([&] { return window_ && pane().documentsCompleted() >= count; });
   }
-  // Waits until the pane has loaded `address` (compared whole).
+  // Waits until the pane has loaded `address` (compared whole). The shown
+  // address changes as soon as a load is asked for, before the engine is
+  // busy with it: only a completed document counts.
   bool WaitAddress(const std::string& address) {
-    return RunUntil([&] { return window_ && pane().LocationURL() == address && !pane().Busy(); });
+    return RunUntil([&] {
+      return window_ && pane().LocationURL() == address && pane().lastCompletedURL() == address &&
+             !pane().Busy();
+    });
   }
   // Closes the window as the reader would and waits until it is gone.
   bool CloseAndWait() {

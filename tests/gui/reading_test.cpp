@@ -191,6 +191,13 @@ TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
     ASSERT_TRUE(v.WaitAddress(Book(step.page))) << v.pane().LocationURL();
     EXPECT_EQ(Selected(w), step.caption);
   }
+  // From a page the contents do not list, with the first node still
+  // selected, Home opens the first node's page again.
+  FollowLink(v, "HOME.HTM");
+  ASSERT_TRUE(v.WaitAddress(Book("HOME.HTM")));
+  w.SpeedButton4->Click();
+  ASSERT_TRUE(v.WaitAddress(Book("A.HTM"))) << v.pane().LocationURL();
+  EXPECT_EQ(Selected(w), "Part one");
 }
 
 // A heading directly after page P: Next selects the heading and P stays; the

@@ -119,6 +119,7 @@ struct WebKitPane::Signals {
       self->ReportHistory();
     } else if (event == WEBKIT_LOAD_FINISHED) {
       ++self->documentsCompleted_;
+      self->lastCompletedURL_ = self->LocationURL();
       Guarded([self] {
         if (self->events_.documentComplete) self->events_.documentComplete();
       });

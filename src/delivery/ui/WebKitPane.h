@@ -86,8 +86,10 @@ class WebKitPane {
   // Stops loading and destroys the view and its windows (preview, find).
   void Destroy();
 
-  // Loads seen so far (completed top-level documents); tests wait on it.
+  // Loads seen so far (completed top-level documents) and the address of the
+  // latest; tests wait on them.
   int documentsCompleted() const { return documentsCompleted_; }
+  const std::string& lastCompletedURL() const { return lastCompletedURL_; }
   // Opened print previews (tests).
   PrintPreview* printPreview() const;
   wxFindReplaceDialog* findDialog() const;
@@ -113,6 +115,7 @@ class WebKitPane {
   InputFilter filter_;
   bool hasDocument_ = false;
   int documentsCompleted_ = 0;
+  std::string lastCompletedURL_;
   std::string pageFolder_;
   std::unique_ptr<CaseAliaser> aliaser_;
   wxEventLoopBase* waitLoop_ = nullptr;
