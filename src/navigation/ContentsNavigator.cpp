@@ -29,11 +29,15 @@ void ContentsNavigator::SetLocation(std::string prefix, DeliveryMode mode) {
 void ContentsNavigator::TOCtreeChange() {
   // The selected node counts, not the one the event was raised for: a listener
   // before us may already have moved the selection on.
+  heading_ = nullptr;
   if (const TocNode* node = tree_.Selected()) {
     const std::string name = PageNameOf(*node);
     if (!name.empty()) {
       currentPageText_ = name;
       host_.Navigate(prefix_ + std::string(TrimControl(name)));
+    } else {
+      heading_ = node;
+      pageTextAtHeading_ = currentPageText_;
     }
   }
   host_.FocusContentsIfShown();
@@ -63,6 +67,10 @@ void ContentsNavigator::listaSync() {
   try {
     const TocNode* selected = tree_.Selected();
     if (selected == nullptr) return;
+    // A heading opens no page, so the page before it stays shown; syncing to
+    // that page would send Next back to it and the reader could never step
+    // past a heading. Only a page reached since (a followed link) counts.
+    if (selected == heading_ && currentPageText_ == pageTextAtHeading_) return;
     const std::string wanted = PageNameShown();
     // A heading has no page to be shown, so an empty name matches nothing.
     if (wanted.empty() || MatchKey(*selected) == wanted) return;

@@ -66,6 +66,11 @@ class ContentsNavigator {
   std::string prefix_;
   DeliveryMode mode_ = DeliveryMode::kProtocol;
   std::string currentPageText_;
+  // The heading selected last and the page text when it was selected: while
+  // both hold, the page shown is the one before the heading, and stepping
+  // goes on from the heading instead of back to that page.
+  const TocNode* heading_ = nullptr;
+  std::string pageTextAtHeading_;
 };
 
 }  // namespace ebook

@@ -201,8 +201,7 @@ TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
 }
 
 // A heading directly after page P: Next selects the heading and P stays; the
-// next Next finds P shown, so the selection goes back to P (reopening it) and
-// on to the heading again.
+// next Next goes on to Q (not back to P, which would trap Next at headings).
 TEST(Paging, HeadingAfterAPageTakesTheSelectionAndKeepsThePage) {
   Viewer v(ContentsBook({{1, '1'}, {19, '1'}}, "P\tP.HTM\nHeading\nQ\tQ.HTM\n",
                         {{"P.HTM", Page("P")}, {"Q.HTM", Page("Q")}}));
@@ -214,8 +213,8 @@ TEST(Paging, HeadingAfterAPageTakesTheSelectionAndKeepsThePage) {
 
   v.w().SpeedButton2->Click();
   ASSERT_TRUE(v.WaitDocuments(loaded + 1));
-  EXPECT_EQ(v.pane().LocationURL(), Book("P.HTM"));
-  EXPECT_EQ(Selected(v.w()), "Heading");
+  EXPECT_EQ(v.pane().LocationURL(), Book("Q.HTM"));
+  EXPECT_EQ(Selected(v.w()), "Q");
 }
 
 TEST(Paging, FolderModeStepsOnFromAPageReachedByALink) {

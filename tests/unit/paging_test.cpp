@@ -162,8 +162,6 @@ TEST_F(Paging, NextAndBackSequences) {
        {"D1", "D2", "E"}, {"D.HTM", "D.HTM", "E.HTM"}},
       {"heading after P takes the selection, opens nothing",
        "P\tP.HTM\nH\nQ\tQ.HTM\n", "P", "P.HTM", next, {"H"}, {}},
-      {"next from the heading goes back through P",
-       "P\tP.HTM\nH\nQ\tQ.HTM\n", "H", "P.HTM", next, {"P", "H"}, {"P.HTM"}},
       {"empty contents", "", "", "", next, {}, {}},
       {"empty contents, back", "", "", "", back, {}, {}},
   };
@@ -179,6 +177,35 @@ TEST_F(Paging, NextAndBackSequences) {
     for (const auto& a : host.navigations) opened.push_back(a.substr(std::string(kPrefix).size()));
     EXPECT_EQ(opened, c.opened);
   }
+}
+
+// Stepping goes through a heading, not back to the page before it; Back from
+// the heading returns to that page.
+TEST_F(Paging, StepsPassHeadings) {
+  Load("P\tP.HTM\nH\nQ\tQ.HTM\n");
+  Start("P", "P.HTM");
+  nav.listaNext();
+  EXPECT_EQ(SelectedCaption(), "H");
+  EXPECT_TRUE(host.navigations.empty());
+  nav.listaNext();
+  EXPECT_EQ(SelectedCaption(), "Q");
+  EXPECT_EQ(host.navigations, std::vector<std::string>{std::string(kPrefix) + "Q.HTM"});
+
+  Start("P", "P.HTM");
+  nav.listaNext();
+  nav.listaBack();
+  EXPECT_EQ(SelectedCaption(), "P");
+  EXPECT_EQ(host.navigations, std::vector<std::string>{std::string(kPrefix) + "P.HTM"});
+
+  // A link followed while the heading is selected: stepping goes on from the
+  // page it reached.
+  Load("P\tP.HTM\nH\nQ\tQ.HTM\nR\tR.HTM\n");
+  Start("P", "P.HTM");
+  nav.listaNext();
+  nav.SetCurrentPageText("Q.HTM");
+  events.clear();
+  nav.listaNext();
+  EXPECT_EQ(events, (std::vector<std::string>{"Q", "R"}));
 }
 
 }  // namespace
