@@ -32,10 +32,9 @@ std::vector<std::pair<std::string, std::string>> Pages() {
           {"IMAGES/DOT.BMP", MakeBmp(4, 3, 255, 0, 0)}};
 }
 
-std::string Title(Viewer& v) {
-  const gchar* title = webkit_web_view_get_title(v.pane().view());
-  return title ? title : "";
-}
+// Asked of the page itself: the view's title property reaches the UI process
+// on its own schedule, sometimes after the load has finished.
+std::string Title(Viewer& v) { return RunScript(v.pane().view(), "document.title"); }
 
 TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
   Viewer v(MakeBook(SettingsText(Switches({{0, '1'}, {1, '1'}}), "INDEX.HTM",
