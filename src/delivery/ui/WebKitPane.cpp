@@ -8,11 +8,13 @@
 #include <wx/evtloop.h>
 #include <wx/fdrepdlg.h>
 #include <wx/nativewin.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -38,16 +40,6 @@ std::string AsUtf8(const std::string& text) {
   std::string out = converted ? converted : "";
   g_free(converted);
   return out;
-}
-
-bool HasScheme(const std::string& address) {
-  const auto colon = address.find(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  for (std::size_t i = 0; i < colon; ++i) {
-    const char c = address[i];
-    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') return false;
-  }
-  return g_ascii_isalpha(address[0]);
 }
 
 PaneInput ButtonInput(const GdkEventButton* e) {
@@ -79,7 +71,16 @@ struct WebKitPane::Signals {
 
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, gpointer p) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      // Nothing is downloaded: a web page must not be able to place files on
+      // the reader's disk (which a page with file access could then open).
+      if (!webkit_response_policy_decision_is_mime_type_supported(
+              WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      return FALSE;
+    }
     auto* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const gchar* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -88,7 +89,8 @@ struct WebKitPane::Signals {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
       // Not inside the engine's decision: the routing may navigate this view.
-      wxTheApp->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
+      // Queued on the pane's own window, so it dies with the pane.
+      self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
       return TRUE;
     }
     bool cancel = false;
@@ -108,7 +110,7 @@ struct WebKitPane::Signals {
     const std::string uri = raw ? raw : "";
     WebKitPane* self = Self(p);
     if (!uri.empty() && uri != "about:blank")
-      wxTheApp->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
+      self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
     return nullptr;  // no second window, ever
   }
 
@@ -216,8 +218,9 @@ void WebKitPane::Signals::PrintFinished(WebKitPrintOperation* op, gpointer p) {
 }
 
 WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(events)) {
+  // File access for pages is granted only in folder mode (SetPageFolder).
   WebKitSettings* settings = webkit_settings_new_with_settings(
-      "allow-file-access-from-file-urls", TRUE, "allow-universal-access-from-file-urls", TRUE,
+      "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
       "enable-developer-extras", FALSE, "enable-page-cache", FALSE, nullptr);
   view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings));
   g_object_unref(settings);
@@ -302,7 +305,16 @@ bool WebKitPane::Busy() const { return view_ && webkit_web_view_is_loading(view_
 
 void WebKitPane::WaitWhileBusy() {
   wxTheApp->Yield(true);
-  while (Busy() && !waitLoop_) {
+  // A page that never finishes loading (a stalled web bookmark) must not keep
+  // the window from appearing: the wait ends after a while regardless.
+  bool timedOut = false;
+  wxTimer deadline;
+  deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    timedOut = true;
+    if (waitLoop_ && waitLoop_->IsRunning()) waitLoop_->ScheduleExit();
+  });
+  deadline.StartOnce(kWaitLimitMs);
+  while (Busy() && !waitLoop_ && !timedOut) {
     wxGUIEventLoop loop;
     waitLoop_ = &loop;
     loop.Run();
@@ -327,6 +339,12 @@ void WebKitPane::ReportHistory() {
 void WebKitPane::SetPageFolder(const std::string& folder) {
   pageFolder_ = folder;
   aliaser_ = folder.empty() ? nullptr : std::make_unique<CaseAliaser>(folder);
+  // Book pages in the page folder use XHR and frames across its files.
+  if (view_) {
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, !folder.empty());
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, !folder.empty());
+  }
 }
 
 void WebKitPane::EnsureAlias(const std::string& uri) {
@@ -346,14 +364,28 @@ void WebKitPane::EnsureAlias(const std::string& uri) {
 void WebKitPane::OpenNewWindowRequest(const std::string& address) {
   if (!view_ || address.empty()) return;
   const std::string lower = AsciiLower(address);
-  const bool bookPage = lower.rfind(kBookPrefix, 0) == 0 || lower.rfind("file:", 0) == 0 ||
-                        !HasScheme(address) || lower.find("#do#") != std::string::npos;
-  if (bookPage) {
+  if (lower.rfind(kBookPrefix, 0) == 0 || InPageFolder(address)) {
     webkit_web_view_load_uri(view_, address.c_str());
-  } else if (lower.rfind("about:", 0) != 0 && lower.rfind("javascript:", 0) != 0 &&
-             lower.rfind("data:", 0) != 0) {
+  } else if (lower.rfind("http:", 0) == 0 || lower.rfind("https:", 0) == 0 ||
+             lower.rfind("mailto:", 0) == 0 || lower.rfind("ftp:", 0) == 0) {
+    // Web addresses go to the system browser; other schemes and local files
+    // asked for by a page are not opened at all.
     wxLaunchDefaultBrowser(wxString::FromUTF8(address));
   }
+}
+
+bool WebKitPane::InPageFolder(const std::string& uri) const {
+  if (pageFolder_.empty() || AsciiLower(uri).rfind("file:", 0) != 0) return false;
+  gchar* path =
+      g_filename_from_uri(uri.substr(0, uri.find_first_of("?#")).c_str(), nullptr, nullptr);
+  if (!path) return false;
+  std::error_code ec;
+  const std::string canonical = std::filesystem::weakly_canonical(path, ec).string();
+  g_free(path);
+  std::string root = std::filesystem::weakly_canonical(pageFolder_, ec).string();
+  if (root.empty() || ec) return false;
+  if (root.back() != '/') root += '/';
+  return canonical.rfind(root, 0) == 0;
 }
 
 void WebKitPane::ShowPrintPreview() {

@@ -97,6 +97,10 @@ class WebKitPane {
   // Routes an address a page wanted in a new window: book pages and local
   // files open in the pane, web addresses in the system's browser.
   void OpenNewWindowRequest(const std::string& address);
+  // True for a file:// address of a file inside the page folder.
+  bool InPageFolder(const std::string& uri) const;
+  // How long WaitWhileBusy waits at most.
+  static constexpr int kWaitLimitMs = 20000;
 
   // The address WebKit is asked to load for `address` (file:// for paths).
   static std::string ToEngineAddress(const std::string& address);

@@ -1,6 +1,7 @@
 #include "viewer/ui/FileBookmarkStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ class FileLock {
  public:
   explicit FileLock(const fs::path& file) {
     const std::string lockPath = file.string() + ".lock";
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
       ::close(fd_);
       fd_ = -1;
@@ -78,8 +79,13 @@ fs::path FileBookmarkStore::DefaultFile() {
   if (xdg && *xdg == '/') {
     base = xdg;
   } else {
+    // Never a shared folder such as /tmp, where someone else could plant the file.
     const char* home = std::getenv("HOME");
-    base = fs::path(home && *home ? home : "/tmp") / ".config";
+    if (!home || !*home) {
+      const passwd* user = getpwuid(getuid());
+      home = user && user->pw_dir && *user->pw_dir ? user->pw_dir : "/nonexistent";
+    }
+    base = fs::path(home) / ".config";
   }
   return base / "ORVELA eBook" / "bookmarks.ini";
 }

@@ -31,6 +31,10 @@ class TSplashScreen : public wxFrame {
   // Sizes the window to its picture, centres it and shows it (start-up).
   void ShowCentred();
 
+  // The splash never keeps the program running once the book's window has
+  // closed (a splash whose time could not be read has no running timer).
+  bool ShouldPreventAppExit() const override { return false; }
+
   const wxBitmap& picture() const { return picture_; }
   wxTimer& timer() { return Timer1; }
 
