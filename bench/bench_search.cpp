@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "GeneratedBook.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
 #include "units/BookImage.h"
@@ -22,78 +23,12 @@ namespace {
 
 using ebook::BookImage;
 
-constexpr int kPages = 10000;
-constexpr const char* kRareWord = "quixotry";  // placed in a few pages only
+using ebook::bench::kRareWord;
 
-struct Rng {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  }
-  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
-};
-
-std::vector<std::string> MakeVocabulary(Rng& rng) {
-  static const char* const kSyllables[] = {"ba", "ce", "di", "fo", "gu", "ha", "je", "ki",
-                                           "lo", "mu", "na", "pe", "ri", "so", "tu", "ve",
-                                           "wa", "ye", "th", "an", "er", "in", "on", "st"};
-  std::vector<std::string> words;
-  for (int i = 0; i < 3000; ++i) {
-    std::string w;
-    const std::size_t n = 1 + rng.Below(4);
-    for (std::size_t s = 0; s < n; ++s) w += kSyllables[rng.Below(std::size(kSyllables))];
-    if (rng.Below(8) == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
-    words.push_back(w);
-  }
-  return words;
-}
-
-std::string Compress(const std::string& text) {
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::string out(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-            reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-            Z_DEFAULT_COMPRESSION);
-  out.resize(size);
-  return out;
-}
-
-// A book image of program bytes and kPages HTML pages of about 10 KB each,
+// A book image of program bytes and 10,000 HTML pages of about 10 KB each,
 // every page different; the rare word stands in every 2,000th page.
 const BookImage& Book() {
-  static const BookImage book = [] {
-    Rng rng{0x9E3779B97F4A7C15ull};
-    const std::vector<std::string> words = MakeVocabulary(rng);
-    std::string image("PROGRAM#1!#\0!2!#\0BYTES", 23);
-    for (int p = 0; p < kPages; ++p) {
-      char name[32];
-      std::snprintf(name, sizeof name, "PAGES/P%05d.HTML", p);
-      std::string page =
-          "<html><head><title>Chapter " + std::to_string(p) + "</title></head>\n<body>\n<p>";
-      const std::size_t target = 5000 + rng.Below(10000);
-      while (page.size() < target) {
-        page += words[rng.Below(words.size())];
-        const std::size_t r = rng.Below(20);
-        page += r == 0 ? ".</p>\n<p>" : r == 1 ? ", " : " ";
-      }
-      if (p % 2000 == 1000) page += std::string(" a ") + kRareWord + " here ";
-      page += "</p>\n</body></html>\n";
-      std::string stored = Compress(page);
-      // Keep the container sound: no marker text inside stored data.
-      while (stored.find("#1!#") != std::string::npos || stored.find("!2!#") != std::string::npos)
-        stored = Compress(page += ' ');
-      image += "#1!#";
-      image += name;
-      image += '\xB6';
-      image += stored;
-      image += "!2!#";
-      image += name;
-    }
-    return BookImage(std::move(image));
-  }();
+  static const BookImage book(ebook::bench::MakeProseBook({}).image);
   return book;
 }
 

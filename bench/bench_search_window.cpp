@@ -44,6 +44,7 @@ int main() {
 #include <string>
 #include <vector>
 
+#include "GeneratedBook.h"
 #include "search/FullTextSearch.h"
 #include "search/ui/SearchRunner.h"
 #include "units/BookImage.h"
@@ -53,84 +54,23 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using ebook::BookImage;
 
-constexpr int kPages = 10000;
-constexpr std::uint64_t kTargetImageBytes = 100'000'000;
-constexpr const char* kRareWord = "quixotry";  // in every 2,000th page
+using ebook::bench::kRareWord;
 constexpr const char* kEveryPage = "chapter";  // in every title
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-struct Rng {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  }
-  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
-};
-
-std::string Compress(const std::string& text) {
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::string out(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-            reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-            Z_DEFAULT_COMPRESSION);
-  out.resize(size);
-  return out;
-}
-
-// Pages of prose from a made-up vocabulary (compressing about as real text
-// does), sized so that the image comes to about kTargetImageBytes.
+// Pages of about 24 KB of prose, which compress to an image of about 100 MB.
 const BookImage& Book() {
   static const BookImage book = [] {
     const auto started = Clock::now();
-    Rng rng{0x243F6A8885A308D3ull};
-    static const char* const kSyllables[] = {"ba", "ce", "di", "fo", "gu", "ha", "je", "ki",
-                                             "lo", "mu", "na", "pe", "ri", "so", "tu", "ve",
-                                             "wa", "ye", "th", "an", "er", "in", "on", "st"};
-    std::vector<std::string> words;
-    for (int i = 0; i < 4000; ++i) {
-      std::string w;
-      for (std::size_t s = 1 + rng.Below(4); s > 0; --s)
-        w += kSyllables[rng.Below(std::size(kSyllables))];
-      if (rng.Below(8) == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
-      words.push_back(w);
-    }
-    std::string image("PROGRAM#1!#\0!2!#\0BYTES", 23);
-    image.reserve(kTargetImageBytes + kTargetImageBytes / 10);
-    std::uint64_t raw = 0;
-    std::size_t pageBytes = 26000;  // adjusted as the ratio shows itself
-    for (int p = 0; p < kPages; ++p) {
-      const std::string name =
-          "BOOK/PART" + std::to_string(p / 500) + "/PAGE" + std::to_string(p) + ".HTML";
-      std::string page =
-          "<html><head><title>Chapter " + std::to_string(p + 1) + "</title></head>\n<body>\n<p>";
-      const std::size_t target = pageBytes / 2 + rng.Below(pageBytes);
-      while (page.size() < target) {
-        page += words[rng.Below(words.size())];
-        const std::size_t r = rng.Below(20);
-        page += r == 0 ? ".</p>\n<p>" : r == 1 ? ", " : " ";
-      }
-      if (p % 2000 == 1000) page += std::string(" a ") + kRareWord + " here ";
-      page += "</p>\n</body></html>\n";
-      std::string stored = Compress(page);
-      while (stored.find("#1!#") != std::string::npos || stored.find("!2!#") != std::string::npos)
-        stored = Compress(page += ' ');
-      raw += page.size();
-      image += "#1!#" + name + '\xB6' + stored + "!2!#" + name;
-      if (p == 99) {
-        // Aim the remaining pages at the target from the first hundred's ratio.
-        const double ratio = static_cast<double>(raw) / static_cast<double>(image.size());
-        pageBytes =
-            static_cast<std::size_t>(static_cast<double>(kTargetImageBytes) * ratio / kPages);
-      }
-    }
-    std::printf("book: %d pages, %.1f MB of HTML, image %.1f MB, made in %.1f s\n", kPages,
-                static_cast<double>(raw) / 1e6, static_cast<double>(image.size()) / 1e6,
-                Ms(Clock::now() - started) / 1000);
-    return BookImage(std::move(image));
+    ebook::bench::ProseBookShape shape;
+    shape.seed = 0x243F6A8885A308D3ull;
+    shape.pageBytes = 24300;
+    ebook::bench::ProseBook made = ebook::bench::MakeProseBook(shape);
+    std::printf("book: %d pages, %.1f MB of HTML, image %.1f MB, made in %.1f s\n", shape.pages,
+                static_cast<double>(made.htmlBytes) / 1e6,
+                static_cast<double>(made.image.size()) / 1e6, Ms(Clock::now() - started) / 1000);
+    return BookImage(std::move(made.image));
   }();
   return book;
 }
