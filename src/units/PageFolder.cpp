@@ -74,9 +74,7 @@ std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& 
       continue;
     }
     MakeEntryFolders(name, folder);
-    std::string text;
-    image.GetEntry(name, text);
-    StringToFile(text, folder / name);
+    EntryToFile(image, name, folder / name);
   }
   return skipped;
 }

@@ -85,4 +85,10 @@ void StringToFile(std::string_view text, const fs::path& path) {
                             "Cannot write file \"" + target.string() + "\"");
 }
 
+void EntryToFile(const BookImage& image, std::string_view name, const fs::path& path) {
+  std::string text;
+  image.GetEntry(name, text);
+  StringToFile(text, path);
+}
+
 }  // namespace ebook

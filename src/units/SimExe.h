@@ -31,5 +31,8 @@ void StringToStream(std::string_view text, std::iostream& stream);
 // relative path resolves against the viewer's folder. Throws std::system_error
 // naming the file when it cannot be created or written.
 void StringToFile(std::string_view text, const std::filesystem::path& path);
+// The entry `name` of `image` written to `path`; a missing or empty entry
+// writes no file.
+void EntryToFile(const BookImage& image, std::string_view name, const std::filesystem::path& path);
 
 }  // namespace ebook
