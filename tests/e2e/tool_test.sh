@@ -3,12 +3,7 @@
 # verify, exit codes; and the marker texts in the built viewer binary.
 set -uo pipefail
 tool=${EBOOK_TOOL:?}; viewer=${EBOOK_VIEWER:-}; src=${EBOOK_SOURCE_DIR:?}
-work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-failures=0; passed=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/common.sh"
 code_is() { local want=$1; shift; "$@" >/dev/null 2>&1; [ $? -eq "$want" ]; }
 
 # A program to carry the books: the viewer when built, else any ELF program.

@@ -11,22 +11,11 @@ if [ -z "${EBOOK_E2E_DISPLAY:-}" ]; then
   EBOOK_E2E_DISPLAY=1 exec "$src/scripts/with-display.sh" bash "$0" "$@"
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-failures=0; passed=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/common.sh"
 # Waits up to 20 s for COMMAND to succeed.
 wait_for() { for _ in $(seq 1 200); do "$@" && return 0; sleep 0.1; done; return 1; }
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
 count_windows() { [ "$(windows_named "$1" | grep -c .)" -ge "$2" ]; }
-process_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # A book: buttons Back..Exit shown at 49-pixel steps (width 48), contents
 # order, bookmark on. CHAPTER.HTM reports that it was shown with a message box.

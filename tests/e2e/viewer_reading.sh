@@ -12,23 +12,12 @@ if [ -z "${EBOOK_E2E_DISPLAY:-}" ]; then
   EBOOK_E2E_DISPLAY=1 exec "$src/scripts/with-display.sh" bash "$0" "$@"
 fi
 
-work=$(mktemp -d)
+. "$(dirname "$0")/common.sh"
 shots=${EBOOK_SHOTS_DIR:-$(dirname "$viewer")/e2e-shots}
 mkdir -p "$shots"
 rm -f "$shots"/reading-*.png
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-export XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-failures=0; passed=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 # Waits up to 30 s for COMMAND to succeed.
 wait_for() { for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done; return 1; }
-process_ended() { ! kill -0 "$pid" 2>/dev/null; }
 reported() { grep -qxF "$1" "$work/events"; }
 events_now() { wc -l < "$work/events"; }
 # The events after line N.
