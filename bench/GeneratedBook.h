@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "units/ContainerWriter.h"
+#include "container/ContainerWriter.h"
 
 namespace ebook::bench {
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <random>
 
-#include "units/BookImage.h"
-#include "units/PageFolder.h"
-#include "units/SimExe.h"
-#include "units/Inflate.h"
+#include "container/BookImage.h"
+#include "delivery/PageFolder.h"
+#include "container/ProcessBook.h"
+#include "container/Inflate.h"
 #include <map>
 
 namespace {

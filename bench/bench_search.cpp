@@ -17,7 +17,7 @@
 #include "GeneratedBook.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace {
 

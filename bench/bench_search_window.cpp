@@ -47,7 +47,7 @@ int main() {
 #include "GeneratedBook.h"
 #include "search/FullTextSearch.h"
 #include "search/ui/SearchRunner.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "units/SimExe.h"
+#include "container/ProcessBook.h"
 
 namespace ebook::tool {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Commands.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook::tool {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "ToolSupport.h"
-#include "units/ContainerWriter.h"
-#include "units/Inflate.h"
-#include "units/PageFolder.h"
+#include "container/ContainerWriter.h"
+#include "container/Inflate.h"
+#include "delivery/PageFolder.h"
 
 namespace ebook::tool {
 
@@ -29,7 +29,7 @@ int CmdCat(const Args& args) {
       Fail("no entry '" + args[1] + "' in " + args[0]);
       return kNotFound;
     }
-  } catch (const EZDecompressionError& e) {
+  } catch (const InflateError& e) {
     Fail("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.what());
     return kDamaged;
   }
@@ -53,7 +53,7 @@ int CmdExtract(const Args& args) {
     for (const auto& name : skipped)
       Fail("skipped '" + name + "': its name leads outside the folder");
     if (!skipped.empty()) return kNotFound;
-  } catch (const EZDecompressionError& e) {
+  } catch (const InflateError& e) {
     Fail(std::string("damaged entry in ") + args[0] + ": " + e.what());
     return kDamaged;
   } catch (const std::exception& e) {

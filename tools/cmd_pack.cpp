@@ -18,10 +18,10 @@
 #include "ToolSupport.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
-#include "units/ContainerWriter.h"
-#include "units/Inflate.h"
-#include "units/PageFolder.h"
-#include "units/SimExe.h"
+#include "container/ContainerWriter.h"
+#include "container/Inflate.h"
+#include "delivery/PageFolder.h"
+#include "container/ProcessBook.h"
 
 namespace ebook::tool {
 
@@ -180,7 +180,7 @@ int CmdUnpack(const Args& args) {
       }
       WriteFile(dir / name, content);
     }
-  } catch (const EZDecompressionError& e) {
+  } catch (const InflateError& e) {
     Fail(std::string("damaged entry in ") + args[0] + ": " + e.what());
     return kDamaged;
   } catch (const std::exception& e) {

@@ -6,7 +6,7 @@
 
 #include "ToolSupport.h"
 #include "settings/BookSettings.h"
-#include "units/Inflate.h"
+#include "container/Inflate.h"
 
 namespace ebook::tool {
 
@@ -17,7 +17,7 @@ int CmdSettings(const Args& args) {
   BookSettings s;
   try {
     s = ReadBookSettings(image);
-  } catch (const EZDecompressionError& e) {
+  } catch (const InflateError& e) {
     Fail("settings entry " + std::string(kSettingsEntry) + " in " + args[0] +
          " is damaged: " + e.what());
     return kDamaged;

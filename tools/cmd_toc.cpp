@@ -7,7 +7,7 @@
 #include "ToolSupport.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
-#include "units/Inflate.h"
+#include "container/Inflate.h"
 
 namespace ebook::tool {
 
@@ -20,7 +20,7 @@ int CmdToc(const Args& args) {
   std::string stream;
   try {
     if (!image.GetEntry("XTOC.ORVC", stream)) return kOk;
-  } catch (const EZDecompressionError& e) {
+  } catch (const InflateError& e) {
     Fail("entry 'XTOC.ORVC' in " + book + " is damaged: " + e.what());
     return kDamaged;
   }

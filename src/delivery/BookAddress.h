@@ -14,7 +14,7 @@ namespace ebook {
 inline constexpr std::string_view kBookScheme = "ebook";
 inline constexpr std::string_view kBookHost = "pages";
 // kBookScheme + "://" + kBookHost + "/", all lower case. It is both the
-// protocol-mode location prefix and the acceptance prefix of TeProtocol.
+// protocol-mode location prefix and the acceptance prefix of PageProtocolHandler.
 inline constexpr std::string_view kBookPrefix = "ebook://pages/";
 
 namespace detail {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "delivery/PageMime.h"
-#include "delivery/TeProtocol.h"
+#include "delivery/PageProtocolHandler.h"
 
 namespace ebook {
 
@@ -32,7 +32,7 @@ PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& 
   // After unregistering, book addresses are no longer answered from the book.
   if (registry.served() && !registry.registered()) return reply;
 
-  TeProtocol handler(image, registry);
+  PageProtocolHandler handler(image, registry);
   auto sink = std::make_shared<RecordingSink>();
   const HResult started = handler.Start(address, sink);
   if (started == kInetEUseDefaultProtocolHandler) return reply;

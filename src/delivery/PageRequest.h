@@ -1,6 +1,6 @@
 #pragma once
 // One browser request for a book address, answered whole: what the browser
-// engine's scheme callback needs to finish the request. It drives a TeProtocol
+// engine's scheme callback needs to finish the request. It drives a PageProtocolHandler
 // handler through Start, Read and Terminate, so the answer is exactly what
 // the handler delivers.
 

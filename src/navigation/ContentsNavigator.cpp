@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 
@@ -16,7 +16,7 @@ std::string MatchKey(const TocNode& node) { return AsciiUpper(TrimControl(PageNa
 }  // namespace
 
 ContentsNavigator::ContentsNavigator(ContentsHost& host) : host_(host) {
-  listenerId_ = tree_.AddSelectionListener([this](TocNode*) { TOCtreeChange(); });
+  listenerId_ = tree_.AddSelectionListener([this](TocNode*) { OpenSelectedPage(); });
 }
 
 ContentsNavigator::~ContentsNavigator() { tree_.RemoveSelectionListener(listenerId_); }
@@ -26,7 +26,7 @@ void ContentsNavigator::SetLocation(std::string prefix, DeliveryMode mode) {
   mode_ = mode;
 }
 
-void ContentsNavigator::TOCtreeChange() {
+void ContentsNavigator::OpenSelectedPage() {
   // The selected node counts, not the one the event was raised for: a listener
   // before us may already have moved the selection on.
   heading_ = nullptr;
@@ -63,7 +63,7 @@ std::string ContentsNavigator::PageNameShown() const {
   return cut < currentPageText_.size() ? currentPageText_.substr(cut) : std::string();
 }
 
-void ContentsNavigator::listaSync() {
+void ContentsNavigator::SyncSelectionToShownPage() {
   try {
     const TocNode* selected = tree_.Selected();
     if (selected == nullptr) return;
@@ -85,17 +85,17 @@ void ContentsNavigator::listaSync() {
   }
 }
 
-void ContentsNavigator::listaNext() {
+void ContentsNavigator::StepForward() {
   if (tree_.empty()) return;
-  listaSync();
+  SyncSelectionToShownPage();
   if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
   if (const TocNode* from = tree_.Selected()) tree_.Select(tree_.Successor(*from));
   if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
 }
 
-void ContentsNavigator::listaBack() {
+void ContentsNavigator::StepBack() {
   if (tree_.empty()) return;
-  listaSync();
+  SyncSelectionToShownPage();
   if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
   if (const TocNode* from = tree_.Selected()) tree_.Select(tree_.Predecessor(*from));
   if (tree_.Selected() == nullptr) tree_.Select(tree_.NodeAt(tree_.Count() - 1));

@@ -48,15 +48,15 @@ class ContentsNavigator {
   void SetCurrentPageText(std::string text) { currentPageText_ = std::move(text); }
 
   // Selection-change handler: opens the selected node's page, if it has one.
-  void TOCtreeChange();
+  void OpenSelectedPage();
   // Selects the node whose page is the one shown (the last such node in
   // reading order). Nothing happens when no node is selected.
-  void listaSync();
+  void SyncSelectionToShownPage();
   // Next and previous node in reading order, wrapping at both ends.
-  void listaNext();
-  void listaBack();
+  void StepForward();
+  void StepBack();
 
-  // The page name listaSync looks for, taken from the current page text.
+  // The page name SyncSelectionToShownPage looks for, taken from the current page text.
   std::string PageNameShown() const;
 
  private:

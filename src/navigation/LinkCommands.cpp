@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

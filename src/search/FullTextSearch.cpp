@@ -1,7 +1,7 @@
 #include "search/FullTextSearch.h"
 
 #include "search/FoldedFind.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

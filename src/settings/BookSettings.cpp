@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "settings/IniText.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

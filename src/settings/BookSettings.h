@@ -70,7 +70,7 @@ struct BookSettings {
 // Reads the settings from a settings text (the inflated entry).
 BookSettings ReadBookSettings(std::string_view settingsText);
 // Reads the settings entry of `image`; an absent entry gives the defaults. A
-// damaged entry raises EZDecompressionError.
+// damaged entry raises InflateError.
 BookSettings ReadBookSettings(const BookImage& image);
 
 }  // namespace ebook

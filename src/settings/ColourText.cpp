@@ -72,7 +72,7 @@ constexpr std::array<NamedColour, 52> kColourNames{{
 
 }  // namespace
 
-EConvertError::EConvertError(std::string_view text)
+IntegerSyntaxError::IntegerSyntaxError(std::string_view text)
     : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
 
 std::int32_t ColourFromText(std::string_view text) {
@@ -80,7 +80,7 @@ std::int32_t ColourFromText(std::string_view text) {
     if (EqualsIgnoringAsciiCase(c.name, text)) return static_cast<std::int32_t>(c.value);
   }
   if (const auto value = ParseInteger(text)) return *value;
-  throw EConvertError(text);
+  throw IntegerSyntaxError(text);
 }
 
 }  // namespace ebook

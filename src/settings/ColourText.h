@@ -15,15 +15,15 @@ namespace ebook {
 
 // A text that should have been an integer but is not. The message is
 // "'<text>' is not a valid integer value".
-class EConvertError : public std::runtime_error {
+class IntegerSyntaxError : public std::runtime_error {
  public:
-  explicit EConvertError(std::string_view text);
+  explicit IntegerSyntaxError(std::string_view text);
 };
 
 inline constexpr std::int32_t kClNone = 0x1FFFFFFF;
 inline constexpr std::int32_t kClDefault = 0x20000000;
 
-// The colour value of `text`; throws EConvertError when it is neither a colour
+// The colour value of `text`; throws IntegerSyntaxError when it is neither a colour
 // name nor an integer.
 std::int32_t ColourFromText(std::string_view text);
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "units/PercentDecode.h"
+#include "common/PercentDecode.h"
 
 namespace ebook {
 namespace {

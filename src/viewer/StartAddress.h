@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "units/Handoff.h"
+#include "viewer/Handoff.h"
 
 namespace ebook {
 

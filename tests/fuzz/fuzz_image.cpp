@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "units/BookImage.h"
-#include "units/ContainerWriter.h"
-#include "units/Inflate.h"
+#include "container/BookImage.h"
+#include "container/ContainerWriter.h"
+#include "container/Inflate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ebook::BookImage image(std::string(reinterpret_cast<const char*>(data), size));
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       std::string text;
       image.GetEntry(name, text);
-    } catch (const ebook::EZDecompressionError&) {
+    } catch (const ebook::InflateError&) {
     }
   }
   for (const char* probe : {"A", "", "#", "!", "XSE1.ORVC", "INDEX.HTM"})

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "units/Inflate.h"
+#include "container/Inflate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     std::size_t consumed = 0;
     ebook::Inflate(std::string_view(reinterpret_cast<const char*>(data), size), &consumed);
     if (consumed > size) __builtin_trap();
-  } catch (const ebook::EZDecompressionError&) {
+  } catch (const ebook::InflateError&) {
   }
   return 0;
 }

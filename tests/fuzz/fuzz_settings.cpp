@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string_view colour : {std::string_view(s.bgColor), std::string_view(s.txColor)}) {
     try {
       (void)ebook::ColourFromText(colour);
-    } catch (const ebook::EConvertError&) {
+    } catch (const ebook::IntegerSyntaxError&) {
     }
   }
   (void)s.TimerPeriodMs();

@@ -9,7 +9,7 @@
 #include "navigation/ContentsNavigator.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace {
 
@@ -44,15 +44,15 @@ void Page(const std::uint8_t* data, std::size_t size, std::string_view bytes) {
     const std::uint8_t b = data[i];
     switch (b % 5) {
       case 0:
-        nav.listaNext();
+        nav.StepForward();
         Check(tree.Selected() != nullptr);
         break;
       case 1:
-        nav.listaBack();
+        nav.StepBack();
         Check(tree.Selected() != nullptr);
         break;
       case 2:
-        nav.listaSync();
+        nav.SyncSelectionToShownPage();
         break;
       case 3:
         tree.Select(b % 2 ? tree.NodeAt((b / 5) % count) : nullptr);

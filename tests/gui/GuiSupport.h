@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "navigation/BookmarkStore.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 

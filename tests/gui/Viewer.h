@@ -8,7 +8,7 @@
 
 #include "GuiSupport.h"
 #include "delivery/ui/WebKitPane.h"
-#include "viewer/ui/TBB1.h"
+#include "viewer/ui/MainWindow.h"
 
 namespace ebook::gui {
 
@@ -16,15 +16,15 @@ class Viewer {
  public:
   explicit Viewer(BookImage image, std::string argument = "", BookmarkStore* store = nullptr)
       : image_(std::make_unique<BookImage>(std::move(image))), store_(store ? store : &memory_) {
-    window_ = new TBB1(*image_, *store_, std::move(argument));
+    window_ = new MainWindow(*image_, *store_, std::move(argument));
     window_->ShowAsDesigned();
   }
   ~Viewer() {
     if (window_) delete window_.get();
   }
 
-  TBB1& w() { return *window_; }
-  TBB1* get() { return window_.get(); }
+  MainWindow& w() { return *window_; }
+  MainWindow* get() { return window_.get(); }
   WebKitPane& pane() { return *window_->WebBrowser1; }
   MemoryBookmarkStore& memoryStore() { return memory_; }
 
@@ -51,7 +51,7 @@ class Viewer {
   std::unique_ptr<BookImage> image_;
   MemoryBookmarkStore memory_;
   BookmarkStore* store_;
-  wxWeakRef<TBB1> window_;
+  wxWeakRef<MainWindow> window_;
 };
 
 }  // namespace ebook::gui

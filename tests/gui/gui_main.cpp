@@ -11,7 +11,7 @@
 #include <iostream>
 
 #include "GuiSupport.h"
-#include "units/ui/UserMessages.h"
+#include "common/ui/UserMessages.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "Viewer.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
-#include "units/SimExe.h"
-#include "viewer/ui/SpeedButton.h"
+#include "container/ProcessBook.h"
+#include "viewer/ui/FlatButton.h"
 #include "viewer/ui/SystemOpen.h"
 
 namespace ebook::gui {
@@ -39,7 +39,7 @@ BookImage ContentsBook(const std::map<int, char>& switches, const std::string& o
 std::string Book(const std::string& page) { return "ebook://pages/" + page; }
 
 // The caption selected in the window's tree; it must be the model's.
-std::string Selected(TBB1& w) {
+std::string Selected(MainWindow& w) {
   const TocNode* node = w.contents().tree().Selected();
   const wxTreeItemId item = w.TOCtree->GetSelection();
   const std::string control = item.IsOk() ? w.TOCtree->GetItemText(item).ToStdString() : "";
@@ -171,12 +171,12 @@ TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
 
 TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
   Viewer v(ContentsBook({{0, '1'}, {1, '1'}, {3, '1'}, {19, '1'}}, kOutline, FourPages()));
-  TBB1& w = v.w();
+  MainWindow& w = v.w();
   // The home page is not the start: the first node is.
   ASSERT_TRUE(v.WaitAddress(Book("A.HTM")));
   EXPECT_EQ(Selected(w), "Part one");
   const struct {
-    SpeedButton* button;
+    FlatButton* button;
     const char* page;
     const char* caption;
   } steps[] = {
@@ -268,7 +268,7 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
                          {"B.HTM", Page("B")},
                          {"C.HTM", Page("C")}},
                         "[cNav]\r\ninterval=1\r\n"));
-  TBB1& w = v.w();
+  MainWindow& w = v.w();
   EXPECT_EQ(w.timerPeriodMs(), 1000);
   w.contents().tree().AddSelectionListener(
       [&](TocNode* node) { steps.push_back(node ? node->caption : "-"); });
@@ -300,7 +300,7 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
 
 struct LinkCase {
   const char* href;
-  std::function<bool(TBB1&)> done;
+  std::function<bool(MainWindow&)> done;
 };
 
 TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
@@ -312,12 +312,12 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
   ASSERT_TRUE(v.WaitAddress(Book("INDEX.HTM")));
   const std::string drive = MountPointOf(ExecutablePath());
   const LinkCase cases[] = {
-      {"#DO#SHOW#Hello%20world%5cx%5C", [](TBB1&) { return !RecordedBoxes().messages.empty(); }},
-      {"#do#find#", [](TBB1& w) { return w.SearchPanel->IsShown(); }},
-      {"#Do#Toc1#", [](TBB1& w) { return w.TocPanel->IsShown(); }},
-      {"#DO#PRIN#", [&](TBB1&) { return v.pane().printPreview() != nullptr; }},
-      {"#DO#OPEN#$drv$%5Cdocs%5Cread%20me.txt", [&](TBB1&) { return opened.size() == 1; }},
-      {"#DO#OPEN#https://example.org/a%20b", [&](TBB1&) { return opened.size() == 2; }},
+      {"#DO#SHOW#Hello%20world%5cx%5C", [](MainWindow&) { return !RecordedBoxes().messages.empty(); }},
+      {"#do#find#", [](MainWindow& w) { return w.SearchPanel->IsShown(); }},
+      {"#Do#Toc1#", [](MainWindow& w) { return w.TocPanel->IsShown(); }},
+      {"#DO#PRIN#", [&](MainWindow&) { return v.pane().printPreview() != nullptr; }},
+      {"#DO#OPEN#$drv$%5Cdocs%5Cread%20me.txt", [&](MainWindow&) { return opened.size() == 1; }},
+      {"#DO#OPEN#https://example.org/a%20b", [&](MainWindow&) { return opened.size() == 2; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.href);

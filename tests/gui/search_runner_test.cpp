@@ -21,7 +21,7 @@
 #include "Viewer.h"
 #include "search/ui/SearchHighlight.h"
 #include "search/ui/SearchRunner.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 namespace {

@@ -14,8 +14,8 @@
 #include "Viewer.h"
 #include "delivery/ui/PrintPreview.h"
 #include "viewer/ui/LogoImage.h"
-#include "viewer/ui/SpeedButton.h"
-#include "viewer/ui/TBB2.h"
+#include "viewer/ui/FlatButton.h"
+#include "viewer/ui/AboutBox.h"
 
 namespace ebook::gui {
 namespace {
@@ -38,8 +38,8 @@ std::map<int, char> AllButtons() {
 
 TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
   Viewer v(Book(AllButtons(), "[cTool]\r\nbuttonwidth=48\r\nbuttonheight=45\r\n"));
-  TBB1& w = v.w();
-  SpeedButton* const order[] = {w.SpeedButton1, w.SpeedButton2,  w.SpeedButton5, w.SpeedButton3,
+  MainWindow& w = v.w();
+  FlatButton* const order[] = {w.SpeedButton1, w.SpeedButton2,  w.SpeedButton5, w.SpeedButton3,
                                 w.SpeedButton4, w.SpeedButton12, w.SpeedButton6, w.SpeedButton7,
                                 w.SpeedButton8, w.SpeedButton9};
   for (int i = 0; i < 10; ++i) {
@@ -79,7 +79,7 @@ TEST(Toolbar, CaptionsColoursAndBookPictures) {
   Viewer v(Book({{5, '1'}, {6, '1'}, {15, '1'}},
                 "[cTool]\r\nBL6=Search\r\nbgColor=clbtnface\r\ntxColor=$00400000\r\n",
                 {{"B6.ORVC", MakeBmp(20, 10, 9, 8, 7)}, {"LOGO.ORVC", MakeBmp(30, 20, 1, 2, 3)}}));
-  TBB1& w = v.w();
+  MainWindow& w = v.w();
   EXPECT_EQ(w.SpeedButton6->caption(), "Search");
   EXPECT_EQ(w.Button1->GetLabel(), "Search");
   EXPECT_EQ(w.SpeedButton7->caption(), "");
@@ -189,7 +189,7 @@ TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
 
 TEST(Toolbar, SearchContentsAndCloseButtonsShowTheSidePanel) {
   Viewer v(Book({{5, '1'}, {9, '1'}}));
-  TBB1& w = v.w();
+  MainWindow& w = v.w();
   EXPECT_FALSE(w.Panel2->IsShown());
   w.SpeedButton6->Click();
   EXPECT_TRUE(w.SearchPanel->IsShown());
@@ -217,7 +217,7 @@ TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
   Viewer v(Book({{7, '1'}},
                 "[cInfo]\r\ntitle=Alpha\r\nabout=All about it\r\n[cTool]\r\nBL8=About\r\n"
                 "[search]\r\n5=Shut\r\n"));
-  TBB2 about(v.get());
+  AboutBox about(v.get());
   v.w().SetAboutBox(&about);
   v.w().SpeedButton8->SetCaption("Info");
   for (int round = 0; round < 2; ++round) {

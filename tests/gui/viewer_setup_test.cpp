@@ -12,7 +12,7 @@
 #include "Viewer.h"
 #include "delivery/BookAddress.h"
 #include "navigation/TocStream.h"
-#include "viewer/ui/SpeedButton.h"
+#include "viewer/ui/FlatButton.h"
 
 namespace ebook::gui {
 namespace {
@@ -81,7 +81,7 @@ TEST(ViewerSetup, MissingPageIsEmptyAndDamagedPageIsAnError) {
 
 TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
   Viewer v(MakeBook(SettingsText(Switches({{17, '1'}, {0, '1'}}), "index.htm"), Pages()));
-  // FormCreate returned only after the first page had loaded.
+  // SetUpFromSettings returned only after the first page had loaded.
   EXPECT_GE(v.pane().documentsCompleted(), 1);
   const std::string folder = v.w().locationPrefix();
   ASSERT_FALSE(folder.empty());

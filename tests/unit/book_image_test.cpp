@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "TestBook.h"
-#include "units/BookImage.h"
-#include "units/Inflate.h"
-#include "units/SimExe.h"
+#include "container/BookImage.h"
+#include "container/Inflate.h"
+#include "container/ProcessBook.h"
 
 namespace ebook {
 namespace {
@@ -24,7 +24,7 @@ std::string ErrorOf(const BookImage& image, std::string_view name) {
   std::string text;
   try {
     image.GetEntry(name, text);
-  } catch (const EZDecompressionError& e) {
+  } catch (const InflateError& e) {
     return e.what();
   }
   return "no error";
@@ -162,7 +162,7 @@ TEST(BookImage, IndexAgreesWithScanOnRandomImages) {
   }
 }
 
-TEST(SimExe, StringToStreamRewinds) {
+TEST(ProcessBook, StringToStreamRewinds) {
   std::stringstream stream;
   StringToStream("hello", stream);
   EXPECT_EQ(stream.tellg(), 0);
@@ -172,7 +172,7 @@ TEST(SimExe, StringToStreamRewinds) {
   EXPECT_EQ(got, "hello");
 }
 
-TEST(SimExe, StringToFileWritesNothingForEmptyText) {
+TEST(ProcessBook, StringToFileWritesNothingForEmptyText) {
   const auto dir = std::filesystem::temp_directory_path() / "ebook-stf-test";
   std::filesystem::create_directories(dir);
   const auto before = std::filesystem::current_path();
@@ -198,7 +198,7 @@ TEST(Inflate, ContentBeyondTheLimitIsRefused) {
   try {
     Inflate(stored, nullptr, 1'000'000);
     FAIL() << "no error";
-  } catch (const EZDecompressionError& e) {
+  } catch (const InflateError& e) {
     EXPECT_STREQ(e.what(), "insufficient memory");
   }
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "units/CaseAliases.h"
+#include "delivery/CaseAliases.h"
 
 namespace ebook {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestBook.h"
-#include "units/ContainerWriter.h"
+#include "container/ContainerWriter.h"
 
 namespace ebook {
 namespace {

@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "units/Handoff.h"
-#include "units/SimExe.h"
+#include "viewer/Handoff.h"
+#include "container/ProcessBook.h"
 
 namespace ebook {
 namespace {

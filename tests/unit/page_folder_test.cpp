@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "TestBook.h"
-#include "units/Inflate.h"
-#include "units/PageFolder.h"
-#include "units/SimExe.h"
+#include "container/Inflate.h"
+#include "delivery/PageFolder.h"
+#include "container/ProcessBook.h"
 
 namespace ebook {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(PageFolderTest, FailedExtractionStillNamesTheFolder) {
   const BookImage image(test::ProgramBytes() + test::Entry("A.HTM", "a") +
                         test::RawEntry("B.HTM", "garbage!") + test::Entry("C.HTM", "c"));
   std::string folder;
-  EXPECT_THROW(ExtractPages(image, folder), EZDecompressionError);
+  EXPECT_THROW(ExtractPages(image, folder), InflateError);
   ASSERT_FALSE(folder.empty());
   EXPECT_TRUE(fs::exists(fs::path(folder) / "A.HTM"));
   EXPECT_FALSE(fs::exists(fs::path(folder) / "C.HTM"));

@@ -8,8 +8,8 @@
 #include "delivery/BookAddress.h"
 #include "delivery/PageMime.h"
 #include "delivery/PageRequest.h"
-#include "delivery/TeProtocol.h"
-#include "units/BookImage.h"
+#include "delivery/PageProtocolHandler.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 namespace {
@@ -53,7 +53,7 @@ class PageProtocolTest : public ::testing::Test {
 
   // Starts a handler on `address` and reads the whole response 3 bytes at a time.
   std::string Fetch(const std::string& address, HResult expectStart = kSOk) {
-    TeProtocol handler(image_, registry_);
+    PageProtocolHandler handler(image_, registry_);
     sink_ = std::make_shared<LogSink>();
     EXPECT_EQ(handler.Start(address, sink_), expectStart) << address;
     std::string body;
@@ -85,7 +85,7 @@ TEST_F(PageProtocolTest, DeclinesAddressesOutsideTheBookAndTouchesNothing) {
       "",
   };
   for (const std::string& address : declined) {
-    TeProtocol handler(image_, registry_);
+    PageProtocolHandler handler(image_, registry_);
     auto sink = std::make_shared<LogSink>();
     EXPECT_EQ(handler.Start(address, sink), kInetEUseDefaultProtocolHandler) << address;
     EXPECT_TRUE(sink->log.empty()) << address;
@@ -153,7 +153,7 @@ TEST_F(PageProtocolTest, ReadResultsFollowBytesDelivered) {
       {0, {{0, kSOk}, {0, kSOk}}},
   };
   for (const auto& c : cases) {
-    TeProtocol handler(image_, registry_);
+    PageProtocolHandler handler(image_, registry_);
     ASSERT_EQ(handler.Start(Addr("ten.html"), std::make_shared<LogSink>()), kSOk);
     std::string body;
     for (const auto& [bytes, result] : c.reads) {
@@ -173,7 +173,7 @@ TEST_F(PageProtocolTest, MissingOrUnservedPageIsACompleteEmptyResponse) {
   for (bool served : {true, false}) {
     PageProtocolRegistry registry;
     if (served) registry.RegisterPageProtocol();
-    TeProtocol handler(image_, registry);
+    PageProtocolHandler handler(image_, registry);
     auto sink = std::make_shared<LogSink>();
     const std::string page = served ? "nothing.html" : "ten.html";
     ASSERT_EQ(handler.Start(Addr(page), sink), kSOk);
@@ -186,7 +186,7 @@ TEST_F(PageProtocolTest, MissingOrUnservedPageIsACompleteEmptyResponse) {
 }
 
 TEST_F(PageProtocolTest, DamagedEntryFailsWithoutData) {
-  TeProtocol handler(image_, registry_);
+  PageProtocolHandler handler(image_, registry_);
   auto sink = std::make_shared<LogSink>();
   EXPECT_EQ(handler.Start(Addr("bad.html"), sink), kInetEDownloadFailure);
   ASSERT_EQ(sink->log.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(PageProtocolTest, DamagedEntryFailsWithoutData) {
 }
 
 TEST_F(PageProtocolTest, TerminateReleasesSinkAndResponse) {
-  TeProtocol handler(image_, registry_);
+  PageProtocolHandler handler(image_, registry_);
   auto sink = std::make_shared<LogSink>();
   ASSERT_EQ(handler.Start(Addr("ten.html"), sink), kSOk);
   EXPECT_EQ(sink.use_count(), 2);
@@ -212,7 +212,7 @@ TEST_F(PageProtocolTest, TerminateReleasesSinkAndResponse) {
 }
 
 TEST_F(PageProtocolTest, FixedResultsOfTheOtherOperations) {
-  TeProtocol handler(image_, registry_);
+  PageProtocolHandler handler(image_, registry_);
   for (int started = 0; started < 2; ++started) {
     EXPECT_EQ(handler.Abort(), 0x80004001u);
     EXPECT_EQ(handler.Suspend(), 0x80004001u);

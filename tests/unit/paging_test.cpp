@@ -93,7 +93,7 @@ TEST_F(Paging, SyncFindsTheNodeOfThePageShown) {
     events.clear();
     Load("A\tA.HTM\nDup1\tdup.htm\nHeading\n  Spaced\t spaced.htm\t\nDup2\tDUP.HTM \n");
     Start(c.selected, c.pageText);
-    nav.listaSync();
+    nav.SyncSelectionToShownPage();
     EXPECT_EQ(events, c.events);
   }
 }
@@ -123,7 +123,7 @@ TEST_F(Paging, FolderModeCutsThePageFolderFromTheText) {
   Load("One\tCHAPTER0.HTM\nTwo\tCHAPTER1.HTM\n");
   nav.SetLocation("/tmp/TMP12345-6789/", DeliveryMode::kFolder);
   Start("One", "TMP/TMP12345-6789/CHAPTER1.HTM");
-  nav.listaSync();
+  nav.SyncSelectionToShownPage();
   EXPECT_EQ(SelectedCaption(), "Two");
   EXPECT_EQ(host.navigations, std::vector<std::string>{"/tmp/TMP12345-6789/CHAPTER1.HTM"});
 }
@@ -131,8 +131,8 @@ TEST_F(Paging, FolderModeCutsThePageFolderFromTheText) {
 // Each step's selections in order, with the pages they open.
 TEST_F(Paging, NextAndBackSequences) {
   using Step = std::function<void(ContentsNavigator&)>;
-  const Step next = [](ContentsNavigator& n) { n.listaNext(); };
-  const Step back = [](ContentsNavigator& n) { n.listaBack(); };
+  const Step next = [](ContentsNavigator& n) { n.StepForward(); };
+  const Step back = [](ContentsNavigator& n) { n.StepBack(); };
   const char* abc = "A\tA.HTM\n  A1\tA1.HTM\nB\tB.HTM\nC\tC.HTM\n";
   struct Case {
     const char* name;
@@ -184,16 +184,16 @@ TEST_F(Paging, NextAndBackSequences) {
 TEST_F(Paging, StepsPassHeadings) {
   Load("P\tP.HTM\nH\nQ\tQ.HTM\n");
   Start("P", "P.HTM");
-  nav.listaNext();
+  nav.StepForward();
   EXPECT_EQ(SelectedCaption(), "H");
   EXPECT_TRUE(host.navigations.empty());
-  nav.listaNext();
+  nav.StepForward();
   EXPECT_EQ(SelectedCaption(), "Q");
   EXPECT_EQ(host.navigations, std::vector<std::string>{std::string(kPrefix) + "Q.HTM"});
 
   Start("P", "P.HTM");
-  nav.listaNext();
-  nav.listaBack();
+  nav.StepForward();
+  nav.StepBack();
   EXPECT_EQ(SelectedCaption(), "P");
   EXPECT_EQ(host.navigations, std::vector<std::string>{std::string(kPrefix) + "P.HTM"});
 
@@ -201,10 +201,10 @@ TEST_F(Paging, StepsPassHeadings) {
   // page it reached.
   Load("P\tP.HTM\nH\nQ\tQ.HTM\nR\tR.HTM\n");
   Start("P", "P.HTM");
-  nav.listaNext();
+  nav.StepForward();
   nav.SetCurrentPageText("Q.HTM");
   events.clear();
-  nav.listaNext();
+  nav.StepForward();
   EXPECT_EQ(events, (std::vector<std::string>{"Q", "R"}));
 }
 

@@ -7,8 +7,8 @@
 #include "TestBook.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
-#include "units/BookImage.h"
-#include "units/Inflate.h"
+#include "container/BookImage.h"
+#include "container/Inflate.h"
 
 namespace ebook {
 namespace {
@@ -187,7 +187,7 @@ TEST(SearchDamaged, KeepsResultsSoFarAndReportsTheError) {
   ASSERT_TRUE(outcome.failed());
   EXPECT_EQ(outcome.error, "data error");
   EXPECT_EQ(outcome.failedEntry, "C.HTML");
-  EXPECT_THROW(outcome.RethrowIfFailed(), EZDecompressionError);
+  EXPECT_THROW(outcome.RethrowIfFailed(), InflateError);
 }
 
 TEST(SearchCancel, StopsBetweenEntriesKeepingHits) {

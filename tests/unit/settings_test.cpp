@@ -8,8 +8,8 @@
 #include "settings/BookSettings.h"
 #include "settings/ColourText.h"
 #include "settings/IniText.h"
-#include "units/BookImage.h"
-#include "units/Inflate.h"
+#include "container/BookImage.h"
+#include "container/Inflate.h"
 
 namespace ebook {
 namespace {
@@ -216,7 +216,7 @@ TEST(SettingsBook, ReadsTheSettingsEntryOfABookImage) {
   EXPECT_EQ(ReadBookSettings(noSettings).title, "ORVELA eBook");
 
   const BookImage damaged(test::ProgramBytes() + test::RawEntry("XSE1.ORVC", "not zlib data"));
-  EXPECT_THROW(ReadBookSettings(damaged), EZDecompressionError);
+  EXPECT_THROW(ReadBookSettings(damaged), InflateError);
 }
 
 TEST(SettingsColour, ConvertsNamesAndIntegers) {
@@ -260,7 +260,7 @@ TEST(SettingsColour, NonColourTextNamesItselfInTheError) {
     try {
       ColourFromText(text);
       ADD_FAILURE() << "no error for '" << text << "'";
-    } catch (const EConvertError& e) {
+    } catch (const IntegerSyntaxError& e) {
       EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
     }
   }

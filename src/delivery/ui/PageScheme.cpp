@@ -7,7 +7,7 @@
 
 #include "delivery/BookAddress.h"
 #include "delivery/PageRequest.h"
-#include "units/ui/UserMessages.h"
+#include "common/ui/UserMessages.h"
 
 namespace ebook {
 

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "units/ui/UserMessages.h"
+#include "common/ui/UserMessages.h"
 
 namespace ebook {
 

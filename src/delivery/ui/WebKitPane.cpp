@@ -20,10 +20,10 @@
 
 #include "delivery/BookAddress.h"
 #include "delivery/ui/PrintPreview.h"
-#include "units/BookImage.h"
-#include "units/CaseAliases.h"
-#include "units/PageFolder.h"
-#include "units/ui/UserMessages.h"
+#include "container/BookImage.h"
+#include "delivery/CaseAliases.h"
+#include "delivery/PageFolder.h"
+#include "common/ui/UserMessages.h"
 
 namespace ebook {
 

@@ -3,7 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "delivery/ui/WebKitPane.h"
-#include "units/ui/UserMessages.h"
+#include "common/ui/UserMessages.h"
 
 namespace ebook {
 

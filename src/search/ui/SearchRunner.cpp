@@ -11,7 +11,7 @@
 #include <exception>
 #include <utility>
 
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "viewer/ui/Text.h"
+#include "common/ui/BookText.h"
 
 namespace ebook {
 

@@ -8,8 +8,8 @@
 
 #include "settings/ColourText.h"
 #include "settings/IniText.h"
-#include "units/BookImage.h"
-#include "units/ui/UserMessages.h"
+#include "container/BookImage.h"
+#include "common/ui/UserMessages.h"
 #include "viewer/ui/BookBitmap.h"
 
 namespace ebook {
@@ -20,7 +20,7 @@ TSplashScreen* g_current = nullptr;
 
 int SplashIntervalMs(const std::string& secondsText) {
   const auto seconds = ParseInteger(secondsText);
-  if (!seconds) throw EConvertError(secondsText);
+  if (!seconds) throw IntegerSyntaxError(secondsText);
   const std::int64_t ms = static_cast<std::int64_t>(*seconds) * 1000;
   if (ms <= 0) return 1;
   return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
@@ -32,12 +32,12 @@ TSplashScreen::TSplashScreen(const BookImage& image)
       Timer1(this) {
   g_current = this;
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  Bind(wxEVT_TIMER, &TSplashScreen::Timer1Timer, this);
+  Bind(wxEVT_TIMER, &TSplashScreen::OnAutoAdvanceTick, this);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(this);
     if (picture_.IsOk()) dc.DrawBitmap(picture_, 0, 0, false);
   });
-  Guarded([&] { FormCreate(image); });
+  Guarded([&] { SetUpFromSettings(image); });
 }
 
 TSplashScreen::~TSplashScreen() {
@@ -47,7 +47,7 @@ TSplashScreen::~TSplashScreen() {
 
 TSplashScreen* TSplashScreen::Current() { return g_current; }
 
-void TSplashScreen::FormCreate(const BookImage& image) {
+void TSplashScreen::SetUpFromSettings(const BookImage& image) {
   // The book image is already in memory; reading the executable again would
   // only cost time.
   std::string pictureBytes;
@@ -68,7 +68,7 @@ void TSplashScreen::ShowCentred() {
   Update();
 }
 
-void TSplashScreen::Timer1Timer(wxTimerEvent&) {
+void TSplashScreen::OnAutoAdvanceTick(wxTimerEvent&) {
   Timer1.Stop();
   Hide();
   if (g_current == this) g_current = nullptr;

@@ -17,13 +17,13 @@ inline constexpr char kSplashTimeEntry[] = "XSEI.ORVC";
 inline constexpr char kSplashPictureEntry[] = "XSE0.ORVC";
 
 // The timer interval for a splash time text: seconds x 1000 ms, 1 ms for 0 or
-// less, capped where 32 bits end. Throws EConvertError for a text that is not
+// less, capped where 32 bits end. Throws IntegerSyntaxError for a text that is not
 // a whole number.
 int SplashIntervalMs(const std::string& secondsText);
 
 class TSplashScreen : public wxFrame {
  public:
-  // Runs FormCreate; an error there is reported and the window stays (no
+  // Runs SetUpFromSettings; an error there is reported and the window stays (no
   // picture, and without a running timer when the time could not be read).
   explicit TSplashScreen(const BookImage& image);
   ~TSplashScreen() override;
@@ -42,8 +42,8 @@ class TSplashScreen : public wxFrame {
   static TSplashScreen* Current();
 
  private:
-  void FormCreate(const BookImage& image);
-  void Timer1Timer(wxTimerEvent& event);
+  void SetUpFromSettings(const BookImage& image);
+  void OnAutoAdvanceTick(wxTimerEvent& event);
 
   wxBitmap picture_;
   std::string seconds_;

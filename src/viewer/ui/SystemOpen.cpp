@@ -3,7 +3,7 @@
 #include <wx/utils.h>
 
 #include "navigation/LinkCommands.h"
-#include "viewer/ui/Text.h"
+#include "common/ui/BookText.h"
 
 namespace ebook {
 

@@ -9,13 +9,13 @@
 #include <csignal>
 #include <vector>
 
-#include "units/Handoff.h"
-#include "units/SimExe.h"
-#include "units/ui/UserMessages.h"
+#include "viewer/Handoff.h"
+#include "container/ProcessBook.h"
+#include "common/ui/UserMessages.h"
 #include "viewer/ui/FileBookmarkStore.h"
 #include "viewer/ui/SplashScreen.h"
-#include "viewer/ui/TBB1.h"
-#include "viewer/ui/TBB2.h"
+#include "viewer/ui/MainWindow.h"
+#include "viewer/ui/AboutBox.h"
 
 extern char** environ;
 
@@ -95,9 +95,9 @@ void ViewerApp::StartUp() {
 
   // 5. The main window, then the About box.
   bookmarks_ = std::make_unique<FileBookmarkStore>(FileBookmarkStore::DefaultFile());
-  auto* main = new TBB1(image, *bookmarks_, g_argument1);
+  auto* main = new MainWindow(image, *bookmarks_, g_argument1);
   SetTopWindow(main);
-  main->SetAboutBox(new TBB2(main));
+  main->SetAboutBox(new AboutBox(main));
   main->ShowAsDesigned();
 
   // Ending by signal closes the book as the reader would, so that the page

@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's application object and its start-up: the hand-off step, the
-// book image, the splash window, the title "eBook", the main window TBB1 and
-// the About box TBB2, then the event loop.
+// book image, the splash window, the title "eBook", the main window MainWindow and
+// the About box AboutBox, then the event loop.
 
 #include <wx/app.h>
 

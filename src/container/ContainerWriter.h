@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

@@ -1,4 +1,4 @@
-#include "viewer/ui/Text.h"
+#include "common/ui/BookText.h"
 
 #include <wx/strconv.h>
 

@@ -10,9 +10,9 @@ namespace ebook {
 
 // Raised when stored data cannot be inflated; the message is zlib's own text
 // for the return code ("data error", "buffer error", ...).
-class EZDecompressionError : public std::runtime_error {
+class InflateError : public std::runtime_error {
  public:
-  explicit EZDecompressionError(int zlibCode);
+  explicit InflateError(int zlibCode);
   int code() const { return code_; }
 
  private:

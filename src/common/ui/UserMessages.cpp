@@ -1,4 +1,4 @@
-#include "units/ui/UserMessages.h"
+#include "common/ui/UserMessages.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>

@@ -1,11 +1,11 @@
-#include "delivery/TeProtocol.h"
+#include "delivery/PageProtocolHandler.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 
 #include "delivery/BookAddress.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 
@@ -40,10 +40,10 @@ std::string PageNameFromAddress(std::string_view address) {
   return name;
 }
 
-TeProtocol::TeProtocol(const BookImage& image, const PageProtocolRegistry& registry)
+PageProtocolHandler::PageProtocolHandler(const BookImage& image, const PageProtocolRegistry& registry)
     : image_(image), registry_(registry) {}
 
-HResult TeProtocol::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink) {
+HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink) {
   if (!IsBookAddress(address)) return kInetEUseDefaultProtocolHandler;
 
   requestAddress_.assign(address);
@@ -75,7 +75,7 @@ HResult TeProtocol::Start(std::string_view address, std::shared_ptr<ProtocolSink
   return kSOk;
 }
 
-HResult TeProtocol::Terminate() {
+HResult PageProtocolHandler::Terminate() {
   holdsResponse_ = false;
   std::string().swap(response_);
   readPos_ = 0;
@@ -83,7 +83,7 @@ HResult TeProtocol::Terminate() {
   return kSOk;
 }
 
-HResult TeProtocol::Read(void* buffer, std::size_t count, std::size_t& bytesRead) {
+HResult PageProtocolHandler::Read(void* buffer, std::size_t count, std::size_t& bytesRead) {
   bytesRead = 0;
   if (!holdsResponse_) return kSFalse;
   if (buffer != nullptr) {

@@ -1,4 +1,4 @@
-#include "units/ContainerWriter.h"
+#include "container/ContainerWriter.h"
 
 #include <zlib.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "units/Inflate.h"
+#include "container/Inflate.h"
 
 namespace ebook {
 
@@ -222,7 +222,7 @@ std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
     std::size_t consumed = 0;
     try {
       Inflate(bytes.substr(dataBegin), &consumed);
-    } catch (const EZDecompressionError& e) {
+    } catch (const InflateError& e) {
       report(std::string("stored data cannot be inflated: ") + e.what());
       expected = bytes.size() + 1;  // the entry's end is unknown
       continue;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

@@ -1,12 +1,12 @@
-#include "units/CaseAliases.h"
+#include "delivery/CaseAliases.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "units/BookImage.h"
-#include "units/PercentDecode.h"
+#include "container/BookImage.h"
+#include "common/PercentDecode.h"
 
 namespace ebook {
 

@@ -10,18 +10,18 @@
 
 #include "delivery/ui/WebKitPane.h"
 #include "settings/ColourText.h"
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 #include "viewer/ui/BookBitmap.h"
 #include "viewer/ui/LogoImage.h"
-#include "viewer/ui/SpeedButton.h"
+#include "viewer/ui/FlatButton.h"
 #include "viewer/ui/SystemOpen.h"
-#include "viewer/ui/TBB1.h"
-#include "viewer/ui/TBB2.h"
-#include "viewer/ui/Text.h"
+#include "viewer/ui/MainWindow.h"
+#include "viewer/ui/AboutBox.h"
+#include "common/ui/BookText.h"
 
 namespace ebook {
 
-wxColour TBB1::SettingColour(const std::string& text) const {
+wxColour MainWindow::SettingColour(const std::string& text) const {
   const std::int32_t value = ColourFromText(text);
   if (value == kClNone || value == kClDefault) return wxNullColour;
   if (IsSystemColour(value)) {
@@ -33,7 +33,7 @@ wxColour TBB1::SettingColour(const std::string& text) const {
   return wxColour(ColourRed(value), ColourGreen(value), ColourBlue(value));
 }
 
-void TBB1::set_toolbar(int w, int h) {
+void MainWindow::ApplyToolbarLayout(int w, int h) {
   layout_ = LayOutToolbar(settings_, w, h);
   if (layout_.hidden) {
     Panel1->Hide();
@@ -69,7 +69,7 @@ void TBB1::set_toolbar(int w, int h) {
   ApplyButtonPictures();
 }
 
-void TBB1::ApplyLogo() {
+void MainWindow::ApplyLogo() {
   switch (layout_.logo) {
     case LogoMode::BuiltIn:
       break;
@@ -95,7 +95,7 @@ void TBB1::ApplyLogo() {
   Panel1->SendSizeEvent();
 }
 
-void TBB1::ApplyButtonPictures() {
+void MainWindow::ApplyButtonPictures() {
   for (int number = 1; number <= 10; ++number) {
     std::string bytes;
     image_.GetEntry("B" + std::to_string(number) + ".ORVC", bytes);
@@ -106,32 +106,32 @@ void TBB1::ApplyButtonPictures() {
   }
 }
 
-void TBB1::SpeedButton1Click() {
+void MainWindow::SpeedButton1Click() {
   if (settings_.AutoAdvance()) {
-    EnableTimer1(true);
+    EnableAutoAdvance(true);
   } else if (settings_.ContentsOrder()) {
-    contents_.listaBack();
+    contents_.StepBack();
   } else if (backAvailable_) {
     WebBrowser1->GoBack();
   }
 }
 
-void TBB1::SpeedButton2Click() {
+void MainWindow::SpeedButton2Click() {
   if (settings_.AutoAdvance()) {
-    EnableTimer1(true);
+    EnableAutoAdvance(true);
   } else if (settings_.ContentsOrder()) {
-    contents_.listaNext();
+    contents_.StepForward();
   } else if (forwardAvailable_) {
     WebBrowser1->GoForward();
   }
 }
 
-void TBB1::SpeedButton3Click() { WebBrowser1->Refresh(); }
+void MainWindow::SpeedButton3Click() { WebBrowser1->Refresh(); }
 
-void TBB1::SpeedButton4Click() {
+void MainWindow::SpeedButton4Click() {
   const std::string address = locationPrefix_ + settings_.home;
   if (settings_.ContentsOrder()) {
-    contents_.listaSync();
+    contents_.SyncSelectionToShownPage();
     TocTree& tree = contents_.tree();
     TocNode* first = tree.First();
     if (first != nullptr && tree.Selected() == first) {
@@ -139,7 +139,7 @@ void TBB1::SpeedButton4Click() {
       // left its page by a link to a page the contents do not list: Home
       // must still bring it back.
       if (contents_.PageNameShown() != AsciiUpper(TrimControl(PageNameOf(*first))))
-        contents_.TOCtreeChange();
+        contents_.OpenSelectedPage();
     } else {
       tree.Select(first);
     }
@@ -148,24 +148,24 @@ void TBB1::SpeedButton4Click() {
   }
 }
 
-void TBB1::SpeedButton5Click() {
+void MainWindow::SpeedButton5Click() {
   WebBrowser1->Stop();
-  if (settings_.AutoAdvance()) EnableTimer1(false);
+  if (settings_.AutoAdvance()) EnableAutoAdvance(false);
 }
 
-void TBB1::SpeedButton7Click() { WebBrowser1->ShowPrintPreview(); }
+void MainWindow::SpeedButton7Click() { WebBrowser1->ShowPrintPreview(); }
 
-void TBB1::SpeedButton8Click() {
-  if (!aboutBox_) aboutBox_ = new TBB2(this);
+void MainWindow::SpeedButton8Click() {
+  if (!aboutBox_) aboutBox_ = new AboutBox(this);
   aboutBox_->Fill(FromWx(SpeedButton8->caption()), FromWx(SpeedButton10->GetToolTipText()),
                   AboutLines(settings_));
   aboutBox_->CentreOnParent();
   aboutBox_->ShowModal();
 }
 
-void TBB1::SpeedButton9Click() { Close(); }
+void MainWindow::SpeedButton9Click() { Close(); }
 
-void TBB1::Image1Click() {
+void MainWindow::Image1Click() {
   // An empty address makes the click do nothing.
   OpenWithSystem(settings_.logoURL);
 }

@@ -20,9 +20,9 @@ struct BookSettings;
 // an empty line.
 std::vector<std::string> AboutLines(const BookSettings& settings);
 
-class TBB2 : public wxDialog {
+class AboutBox : public wxDialog {
  public:
-  explicit TBB2(wxWindow* parent);
+  explicit AboutBox(wxWindow* parent);
 
   // Fills the box: its caption, the close button's caption and the lines.
   void Fill(const std::string& caption, const std::string& closeCaption,

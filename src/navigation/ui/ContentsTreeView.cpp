@@ -1,9 +1,9 @@
-#include "viewer/ui/ContentsTreeView.h"
+#include "navigation/ui/ContentsTreeView.h"
 
 #include <vector>
 
 #include "viewer/ui/BuiltinPictures.h"
-#include "viewer/ui/Text.h"
+#include "common/ui/BookText.h"
 
 namespace ebook {
 

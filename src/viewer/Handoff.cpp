@@ -1,10 +1,10 @@
-#include "units/Handoff.h"
+#include "viewer/Handoff.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "units/BookImage.h"
-#include "units/SimExe.h"
+#include "container/BookImage.h"
+#include "container/ProcessBook.h"
 
 namespace ebook {
 

@@ -13,8 +13,8 @@
 #include <wx/treectrl.h>
 
 #include "delivery/ui/WebKitPane.h"
-#include "viewer/ui/SpeedButton.h"
-#include "viewer/ui/TBB1.h"
+#include "viewer/ui/FlatButton.h"
+#include "viewer/ui/MainWindow.h"
 
 namespace ebook {
 
@@ -35,8 +35,8 @@ wxStaticText* BoldLabel(wxWindow* parent, const wxString& text, const wxPoint& a
   return label;
 }
 
-SpeedButton* CloseButton(wxWindow* parent, const wxString& name, const wxPoint& at) {
-  auto* button = new SpeedButton(parent, wxID_ANY, name);
+FlatButton* CloseButton(wxWindow* parent, const wxString& name, const wxPoint& at) {
+  auto* button = new FlatButton(parent, wxID_ANY, name);
   button->SetCaption("X");
   button->SetFont(button->GetFont().Bold());
   button->SetSize(at.x, at.y, 20, 17);
@@ -45,7 +45,7 @@ SpeedButton* CloseButton(wxWindow* parent, const wxString& name, const wxPoint& 
 
 }  // namespace
 
-void TBB1::BuildSidePanel() {
+void MainWindow::BuildSidePanel() {
   Panel2 =
       new wxPanel(Splitter1, wxID_ANY, wxDefaultPosition, wxSize(240, -1), wxBORDER_NONE, "Panel2");
   SearchPanel = new wxPanel(Panel2, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
@@ -117,7 +117,7 @@ void TBB1::BuildSidePanel() {
   LayOutTocPanel();
 }
 
-void TBB1::LayOutSearchPanel() {
+void MainWindow::LayOutSearchPanel() {
   const wxSize size = SearchPanel->GetClientSize();
   const int w = std::max(size.x, 1);
   const int h = std::max(size.y, 1);
@@ -134,7 +134,7 @@ void TBB1::LayOutSearchPanel() {
   Panel4->SetSize(0, h - kStatusHeight, w, kStatusHeight);
 }
 
-void TBB1::LayOutTocPanel() {
+void MainWindow::LayOutTocPanel() {
   const wxSize size = TocPanel->GetClientSize();
   const int w = std::max(size.x, 1);
   const int h = std::max(size.y, 1);

@@ -1,4 +1,4 @@
-#include "viewer/ui/TBB2.h"
+#include "viewer/ui/AboutBox.h"
 
 #include <wx/button.h>
 #include <wx/settings.h>
@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "settings/BookSettings.h"
-#include "viewer/ui/Text.h"
+#include "common/ui/BookText.h"
 
 namespace ebook {
 
@@ -21,7 +21,7 @@ std::vector<std::string> AboutLines(const BookSettings& s) {
   return lines;
 }
 
-TBB2::TBB2(wxWindow* parent)
+AboutBox::AboutBox(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, " About", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
   SetClientSize(361, 277);
@@ -45,7 +45,7 @@ TBB2::TBB2(wxWindow* parent)
   CentreOnParent();
 }
 
-void TBB2::Fill(const std::string& caption, const std::string& closeCaption,
+void AboutBox::Fill(const std::string& caption, const std::string& closeCaption,
                 const std::vector<std::string>& lines) {
   Button1->SetLabel(ToWx(closeCaption));
   SetTitle(ToWx(caption));

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 
@@ -25,7 +25,7 @@ bool IsSafeEntryPath(std::string_view name);
 
 // Writes every page entry of `image` below `folder` (which exists): internal
 // entries and unsafe names are skipped, folder levels are made, entries that
-// are missing or empty make no file. Damaged data raises EZDecompressionError
+// are missing or empty make no file. Damaged data raises InflateError
 // and a file that cannot be written raises std::system_error; either ends the
 // extraction at that entry. Returns the names skipped as unsafe.
 std::vector<std::string> ExtractEntries(const BookImage& image,

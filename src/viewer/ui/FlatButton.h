@@ -8,9 +8,9 @@
 
 namespace ebook {
 
-class SpeedButton : public wxControl {
+class FlatButton : public wxControl {
  public:
-  SpeedButton(wxWindow* parent, wxWindowID id, const wxString& name);
+  FlatButton(wxWindow* parent, wxWindowID id, const wxString& name);
 
   void SetGlyph(const wxBitmap& glyph);
   const wxBitmap& glyph() const { return glyph_; }

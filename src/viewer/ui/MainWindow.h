@@ -1,7 +1,7 @@
 #pragma once
 // The main window: toolbar strip, side panel (search or contents), splitter
-// and the browser pane. Its creation handler FormCreate sets the whole viewer
-// up from the book settings; FormClose and FormDestroy end the reading.
+// and the browser pane. Its creation handler SetUpFromSettings sets the whole viewer
+// up from the book settings; OnClose and TearDown end the reading.
 //
 // Controls keep their designed names. The window is a thin shell: the
 // settings, the toolbar layout, the start address, the contents, the link
@@ -39,8 +39,8 @@ class ContentsTreeView;
 class LogoImage;
 class SearchHighlight;
 class SearchRunner;
-class SpeedButton;
-class TBB2;
+class FlatButton;
+class AboutBox;
 class WebKitPane;
 
 inline constexpr char kContentsEntry[] = "XTOC.ORVC";
@@ -49,14 +49,14 @@ inline constexpr char kContentsEntry[] = "XTOC.ORVC";
 // sizeable frame for a book without settings.
 long FrameStyleFor(const BookSettings* settings);
 
-class TBB1 : public wxFrame {
+class MainWindow : public wxFrame {
  public:
-  // Creates the window and runs FormCreate. An error in FormCreate is shown
+  // Creates the window and runs SetUpFromSettings. An error in SetUpFromSettings is shown
   // in the error box; the window keeps what the earlier steps set up.
-  TBB1(const BookImage& image, BookmarkStore& bookmarks, std::string argument1);
-  ~TBB1() override;
+  MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string argument1);
+  ~MainWindow() override;
 
-  void SetAboutBox(TBB2* about) { aboutBox_ = about; }
+  void SetAboutBox(AboutBox* about) { aboutBox_ = about; }
 
   // Shows the window in the state the settings ask for (minimised or
   // maximised by switch 29).
@@ -65,24 +65,24 @@ class TBB1 : public wxFrame {
   // --- Controls ---
   wxPanel* Panel1 = nullptr;  // toolbar strip
   // The ten toolbar buttons in placing order (as kToolbarButtons).
-  std::array<SpeedButton*, 10> toolbarButtons{};
-  SpeedButton* SpeedButton1 = nullptr;   // Back
-  SpeedButton* SpeedButton2 = nullptr;   // Next
-  SpeedButton* SpeedButton3 = nullptr;   // Reload
-  SpeedButton* SpeedButton4 = nullptr;   // Home
-  SpeedButton* SpeedButton5 = nullptr;   // Stop
-  SpeedButton* SpeedButton6 = nullptr;   // Search
-  SpeedButton* SpeedButton7 = nullptr;   // Print
-  SpeedButton* SpeedButton8 = nullptr;   // About
-  SpeedButton* SpeedButton9 = nullptr;   // Exit
-  SpeedButton* SpeedButton12 = nullptr;  // Content
+  std::array<FlatButton*, 10> toolbarButtons{};
+  FlatButton* SpeedButton1 = nullptr;   // Back
+  FlatButton* SpeedButton2 = nullptr;   // Next
+  FlatButton* SpeedButton3 = nullptr;   // Reload
+  FlatButton* SpeedButton4 = nullptr;   // Home
+  FlatButton* SpeedButton5 = nullptr;   // Stop
+  FlatButton* SpeedButton6 = nullptr;   // Search
+  FlatButton* SpeedButton7 = nullptr;   // Print
+  FlatButton* SpeedButton8 = nullptr;   // About
+  FlatButton* SpeedButton9 = nullptr;   // Exit
+  FlatButton* SpeedButton12 = nullptr;  // Content
   LogoImage* Image1 = nullptr;
   wxSplitterWindow* Splitter1 = nullptr;
   wxPanel* Panel2 = nullptr;
   wxPanel* SearchPanel = nullptr;
   wxPanel* TocPanel = nullptr;
   wxStaticText* SearchLabel = nullptr;
-  SpeedButton* SpeedButton10 = nullptr;  // "X" on the search panel
+  FlatButton* SpeedButton10 = nullptr;  // "X" on the search panel
   wxStaticText* Label4 = nullptr;
   wxButton* Button2 = nullptr;
   wxStaticText* Label1 = nullptr;
@@ -93,7 +93,7 @@ class TBB1 : public wxFrame {
   wxPanel* Panel4 = nullptr;
   wxStaticText* Label3 = nullptr;
   wxStaticText* TocLabel = nullptr;
-  SpeedButton* SpeedButton11 = nullptr;  // "X" on the contents panel
+  FlatButton* SpeedButton11 = nullptr;  // "X" on the contents panel
   wxTreeCtrl* TOCtree = nullptr;
   wxTimer Timer1;
   std::unique_ptr<WebKitPane> WebBrowser1;
@@ -111,7 +111,7 @@ class TBB1 : public wxFrame {
   SearchRunner& search() { return *search_; }
   const PageProtocolRegistry& protocol() const { return protocol_; }
   const ToolbarLayout& toolbarLayout() const { return layout_; }
-  // Where FormCreate stopped: 0 when it ran to its end, else the step number
+  // Where SetUpFromSettings stopped: 0 when it ran to its end, else the step number
   // (tests and diagnostics).
   int setupEndedAtStep() const { return setupEndedAt_; }
 
@@ -128,52 +128,52 @@ class TBB1 : public wxFrame {
   void SpeedButton12Click();  // Contents panel
   void SpeedButton10Click();  // close the side panel
   void Image1Click();         // logo
-  void Timer1Timer();
+  void OnAutoAdvanceTick();
 
-  void webbrowser1BeforeNavigate2(const std::string& url, bool& cancel);
-  void webbrowser1DocumentComplete();
-  void webbrowser1CommandStateChange(int command, bool enable);
+  void OnBeforeNavigate(const std::string& url, bool& cancel);
+  void OnDocumentComplete();
+  void OnHistoryChanged(int command, bool enable);
 
-  void set_toolbar(int w, int h);
-  void extract_olista();
-  void bookmarkREAD();
-  void bookmarkLAST();
+  void ApplyToolbarLayout(int w, int h);
+  void LoadContents();
+  void ReadBookmark();
+  void SaveBookmark();
 
  private:
   void BuildComposition();
   void BuildSidePanel();
   void LayOutSearchPanel();
   void LayOutTocPanel();
-  void FormCreate();
+  void SetUpFromSettings();
   void ApplySettingsToWindow();
   void SetUpFolderMode();
   void SetUpProtocolMode();
   void OpenStartPage();
-  void FormShow();
-  void FormClose(wxCloseEvent& event);
-  void FormDestroy();
+  void OnShow();
+  void OnClose(wxCloseEvent& event);
+  void TearDown();
   void ShowSidePanel(bool contents);
-  void EnableTimer1(bool enable);
+  void EnableAutoAdvance(bool enable);
   wxColour SettingColour(const std::string& text) const;
   void ApplyButtonPictures();
   void ApplyLogo();
 
   // What the contents and the link commands ask of the window.
   struct ContentsBridge : ContentsHost {
-    explicit ContentsBridge(TBB1& w) : window(w) {}
+    explicit ContentsBridge(MainWindow& w) : window(w) {}
     void Navigate(const std::string& address) override;
     void FocusContentsIfShown() override;
-    TBB1& window;
+    MainWindow& window;
   };
   struct LinkBridge : LinkCommandHost {
-    explicit LinkBridge(TBB1& w) : window(w) {}
+    explicit LinkBridge(MainWindow& w) : window(w) {}
     void ShowMessage(const std::string& text) override;
     void Open(const std::string& target) override;
     void Exit() override { window.SpeedButton9Click(); }
     void ShowSearch() override { window.SpeedButton6Click(); }
     void ShowContents() override { window.SpeedButton12Click(); }
     void Print() override { window.SpeedButton7Click(); }
-    TBB1& window;
+    MainWindow& window;
   };
 
   const BookImage& image_;
@@ -204,7 +204,7 @@ class TBB1 : public wxFrame {
   wxBoxSizer* frameSizer_ = nullptr;
   // Bevel3, Bevel1, Bevel2 on the search page; Bevel4 on the contents page.
   std::array<wxStaticLine*, 4> bevels_{};
-  TBB2* aboutBox_ = nullptr;
+  AboutBox* aboutBox_ = nullptr;
 };
 
 }  // namespace ebook

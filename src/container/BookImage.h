@@ -78,7 +78,7 @@ class BookImage {
 
   // Sets `text` to the entry's inflated content and returns true; a missing
   // entry returns false and leaves `text` untouched. Damaged stored data
-  // raises EZDecompressionError.
+  // raises InflateError.
   bool GetEntry(std::string_view name, std::string& text) const;
 
   // The entry walk: the names of the container's entries in container order,

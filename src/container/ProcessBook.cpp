@@ -1,4 +1,4 @@
-#include "units/SimExe.h"
+#include "container/ProcessBook.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

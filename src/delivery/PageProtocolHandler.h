@@ -26,10 +26,10 @@ bool IsBookAddress(std::string_view address);
 // with capitals yields the text after the prefix.
 std::string PageNameFromAddress(std::string_view address);
 
-class TeProtocol {
+class PageProtocolHandler {
  public:
   // Both must outlive the handler.
-  TeProtocol(const BookImage& image, const PageProtocolRegistry& registry);
+  PageProtocolHandler(const BookImage& image, const PageProtocolRegistry& registry);
 
   // Declines (kInetEUseDefaultProtocolHandler, nothing touched, the sink not
   // called) an address that is not the book's. Otherwise builds the response

@@ -1,4 +1,4 @@
-#include "units/PercentDecode.h"
+#include "common/PercentDecode.h"
 
 namespace ebook {
 

@@ -1,4 +1,4 @@
-#include "viewer/ui/TBB1.h"
+#include "viewer/ui/MainWindow.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -23,18 +23,18 @@
 #include "navigation/TocStream.h"
 #include "search/ui/SearchHighlight.h"
 #include "search/ui/SearchRunner.h"
-#include "units/BookImage.h"
-#include "units/CaseAliases.h"
-#include "units/PageFolder.h"
-#include "units/SimExe.h"
-#include "units/ui/UserMessages.h"
+#include "container/BookImage.h"
+#include "delivery/CaseAliases.h"
+#include "delivery/PageFolder.h"
+#include "container/ProcessBook.h"
+#include "common/ui/UserMessages.h"
 #include "viewer/StartAddress.h"
 #include "viewer/ui/BuiltinPictures.h"
-#include "viewer/ui/ContentsTreeView.h"
+#include "navigation/ui/ContentsTreeView.h"
 #include "viewer/ui/LogoImage.h"
-#include "viewer/ui/SpeedButton.h"
+#include "viewer/ui/FlatButton.h"
 #include "viewer/ui/SystemOpen.h"
-#include "viewer/ui/Text.h"
+#include "common/ui/BookText.h"
 
 namespace ebook {
 
@@ -96,7 +96,7 @@ long FrameStyleFor(const BookSettings* s) {
   return style;
 }
 
-TBB1::TBB1(const BookImage& image, BookmarkStore& bookmarks, std::string argument1)
+MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string argument1)
     : Timer1(this),
       image_(image),
       bookmarks_(bookmarks),
@@ -105,7 +105,7 @@ TBB1::TBB1(const BookImage& image, BookmarkStore& bookmarks, std::string argumen
       links_(linkBridge_,
              LinkCommandSettings{kBookPrefix.size(), "", MountPointOf(ExecutablePath()), {}}) {
   // The settings are read before the frame exists, so that the frame gets the
-  // style they ask for; FormCreate reads them (and reports a failure) in its
+  // style they ask for; SetUpFromSettings reads them (and reports a failure) in its
   // own place.
   const auto early = TryReadSettings(image_, settingsError_);
   Create(nullptr, wxID_ANY, "eBook", wxDefaultPosition, wxDefaultSize,
@@ -116,39 +116,39 @@ TBB1::TBB1(const BookImage& image, BookmarkStore& bookmarks, std::string argumen
   RegisterBookScheme(image_, protocol_);
   BuildComposition();
 
-  Bind(wxEVT_CLOSE_WINDOW, &TBB1::FormClose, this);
+  Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
-    if (event.IsShown()) FormShow();
+    if (event.IsShown()) OnShow();
   });
   Bind(
-      wxEVT_TIMER, [this](wxTimerEvent&) { Timer1Timer(); }, Timer1.GetId());
+      wxEVT_TIMER, [this](wxTimerEvent&) { OnAutoAdvanceTick(); }, Timer1.GetId());
 
   setupEndedAt_ = 1;
   try {
-    FormCreate();
+    SetUpFromSettings();
   } catch (...) {
     ReportCurrentException();
   }
   Layout();
 }
 
-TBB1::~TBB1() {
+MainWindow::~MainWindow() {
   try {
-    FormDestroy();
+    TearDown();
   } catch (...) {
     ReportCurrentException();
   }
 }
 
-void TBB1::BuildComposition() {
+void MainWindow::BuildComposition() {
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kDesignedStripHeight),
                        wxBORDER_NONE | wxTAB_TRAVERSAL, "Panel1");
   // The strip's width follows the window, never its controls.
   Panel1->SetMinSize(wxSize(1, kDesignedStripHeight));
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     const auto& spec = kToolbarButtons[i];
-    auto* button = new SpeedButton(Panel1, wxID_ANY,
+    auto* button = new FlatButton(Panel1, wxID_ANY,
                                    wxString(spec.designedName.data(), spec.designedName.size()));
     button->SetGlyph(BuiltinToolbarPicture(spec.command));
     button->Hide();
@@ -218,11 +218,11 @@ void TBB1::BuildComposition() {
 
   WebKitPane::Events events;
   events.beforeNavigate = [this](const std::string& url, bool& cancel) {
-    webbrowser1BeforeNavigate2(url, cancel);
+    OnBeforeNavigate(url, cancel);
   };
-  events.documentComplete = [this] { webbrowser1DocumentComplete(); };
+  events.documentComplete = [this] { OnDocumentComplete(); };
   events.commandStateChange = [this](int command, bool enable) {
-    webbrowser1CommandStateChange(command, enable);
+    OnHistoryChanged(command, enable);
   };
   WebBrowser1 = std::make_unique<WebKitPane>(Splitter1, std::move(events));
   Splitter1->Initialize(WebBrowser1->window());
@@ -249,7 +249,7 @@ void TBB1::BuildComposition() {
   Layout();
 }
 
-void TBB1::FormCreate() {
+void MainWindow::SetUpFromSettings() {
   // 1. Nothing reported yet.
   backAvailable_ = forwardAvailable_ = pageLoaded_ = false;
 
@@ -262,7 +262,7 @@ void TBB1::FormCreate() {
 
   // 3. The stored bookmark.
   setupEndedAt_ = 3;
-  if (settings_.bookmark) bookmarkREAD();
+  if (settings_.bookmark) ReadBookmark();
 
   // 4. The title.
   setupEndedAt_ = 4;
@@ -285,7 +285,7 @@ void TBB1::FormCreate() {
 
   // 7. The toolbar.
   setupEndedAt_ = 7;
-  set_toolbar(settings_.buttonWidth, settings_.buttonHeight);
+  ApplyToolbarLayout(settings_.buttonWidth, settings_.buttonHeight);
 
   // 8. The start message, before the window shows.
   setupEndedAt_ = 8;
@@ -294,7 +294,7 @@ void TBB1::FormCreate() {
 
   // 9. and 10. The contents.
   setupEndedAt_ = 9;
-  if (settings_.useTOC) extract_olista();
+  if (settings_.useTOC) LoadContents();
   setupEndedAt_ = 10;
   if (settings_.useTOCauto) ShowSidePanel(true);
 
@@ -307,11 +307,11 @@ void TBB1::FormCreate() {
 
   // 13. Auto-advance.
   setupEndedAt_ = 13;
-  if (settings_.AutoAdvance()) EnableTimer1(true);
+  if (settings_.AutoAdvance()) EnableAutoAdvance(true);
   setupEndedAt_ = 0;
 }
 
-void TBB1::ApplySettingsToWindow() {
+void MainWindow::ApplySettingsToWindow() {
   if (settings_.AutoAdvance()) timerPeriodMs_ = settings_.TimerPeriodMs();
   const int width = std::clamp<int>(settings_.width, 1, kMaxWindowSide);
   const int height = std::clamp<int>(settings_.height, 1, kMaxWindowSide);
@@ -347,7 +347,7 @@ void TBB1::ApplySettingsToWindow() {
   SpeedButton10->SetToolTip(ToWx(settings_.searchTexts[4]));
 }
 
-void TBB1::SetUpFolderMode() {
+void MainWindow::SetUpFolderMode() {
   std::string folder;
   try {
     ExtractPages(image_, folder);
@@ -367,7 +367,7 @@ void TBB1::SetUpFolderMode() {
   WebBrowser1->WaitWhileBusy();
 }
 
-void TBB1::SetUpProtocolMode() {
+void MainWindow::SetUpProtocolMode() {
   locationPrefix_ = std::string(kBookPrefix);
   protocol_.RegisterPageProtocol();
   deliverySetUp_ = true;
@@ -376,7 +376,7 @@ void TBB1::SetUpProtocolMode() {
   OpenStartPage();
 }
 
-void TBB1::OpenStartPage() {
+void MainWindow::OpenStartPage() {
   StartAddressInput in;
   in.locationPrefix = locationPrefix_;
   in.home = settings_.home;
@@ -396,7 +396,7 @@ void TBB1::OpenStartPage() {
     WebBrowser1->Navigate(start.address);
 }
 
-void TBB1::ShowAsDesigned() {
+void MainWindow::ShowAsDesigned() {
   if (startState_ == 1) Iconize(true);
   if (startState_ == 2) Maximize(true);
   Show();
@@ -405,11 +405,11 @@ void TBB1::ShowAsDesigned() {
   SendSizeEvent();
 }
 
-void TBB1::FormShow() {
+void MainWindow::OnShow() {
   if (WebBrowser1) WebBrowser1->ActivateBrowserUI();
 }
 
-void TBB1::ShowSidePanel(bool contents) {
+void MainWindow::ShowSidePanel(bool contents) {
   TocPanel->Show(contents);
   SearchPanel->Show(!contents);
   Panel2->Show();
@@ -422,18 +422,18 @@ void TBB1::ShowSidePanel(bool contents) {
     LayOutSearchPanel();
 }
 
-void TBB1::SpeedButton10Click() {
+void MainWindow::SpeedButton10Click() {
   if (Splitter1->IsSplit()) Splitter1->Unsplit(Panel2);
   Panel2->Hide();
   TocPanel->Hide();
   SearchPanel->Hide();
 }
 
-void TBB1::SpeedButton6Click() { ShowSidePanel(false); }
+void MainWindow::SpeedButton6Click() { ShowSidePanel(false); }
 
-void TBB1::SpeedButton12Click() { ShowSidePanel(true); }
+void MainWindow::SpeedButton12Click() { ShowSidePanel(true); }
 
-void TBB1::EnableTimer1(bool enable) {
+void MainWindow::EnableAutoAdvance(bool enable) {
   timerEnabled_ = enable;
   if (!enable) {
     Timer1.Stop();
@@ -445,9 +445,9 @@ void TBB1::EnableTimer1(bool enable) {
   }
 }
 
-void TBB1::Timer1Timer() { contents_.listaNext(); }
+void MainWindow::OnAutoAdvanceTick() { contents_.StepForward(); }
 
-void TBB1::extract_olista() {
+void MainWindow::LoadContents() {
   std::string stream;
   image_.GetEntry(kContentsEntry, stream);
   LoadTree(contents_.tree(), stream);
@@ -457,7 +457,7 @@ void TBB1::extract_olista() {
 
 // --- Browser events ---
 
-void TBB1::webbrowser1BeforeNavigate2(const std::string& url, bool& cancel) {
+void MainWindow::OnBeforeNavigate(const std::string& url, bool& cancel) {
   // A command whose action fails still keeps the page where it is.
   cancel = ParseLinkCommand(url).has_value();
   const NavigationDecision decision = links_.BeforeNavigate(url, WebBrowser1->LocationURL());
@@ -465,7 +465,7 @@ void TBB1::webbrowser1BeforeNavigate2(const std::string& url, bool& cancel) {
   if (decision.currentPageText) contents_.SetCurrentPageText(*decision.currentPageText);
 }
 
-void TBB1::webbrowser1DocumentComplete() {
+void MainWindow::OnDocumentComplete() {
   // The start-up benchmark asks when the first page was there.
   if (!pageLoaded_ && std::getenv("EBOOK_REPORT_FIRST_PAGE")) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -481,7 +481,7 @@ void TBB1::webbrowser1DocumentComplete() {
   pageLoaded_ = true;
 }
 
-void TBB1::webbrowser1CommandStateChange(int command, bool enable) {
+void MainWindow::OnHistoryChanged(int command, bool enable) {
   if (!settings_.Switch(19, '0')) return;
   if (command == WebKitPane::kCommandForward) forwardAvailable_ = enable;
   if (command == WebKitPane::kCommandBack) backAvailable_ = enable;
@@ -489,34 +489,34 @@ void TBB1::webbrowser1CommandStateChange(int command, bool enable) {
 
 // --- Hosts ---
 
-void TBB1::ContentsBridge::Navigate(const std::string& address) {
+void MainWindow::ContentsBridge::Navigate(const std::string& address) {
   window.WebBrowser1->Navigate(address);
 }
 
-void TBB1::ContentsBridge::FocusContentsIfShown() {
+void MainWindow::ContentsBridge::FocusContentsIfShown() {
   if (window.pageLoaded_ && window.TocPanel->IsShown()) window.TOCtree->SetFocus();
 }
 
-void TBB1::LinkBridge::ShowMessage(const std::string& text) {
+void MainWindow::LinkBridge::ShowMessage(const std::string& text) {
   ebook::ShowMessage(text, FromWx(wxTheApp->GetAppDisplayName()));
 }
 
-void TBB1::LinkBridge::Open(const std::string& target) { OpenWithSystem(target); }
+void MainWindow::LinkBridge::Open(const std::string& target) { OpenWithSystem(target); }
 
 // --- Closing ---
 
-void TBB1::FormClose(wxCloseEvent& event) {
+void MainWindow::OnClose(wxCloseEvent& event) {
   if (closing_) {
     // Already closing (its message box is open): nothing more to do.
     if (event.CanVeto()) event.Veto();
     return;
   }
   closing_ = true;
-  if (settings_.AutoAdvance()) EnableTimer1(false);
+  if (settings_.AutoAdvance()) EnableAutoAdvance(false);
   if (settings_.bookmark) {
     // A bookmark that cannot be saved is reported, but the book still closes.
     try {
-      bookmarkLAST();
+      SaveBookmark();
     } catch (...) {
       ReportCurrentException();
     }
@@ -529,7 +529,7 @@ void TBB1::FormClose(wxCloseEvent& event) {
   wxWakeUpIdle();
 }
 
-void TBB1::FormDestroy() {
+void MainWindow::TearDown() {
   Timer1.Stop();
   search_.reset();
   highlight_.reset();
@@ -548,9 +548,9 @@ void TBB1::FormDestroy() {
   if (!folder.empty()) DeleteFolder(folder);
 }
 
-void TBB1::bookmarkREAD() { storedBookmark_ = bookmarks_.Read(settings_.title, settings_.number); }
+void MainWindow::ReadBookmark() { storedBookmark_ = bookmarks_.Read(settings_.title, settings_.number); }
 
-void TBB1::bookmarkLAST() {
+void MainWindow::SaveBookmark() {
   const std::string address = WebBrowser1 ? WebBrowser1->LocationURL() : std::string();
   if (!bookmarks_.Write(settings_.title, settings_.number, address))
     throw std::runtime_error("The bookmark could not be saved");

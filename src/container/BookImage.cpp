@@ -1,10 +1,10 @@
-#include "units/BookImage.h"
+#include "container/BookImage.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
-#include "units/Inflate.h"
+#include "container/Inflate.h"
 
 namespace ebook {
 

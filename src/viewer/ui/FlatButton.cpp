@@ -1,18 +1,18 @@
-#include "viewer/ui/SpeedButton.h"
+#include "viewer/ui/FlatButton.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
 namespace ebook {
 
-SpeedButton::SpeedButton(wxWindow* parent, wxWindowID id, const wxString& name)
+FlatButton::FlatButton(wxWindow* parent, wxWindowID id, const wxString& name)
     : wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
                 wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, name) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  Bind(wxEVT_PAINT, &SpeedButton::OnPaint, this);
-  Bind(wxEVT_LEFT_DOWN, &SpeedButton::OnLeftDown, this);
-  Bind(wxEVT_LEFT_DCLICK, &SpeedButton::OnLeftDown, this);
-  Bind(wxEVT_LEFT_UP, &SpeedButton::OnLeftUp, this);
+  Bind(wxEVT_PAINT, &FlatButton::OnPaint, this);
+  Bind(wxEVT_LEFT_DOWN, &FlatButton::OnLeftDown, this);
+  Bind(wxEVT_LEFT_DCLICK, &FlatButton::OnLeftDown, this);
+  Bind(wxEVT_LEFT_UP, &FlatButton::OnLeftUp, this);
   Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) {
     hover_ = true;
     Refresh();
@@ -27,36 +27,36 @@ SpeedButton::SpeedButton(wxWindow* parent, wxWindowID id, const wxString& name)
   });
 }
 
-void SpeedButton::SetGlyph(const wxBitmap& glyph) {
+void FlatButton::SetGlyph(const wxBitmap& glyph) {
   glyph_ = glyph;
   Refresh();
 }
 
-void SpeedButton::SetCaption(const wxString& caption) {
+void FlatButton::SetCaption(const wxString& caption) {
   caption_ = caption;
   SetLabel(caption);
   Refresh();
 }
 
-void SpeedButton::SetCaptionColour(const wxColour& colour) {
+void FlatButton::SetCaptionColour(const wxColour& colour) {
   captionColour_ = colour;
   Refresh();
 }
 
-bool SpeedButton::Enable(bool enable) {
+bool FlatButton::Enable(bool enable) {
   const bool changed = wxControl::Enable(enable);
   Refresh();
   return changed;
 }
 
-void SpeedButton::Click() {
+void FlatButton::Click() {
   wxCommandEvent event(wxEVT_BUTTON, GetId());
   event.SetEventObject(this);
   ProcessWindowEvent(event);
 }
 
-wxSize SpeedButton::DoGetBestSize() const {
-  wxClientDC dc(const_cast<SpeedButton*>(this));
+wxSize FlatButton::DoGetBestSize() const {
+  wxClientDC dc(const_cast<FlatButton*>(this));
   dc.SetFont(GetFont());
   const wxSize text = caption_.empty() ? wxSize(0, 0) : dc.GetTextExtent(caption_);
   const int w = std::max(glyph_.IsOk() ? glyph_.GetWidth() : 0, text.x) + 8;
@@ -64,7 +64,7 @@ wxSize SpeedButton::DoGetBestSize() const {
   return wxSize(w, h);
 }
 
-void SpeedButton::OnPaint(wxPaintEvent&) {
+void FlatButton::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   const wxSize size = GetClientSize();
   wxColour back = GetBackgroundColour();
@@ -103,14 +103,14 @@ void SpeedButton::OnPaint(wxPaintEvent&) {
   }
 }
 
-void SpeedButton::OnLeftDown(wxMouseEvent&) {
+void FlatButton::OnLeftDown(wxMouseEvent&) {
   if (!IsEnabled()) return;
   pressed_ = true;
   if (!HasCapture()) CaptureMouse();
   Refresh();
 }
 
-void SpeedButton::OnLeftUp(wxMouseEvent& event) {
+void FlatButton::OnLeftUp(wxMouseEvent& event) {
   if (HasCapture()) ReleaseMouse();
   const bool wasPressed = pressed_;
   pressed_ = false;

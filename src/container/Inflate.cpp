@@ -1,4 +1,4 @@
-#include "units/Inflate.h"
+#include "container/Inflate.h"
 
 #include <zlib.h>
 
@@ -8,7 +8,7 @@
 
 namespace ebook {
 
-EZDecompressionError::EZDecompressionError(int zlibCode)
+InflateError::InflateError(int zlibCode)
     : std::runtime_error(zError(zlibCode)), code_(zlibCode) {}
 
 namespace {
@@ -28,7 +28,7 @@ std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t 
   InflateStream stream;
   z_stream& zs = stream.zs;
   int rc = inflateInit(&zs);
-  if (rc != Z_OK) throw EZDecompressionError(rc);
+  if (rc != Z_OK) throw InflateError(rc);
   stream.open = true;
 
   // Start near the stored size (capped, so a caller passing a long tail does
@@ -40,7 +40,7 @@ std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t 
   try {
     out.resize(capacity);
   } catch (const std::bad_alloc&) {
-    throw EZDecompressionError(Z_MEM_ERROR);
+    throw InflateError(Z_MEM_ERROR);
   }
   std::size_t produced = 0;
   std::string_view in = stored;
@@ -62,21 +62,21 @@ std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t 
 
     if (rc == Z_STREAM_END) break;
     // Z_NEED_DICT has no text of its own; a book never uses a dictionary.
-    if (rc != Z_OK) throw EZDecompressionError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
+    if (rc != Z_OK) throw InflateError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
     if (produced == out.size()) {
       // A damaged or hostile entry may inflate without end; no page needs more.
-      if (out.size() >= limit) throw EZDecompressionError(Z_MEM_ERROR);
+      if (out.size() >= limit) throw InflateError(Z_MEM_ERROR);
       try {
         out.resize(std::min(out.size() * 2, limit));
       } catch (const std::bad_alloc&) {
-        throw EZDecompressionError(Z_MEM_ERROR);
+        throw InflateError(Z_MEM_ERROR);
       }
     }
   }
 
   stream.open = false;
   rc = inflateEnd(&zs);
-  if (rc != Z_OK) throw EZDecompressionError(rc);
+  if (rc != Z_OK) throw InflateError(rc);
   out.resize(produced);
   if (consumed) *consumed = stored.size() - in.size();
   return out;

@@ -1,4 +1,4 @@
-#include "units/PageFolder.h"
+#include "delivery/PageFolder.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <system_error>
 
-#include "units/SimExe.h"
+#include "container/ProcessBook.h"
 
 namespace ebook {
 
