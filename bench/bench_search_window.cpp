@@ -45,9 +45,9 @@ int main() {
 #include <vector>
 
 #include "GeneratedBook.h"
+#include "container/BookImage.h"
 #include "search/FullTextSearch.h"
 #include "search/ui/SearchRunner.h"
-#include "container/BookImage.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ class Window {
     timer_.Start(10);
     const auto started = Clock::now();
     lastTick_ = lastPaint_ = started;
-    runner_->Button1Click();
+    runner_->StartSearch();
     loop_.Run();
     timer_.Stop();
     return {Ms(finishedAt_ - started), Ms(maxTickGap_), Ms(maxPaintGap_),

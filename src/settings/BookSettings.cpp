@@ -2,14 +2,44 @@
 
 #include <limits>
 
-#include "settings/IniText.h"
 #include "container/BookImage.h"
+#include "settings/IniText.h"
 
 namespace ebook {
 
 char BookSettings::SwitchAt(int n) const {
   if (n < 0 || static_cast<std::size_t>(n) >= data.size()) return '\0';
   return data[static_cast<std::size_t>(n)];
+}
+
+BookSettings::Frame BookSettings::FrameKind() const {
+  switch (SwitchAt(28)) {
+    case '0':
+      return Frame::Borderless;
+    case '1':
+      return Frame::Fixed;
+    case '2':
+      return Frame::Sizeable;
+    case '3':
+      return Frame::ToolWindow;
+    case '4':
+      return Frame::SizeableToolWindow;
+    default:
+      return Frame::Designed;
+  }
+}
+
+BookSettings::StartState BookSettings::WindowStartState() const {
+  switch (SwitchAt(29)) {
+    case '0':
+      return StartState::Centred;
+    case '1':
+      return StartState::Minimised;
+    case '2':
+      return StartState::Maximised;
+    default:
+      return StartState::SystemPlaced;
+  }
 }
 
 std::int32_t BookSettings::TimerPeriodMs() const {

@@ -3,7 +3,8 @@
 // "XSE1.ORVC", with its default. Read once at start, read-only afterwards.
 //
 // The DATA switch string: switch N is the byte at offset N (from 0). A switch
-// at or beyond the end of the string is absent and equals no character.
+// at or beyond the end of the string is absent and equals no character. The
+// switches are read only through the named accessors below.
 
 #include <array>
 #include <cstdint>
@@ -52,19 +53,47 @@ struct BookSettings {
   bool useTOC = false;
   bool useTOCauto = false;
 
-  // Switch n, or '\0' when absent.
-  char SwitchAt(int n) const;
-  // Whether switch n is present and equals c.
-  bool Switch(int n, char c) const { return c != '\0' && SwitchAt(n) == c; }
-
+  // Toolbar button `number` (1 to 10, as in "BL<number>" and "B<number>.ORVC")
+  // is shown.
+  bool ToolbarButtonOn(int number) const { return Switch(number - 1, '1'); }
+  // The browser pane swallows context menus, double clicks and Ctrl keys.
+  bool InputFilterOn() const { return Switch(10, '1'); }
+  // The toolbar logo: the book's own picture "LOGO.ORVC" (stretched to its
+  // place or not), or none at all; otherwise the built-in one.
+  bool BookLogo() const { return Switch(15, '1'); }
+  bool BookLogoStretched() const { return BookLogo() && Switch(16, '1'); }
+  bool LogoHidden() const { return Switch(15, '2'); }
+  // Pages are extracted to a folder instead of served by the book scheme.
   bool FolderMode() const { return Switch(17, '1'); }
+  bool ToolbarHidden() const { return Switch(18, '1'); }
+  // Back and Next step through the contents in reading order...
   bool ContentsOrder() const { return Switch(19, '1'); }
+  // ...or follow the pane's history (any other value: neither).
+  bool HistoryPaging() const { return Switch(19, '0'); }
   bool AutoAdvance() const { return Switch(26, '1'); }
+
+  enum class Frame { Designed, Borderless, Fixed, Sizeable, ToolWindow, SizeableToolWindow };
+  Frame FrameKind() const;
+  // Only for Fixed and Sizeable frames; the others start centred.
+  enum class StartState { SystemPlaced, Centred, Minimised, Maximised };
+  StartState WindowStartState() const;
+  // Title bar boxes of Fixed and Sizeable frames.
+  bool MinimiseBox() const { return !Switch(30, '0'); }
+  bool MaximiseBox() const { return !Switch(31, '0'); }
+  bool SystemMenu() const { return !Switch(32, '0'); }
+  bool ToolbarAtBottom() const { return Switch(33, '1'); }
 
   // The auto-advance timer period: interval x 1000 ms. 0 (no automatic step)
   // when auto-advance is off or the interval is 0 or negative; capped at
   // INT32_MAX when the milliseconds do not fit in 32 bits.
   std::int32_t TimerPeriodMs() const;
+
+ private:
+  friend struct BookSettingsSwitches;  // the settings tests
+  // Switch n, or '\0' when absent.
+  char SwitchAt(int n) const;
+  // Whether switch n is present and equals c.
+  bool Switch(int n, char c) const { return c != '\0' && SwitchAt(n) == c; }
 };
 
 // Reads the settings from a settings text (the inflated entry).

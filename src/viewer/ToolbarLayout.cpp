@@ -8,14 +8,21 @@ namespace ebook {
 
 int ToolbarButtonByPicture(int pictureNumber) {
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
-    if (kToolbarButtons[i].pictureNumber == pictureNumber) return static_cast<int>(i);
+    if (kToolbarButtons[i].number == pictureNumber) return static_cast<int>(i);
   }
   return -1;
 }
 
+std::size_t ToolbarButtonIndex(ToolbarCommand command) {
+  for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
+    if (kToolbarButtons[i].command == command) return i;
+  }
+  return 0;  // every command has a button
+}
+
 ToolbarLayout LayOutToolbar(const BookSettings& settings, std::int32_t width, std::int32_t height) {
   ToolbarLayout layout;
-  if (settings.Switch(18, '1')) {
+  if (settings.ToolbarHidden()) {
     layout.hidden = true;
     return layout;
   }
@@ -29,16 +36,16 @@ ToolbarLayout LayOutToolbar(const BookSettings& settings, std::int32_t width, st
     b.width = w;
     b.height = h;
     b.top = 1;
-    if (settings.Switch(kToolbarButtons[i].switchIndex, '1')) {
+    if (settings.ToolbarButtonOn(kToolbarButtons[i].number)) {
       b.shown = true;
       b.left = x;
       x += w + 1;
     }
   }
 
-  if (settings.Switch(15, '1')) {
-    layout.logo = settings.Switch(16, '1') ? LogoMode::BookLogoStretched : LogoMode::BookLogo;
-  } else if (settings.Switch(15, '2')) {
+  if (settings.BookLogo()) {
+    layout.logo = settings.BookLogoStretched() ? LogoMode::BookLogoStretched : LogoMode::BookLogo;
+  } else if (settings.LogoHidden()) {
     layout.logo = LogoMode::Hidden;
   }
   return layout;

@@ -4,9 +4,10 @@
 //
 // Buttons stand side by side from the left edge in placing order, each shown
 // one taking w + 1 pixels, 1 pixel below the top of a strip h + 6 pixels high.
-// Hidden buttons take no room. Switch 18 '1' hides the whole strip.
+// Hidden buttons take no room. The settings may hide the whole strip.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,30 +15,33 @@ namespace ebook {
 
 struct BookSettings;
 
-enum class ToolbarCommand { Back, Next, Stop, Reload, Home, Content, Search, Print, About, Exit };
+enum class ToolbarCommand { Back, Next, Reload, Home, Stop, Search, Print, About, Exit, Contents };
 
 struct ToolbarButtonSpec {
   ToolbarCommand command;
-  int switchIndex;    // shown when this DATA switch is '1'
-  int labelIndex;     // index into BookSettings::buttonLabels ("BL<index+1>")
-  int pictureNumber;  // picture entry "B<pictureNumber>.ORVC"
+  // The book's number of the button (1 to 10): its caption "BL<number>", its
+  // picture "B<number>.ORVC" and its switch in the settings.
+  int number;
   std::string_view pictureEntry;
-  std::string_view designedName;  // the control's designed name
+  std::string_view name;  // the control's window name
 };
 
 // The ten buttons in placing order.
 inline constexpr std::array<ToolbarButtonSpec, 10> kToolbarButtons{{
-    {ToolbarCommand::Back, 0, 0, 1, "B1.ORVC", "SpeedButton1"},
-    {ToolbarCommand::Next, 1, 1, 2, "B2.ORVC", "SpeedButton2"},
-    {ToolbarCommand::Stop, 4, 4, 5, "B5.ORVC", "SpeedButton5"},
-    {ToolbarCommand::Reload, 2, 2, 3, "B3.ORVC", "SpeedButton3"},
-    {ToolbarCommand::Home, 3, 3, 4, "B4.ORVC", "SpeedButton4"},
-    {ToolbarCommand::Content, 9, 9, 10, "B10.ORVC", "SpeedButton12"},
-    {ToolbarCommand::Search, 5, 5, 6, "B6.ORVC", "SpeedButton6"},
-    {ToolbarCommand::Print, 6, 6, 7, "B7.ORVC", "SpeedButton7"},
-    {ToolbarCommand::About, 7, 7, 8, "B8.ORVC", "SpeedButton8"},
-    {ToolbarCommand::Exit, 8, 8, 9, "B9.ORVC", "SpeedButton9"},
+    {ToolbarCommand::Back, 1, "B1.ORVC", "back"},
+    {ToolbarCommand::Next, 2, "B2.ORVC", "next"},
+    {ToolbarCommand::Stop, 5, "B5.ORVC", "stop"},
+    {ToolbarCommand::Reload, 3, "B3.ORVC", "reload"},
+    {ToolbarCommand::Home, 4, "B4.ORVC", "home"},
+    {ToolbarCommand::Contents, 10, "B10.ORVC", "contents"},
+    {ToolbarCommand::Search, 6, "B6.ORVC", "search"},
+    {ToolbarCommand::Print, 7, "B7.ORVC", "print"},
+    {ToolbarCommand::About, 8, "B8.ORVC", "about"},
+    {ToolbarCommand::Exit, 9, "B9.ORVC", "exit"},
 }};
+
+// The placing-order index of the button for `command`.
+std::size_t ToolbarButtonIndex(ToolbarCommand command);
 
 inline constexpr char kLogoEntry[] = "LOGO.ORVC";
 inline constexpr int kDesignedLogoWidth = 48;
@@ -48,10 +52,10 @@ inline constexpr int kDesignedLogoWidth = 48;
 int ToolbarButtonByPicture(int pictureNumber);
 
 enum class LogoMode {
-  BuiltIn,            // switch 15 anything but '1' or '2'
-  BookLogo,           // switch 15 '1': picture from "LOGO.ORVC"
-  BookLogoStretched,  // switch 15 '1' and switch 16 '1'
-  Hidden,             // switch 15 '2'
+  BuiltIn,
+  BookLogo,  // picture from "LOGO.ORVC"
+  BookLogoStretched,
+  Hidden,
 };
 
 struct ButtonPlacement {
@@ -63,7 +67,7 @@ struct ButtonPlacement {
 };
 
 struct ToolbarLayout {
-  bool hidden = false;                      // switch 18 '1': no strip, nothing else applies
+  bool hidden = false;                      // no strip, nothing else applies
   int stripHeight = 0;                      // h + 6 (with the built-in logo shown)
   std::array<ButtonPlacement, 10> buttons;  // in placing order, as kToolbarButtons
   LogoMode logo = LogoMode::BuiltIn;

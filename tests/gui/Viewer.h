@@ -1,6 +1,9 @@
 #pragma once
 // One main window over a book built in memory, for a test.
 
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -8,7 +11,11 @@
 
 #include "GuiSupport.h"
 #include "delivery/ui/WebKitPane.h"
+#include "navigation/ui/ContentsPanel.h"
+#include "search/ui/SearchPanel.h"
 #include "viewer/ui/MainWindow.h"
+#include "viewer/ui/SidePanel.h"
+#include "viewer/ui/Toolbar.h"
 
 namespace ebook::gui {
 
@@ -25,7 +32,7 @@ class Viewer {
 
   MainWindow& w() { return *window_; }
   MainWindow* get() { return window_.get(); }
-  WebKitPane& pane() { return *window_->WebBrowser1; }
+  WebKitPane& pane() { return window_->pane(); }
   MemoryBookmarkStore& memoryStore() { return memory_; }
 
   // Waits until `count` top-level documents have completed.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/string.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,10 +29,14 @@ class RecordBoxes : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     ebook::gui::RecordedBoxes() = {};
     ebook::SetMessageHooks(
-        [](const std::string& text, const std::string& caption) {
-          ebook::gui::RecordedBoxes().messages.emplace_back(text, caption);
+        // Recorded as UTF-8, the way they would be shown.
+        [](const wxString& text, const wxString& caption) {
+          ebook::gui::RecordedBoxes().messages.emplace_back(text.utf8_string(),
+                                                            caption.utf8_string());
         },
-        [](const std::string& text) { ebook::gui::RecordedBoxes().errors.push_back(text); });
+        [](const wxString& text) {
+          ebook::gui::RecordedBoxes().errors.push_back(text.utf8_string());
+        });
   }
 };
 

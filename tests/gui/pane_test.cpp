@@ -86,7 +86,7 @@ TEST(Pane, LinkCommandsRunAndKeepThePage) {
   EXPECT_EQ(RecordedBoxes().messages[0].first, "HELLO WORLD");
   EXPECT_EQ(RecordedBoxes().messages[0].second, "Alpha");
   RunScript(v.pane().view(), "document.getElementById('find').click(); 1");
-  ASSERT_TRUE(RunUntil([&] { return v.w().SearchPanel->IsShown(); }));
+  ASSERT_TRUE(RunUntil([&] { return v.w().sidePanel().searchShown(); }));
   EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
   // An ordinary link records the page text that the contents look for.
   RunScript(v.pane().view(), "document.getElementById('page').click(); 1");
@@ -124,9 +124,9 @@ TEST(Pane, FindDialogNeedsADocument) {
 
   Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM"), {{"INDEX.HTM", "find me"}}));
   ASSERT_TRUE(v.WaitDocuments(1));
-  wxCommandEvent click(wxEVT_BUTTON, v.w().Button2->GetId());
-  click.SetEventObject(v.w().Button2);
-  v.w().Button2->GetEventHandler()->ProcessEvent(click);
+  wxCommandEvent click(wxEVT_BUTTON, v.w().sidePanel().search().findInPageButton().GetId());
+  click.SetEventObject(&v.w().sidePanel().search().findInPageButton());
+  v.w().sidePanel().search().findInPageButton().GetEventHandler()->ProcessEvent(click);
   ASSERT_NE(v.pane().findDialog(), nullptr);
   EXPECT_TRUE(v.pane().findDialog()->IsShown());
   v.pane().findDialog()->Close();
@@ -142,13 +142,14 @@ TEST(Pane, FocusGoesToTheContentsFromTheSecondDocumentOn) {
                {{"INDEX.HTM", "one"}, {"TWO.HTM", "two"}, {"XTOC.ORVC", WriteTocStream(toc)}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   EXPECT_TRUE(v.w().pageLoaded());
-  EXPECT_NE(wxWindow::FindFocus(), v.w().TOCtree);
+  EXPECT_NE(wxWindow::FindFocus(), &v.w().sidePanel().contents().tree());
   // Selecting the second node opens its page; then the tree has the focus.
   wxTreeItemIdValue cookie;
-  wxTreeCtrl& tree = *v.w().TOCtree;
+  wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
   tree.SelectItem(tree.GetNextSibling(tree.GetFirstChild(tree.GetRootItem(), cookie)));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/TWO.HTM"));
-  EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == v.w().TOCtree; }, 5000));
+  EXPECT_TRUE(RunUntil(
+      [&] { return wxWindow::FindFocus() == &v.w().sidePanel().contents().tree(); }, 5000));
 }
 
 }  // namespace
@@ -164,17 +165,17 @@ TEST(Pane, AllPagesSearchListsPagesAndOpensThemInBothModes) {
                       {{"INDEX.HTM", "<title>Home</title>nothing"},
                        {"LIGHT.HTM", "<title> Lights </title>a lantern here"}}));
     ASSERT_TRUE(v.WaitDocuments(1));
-    v.w().SpeedButton6Click();
-    v.w().Edit1->ChangeValue("LANTERN");
-    v.w().search().Button1Click();
+    v.w().RunCommand(ToolbarCommand::Search);
+    v.w().sidePanel().search().queryField().ChangeValue("LANTERN");
+    v.w().search().StartSearch();
     ASSERT_TRUE(RunUntil([&] { return v.w().search().searchesFinished() == 1; }));
     ASSERT_EQ(v.w().search().resultNames(), std::vector<std::string>{"LIGHT.HTM"});
     wxTreeItemIdValue cookie;
-    wxTreeCtrl& tree = *v.w().SearchTree;
+    wxTreeCtrl& tree = v.w().sidePanel().search().resultsTree();
     const wxTreeItemId first = tree.GetFirstChild(tree.GetRootItem(), cookie);
     EXPECT_EQ(tree.GetItemText(first), "Lights");
     tree.SelectItem(first);
-    v.w().search().SearchTreeClick();
+    v.w().search().OpenSelectedResult();
     EXPECT_TRUE(v.WaitAddress(folder == '1' ? "file://" + v.w().locationPrefix() + "LIGHT.HTM"
                                             : "ebook://pages/LIGHT.HTM"));
   }

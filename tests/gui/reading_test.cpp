@@ -13,10 +13,10 @@
 #include <fstream>
 
 #include "Viewer.h"
+#include "common/ui/FlatButton.h"
+#include "container/ProcessBook.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
-#include "container/ProcessBook.h"
-#include "viewer/ui/FlatButton.h"
 #include "viewer/ui/SystemOpen.h"
 
 namespace ebook::gui {
@@ -41,8 +41,9 @@ std::string Book(const std::string& page) { return "ebook://pages/" + page; }
 // The caption selected in the window's tree; it must be the model's.
 std::string Selected(MainWindow& w) {
   const TocNode* node = w.contents().tree().Selected();
-  const wxTreeItemId item = w.TOCtree->GetSelection();
-  const std::string control = item.IsOk() ? w.TOCtree->GetItemText(item).ToStdString() : "";
+  const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
+  const std::string control =
+      item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";
   EXPECT_EQ(control, node ? node->caption : "") << "the tree control lags its model";
   return control;
 }
@@ -112,7 +113,7 @@ TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
   Viewer v(MakeBook(
       SettingsText(Switches({}), "HOME.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"), pages));
   ASSERT_TRUE(v.WaitAddress(Book("HOME.HTM")));
-  wxTreeCtrl& tree = *v.w().TOCtree;
+  wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
   EXPECT_EQ(tree.GetCount(), 4u);
   EXPECT_EQ(tree.GetIndent(), 19u);
   EXPECT_FALSE(tree.HasFlag(wxTR_EDIT_LABELS));
@@ -180,10 +181,13 @@ TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
     const char* page;
     const char* caption;
   } steps[] = {
-      {w.SpeedButton2, "B.HTM", "Sub one"},  {w.SpeedButton2, "C.HTM", "Sub two"},
-      {w.SpeedButton2, "D.HTM", "Part two"}, {w.SpeedButton2, "A.HTM", "Part one"},
-      {w.SpeedButton1, "D.HTM", "Part two"}, {w.SpeedButton1, "C.HTM", "Sub two"},
-      {w.SpeedButton4, "A.HTM", "Part one"},
+      {&w.toolbar().Button(ToolbarCommand::Next), "B.HTM", "Sub one"},
+      {&w.toolbar().Button(ToolbarCommand::Next), "C.HTM", "Sub two"},
+      {&w.toolbar().Button(ToolbarCommand::Next), "D.HTM", "Part two"},
+      {&w.toolbar().Button(ToolbarCommand::Next), "A.HTM", "Part one"},
+      {&w.toolbar().Button(ToolbarCommand::Back), "D.HTM", "Part two"},
+      {&w.toolbar().Button(ToolbarCommand::Back), "C.HTM", "Sub two"},
+      {&w.toolbar().Button(ToolbarCommand::Home), "A.HTM", "Part one"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.page);
@@ -195,7 +199,7 @@ TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
   // selected, Home opens the first node's page again.
   FollowLink(v, "HOME.HTM");
   ASSERT_TRUE(v.WaitAddress(Book("HOME.HTM")));
-  w.SpeedButton4->Click();
+  w.toolbar().Button(ToolbarCommand::Home).Click();
   ASSERT_TRUE(v.WaitAddress(Book("A.HTM"))) << v.pane().LocationURL();
   EXPECT_EQ(Selected(w), "Part one");
 }
@@ -207,11 +211,11 @@ TEST(Paging, HeadingAfterAPageTakesTheSelectionAndKeepsThePage) {
                         {{"P.HTM", Page("P")}, {"Q.HTM", Page("Q")}}));
   ASSERT_TRUE(v.WaitAddress(Book("P.HTM")));
   const int loaded = v.pane().documentsCompleted();
-  v.w().SpeedButton2->Click();
+  v.w().toolbar().Button(ToolbarCommand::Next).Click();
   EXPECT_EQ(Selected(v.w()), "Heading");
   EXPECT_EQ(v.w().contents().currentPageText(), "P.HTM");
 
-  v.w().SpeedButton2->Click();
+  v.w().toolbar().Button(ToolbarCommand::Next).Click();
   ASSERT_TRUE(v.WaitDocuments(loaded + 1));
   EXPECT_EQ(v.pane().LocationURL(), Book("Q.HTM"));
   EXPECT_EQ(Selected(v.w()), "Q");
@@ -238,20 +242,20 @@ TEST(Paging, FolderModeStepsOnFromAPageReachedByALink) {
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/C.HTM"));
     EXPECT_EQ(v.w().contents().PageNameShown(), "SUB/C.HTM");
     EXPECT_EQ(Selected(v.w()), "A");
-    v.w().SpeedButton2->Click();
+    v.w().toolbar().Button(ToolbarCommand::Next).Click();
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/D.HTM"));
     EXPECT_EQ(Selected(v.w()), "D");
-    v.w().SpeedButton1->Click();
+    v.w().toolbar().Button(ToolbarCommand::Back).Click();
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/C.HTM"));
     EXPECT_EQ(Selected(v.w()), "C");
 
     // A page the contents do not list: stepping goes on from the node
     // selected before.
-    v.w().SpeedButton2->Click();
+    v.w().toolbar().Button(ToolbarCommand::Next).Click();
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/D.HTM"));
     FollowLink(v, "X.HTM");
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/X.HTM"));
-    v.w().SpeedButton2->Click();
+    v.w().toolbar().Button(ToolbarCommand::Next).Click();
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/A.HTM"));
     EXPECT_EQ(Selected(v.w()), "A");
   }
@@ -269,7 +273,7 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
                          {"C.HTM", Page("C")}},
                         "[cNav]\r\ninterval=1\r\n"));
   MainWindow& w = v.w();
-  EXPECT_EQ(w.timerPeriodMs(), 1000);
+  EXPECT_EQ(w.autoAdvancePeriodMs(), 1000);
   w.contents().tree().AddSelectionListener(
       [&](TocNode* node) { steps.push_back(node ? node->caption : "-"); });
   // The first tick finds nothing selected: the first node is selected on the
@@ -280,19 +284,20 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
   ASSERT_TRUE(v.WaitAddress(Book("B.HTM")));
   EXPECT_GE(v.pane().documentsCompleted(), 4);  // the home page, then A, B, C at least
 
-  w.SpeedButton5->Click();
-  EXPECT_FALSE(w.Timer1.IsRunning());
+  w.toolbar().Button(ToolbarCommand::Stop).Click();
+  EXPECT_FALSE(w.autoAdvanceRunning());
   const std::size_t stopped = steps.size();
   EXPECT_FALSE(RunUntil([&] { return steps.size() > stopped; }, 2500));
 
   // Next restarts the ticking without stepping; pressed again while the
   // timer runs, it leaves the running period alone, so the pages still turn
   // although Next comes faster than the interval.
-  w.SpeedButton2->Click();
-  EXPECT_TRUE(w.Timer1.IsRunning());
+  w.toolbar().Button(ToolbarCommand::Next).Click();
+  EXPECT_TRUE(w.autoAdvanceRunning());
   EXPECT_EQ(steps.size(), stopped);
   wxTimer presser;
-  presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { w.SpeedButton2->Click(); });
+  presser.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&) { w.toolbar().Button(ToolbarCommand::Next).Click(); });
   presser.Start(300);
   EXPECT_TRUE(RunUntil([&] { return steps.size() > stopped; }, 10000));
   presser.Stop();
@@ -312,9 +317,10 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
   ASSERT_TRUE(v.WaitAddress(Book("INDEX.HTM")));
   const std::string drive = MountPointOf(ExecutablePath());
   const LinkCase cases[] = {
-      {"#DO#SHOW#Hello%20world%5cx%5C", [](MainWindow&) { return !RecordedBoxes().messages.empty(); }},
-      {"#do#find#", [](MainWindow& w) { return w.SearchPanel->IsShown(); }},
-      {"#Do#Toc1#", [](MainWindow& w) { return w.TocPanel->IsShown(); }},
+      {"#DO#SHOW#Hello%20world%5cx%5C",
+       [](MainWindow&) { return !RecordedBoxes().messages.empty(); }},
+      {"#do#find#", [](MainWindow& w) { return w.sidePanel().searchShown(); }},
+      {"#Do#Toc1#", [](MainWindow& w) { return w.sidePanel().contentsShown(); }},
       {"#DO#PRIN#", [&](MainWindow&) { return v.pane().printPreview() != nullptr; }},
       {"#DO#OPEN#$drv$%5Cdocs%5Cread%20me.txt", [&](MainWindow&) { return opened.size() == 1; }},
       {"#DO#OPEN#https://example.org/a%20b", [&](MainWindow&) { return opened.size() == 2; }},
@@ -375,7 +381,7 @@ TEST(LinkCommands, PagesFromOutsideTheBookRunNothing) {
     ASSERT_NE(v.get(), nullptr) << "a foreign page closed the window";
     EXPECT_EQ(RunScript(v.pane().view(), "String(n)"), "1");
     EXPECT_TRUE(RecordedBoxes().messages.empty());
-    EXPECT_FALSE(v.w().SearchPanel->IsShown());
+    EXPECT_FALSE(v.w().sidePanel().searchShown());
 
     // Back on a book page, a command runs.
     v.pane().Navigate(home);

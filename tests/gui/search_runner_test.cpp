@@ -19,9 +19,9 @@
 
 #include "../unit/TestBook.h"
 #include "Viewer.h"
+#include "container/BookImage.h"
 #include "search/ui/SearchHighlight.h"
 #include "search/ui/SearchRunner.h"
-#include "container/BookImage.h"
 
 namespace ebook {
 namespace {
@@ -264,7 +264,7 @@ TEST_F(SearchRunnerPanel, EnterSearchesOnceAndIsTaken) {
 TEST_F(SearchRunnerPanel, ClickOpensTheResultEachTime) {
   const BookImage book = SmallBook();
   MakeRunner(book);
-  runner_->SearchTreeClick();                   // no results yet
+  runner_->OpenSelectedResult();                // no results yet
   Search(wxString::FromUTF8(" Caf\xC3\xA9 "));  // typed as the reader sees it
   ASSERT_TRUE(WaitForSearches(1));
   ASSERT_EQ(Captions().size(), 1u);
@@ -285,7 +285,7 @@ TEST_F(SearchRunnerPanel, ClickOpensTheResultEachTime) {
 
   // The results keep the text they were found for, whatever the field holds now.
   edit_->ChangeValue("something else");
-  runner_->SearchTreeClick();
+  runner_->OpenSelectedResult();
   ASSERT_EQ(opened_.size(), 4u);
   EXPECT_EQ(opened_.back().query, "needle");
 }

@@ -35,7 +35,7 @@ TEST(Splash, IntervalFromTheBooksSeconds) {
 }
 
 TEST(Splash, PictureSizedCentredOnTopAndGoneAtTheFirstTick) {
-  auto* splash = new TSplashScreen(
+  auto* splash = new SplashScreen(
       SplashBook({{"XSEI.ORVC", "0"}, {"XSE0.ORVC", MakeBmp(400, 300, 10, 20, 30)}}));
   splash->ShowCentred();
   EXPECT_EQ(splash->GetSize(), wxSize(400, 300));
@@ -44,34 +44,34 @@ TEST(Splash, PictureSizedCentredOnTopAndGoneAtTheFirstTick) {
   const wxRect screen = wxGetClientDisplayRect();
   EXPECT_NEAR(splash->GetPosition().x, (screen.width - 400) / 2, 2);
   EXPECT_EQ(splash->timer().GetInterval(), 1);
-  EXPECT_TRUE(RunUntil([] { return TSplashScreen::Current() == nullptr; }));
+  EXPECT_TRUE(RunUntil([] { return SplashScreen::Current() == nullptr; }));
 }
 
 TEST(Splash, LongTimeKeepsTheWindow) {
-  auto* splash = new TSplashScreen(
+  auto* splash = new SplashScreen(
       SplashBook({{"XSEI.ORVC", "3"}, {"XSE0.ORVC", MakeBmp(40, 30, 10, 20, 30)}}));
   splash->ShowCentred();
   EXPECT_EQ(splash->timer().GetInterval(), 3000);
   EXPECT_TRUE(splash->timer().IsRunning());
   splash->Destroy();
-  EXPECT_TRUE(RunUntil([] { return TSplashScreen::Current() == nullptr; }));
+  EXPECT_TRUE(RunUntil([] { return SplashScreen::Current() == nullptr; }));
 }
 
 TEST(Splash, BadEntriesAreReportedAndTheTimerDecidesWhatStays) {
   {
     // A picture that is no bitmap: reported after the timer started.
-    auto* splash = new TSplashScreen(SplashBook({{"XSEI.ORVC", "0"}, {"XSE0.ORVC", "JPEG"}}));
+    auto* splash = new SplashScreen(SplashBook({{"XSEI.ORVC", "0"}, {"XSE0.ORVC", "JPEG"}}));
     EXPECT_EQ(RecordedBoxes().errors, std::vector<std::string>{"Bitmap image is not valid"});
     EXPECT_FALSE(splash->picture().IsOk());
     EXPECT_TRUE(splash->timer().IsRunning());
     splash->ShowCentred();
     EXPECT_FALSE(splash->IsShown());  // no size, nothing to show
-    EXPECT_TRUE(RunUntil([] { return TSplashScreen::Current() == nullptr; }));
+    EXPECT_TRUE(RunUntil([] { return SplashScreen::Current() == nullptr; }));
   }
   RecordedBoxes() = {};
   {
     // A time that is no number: reported before the timer started.
-    auto* splash = new TSplashScreen(SplashBook({{"XSEI.ORVC", "soon"}}));
+    auto* splash = new SplashScreen(SplashBook({{"XSEI.ORVC", "soon"}}));
     EXPECT_EQ(RecordedBoxes().errors,
               std::vector<std::string>{"'soon' is not a valid integer value"});
     EXPECT_FALSE(splash->timer().IsRunning());

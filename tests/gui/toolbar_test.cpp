@@ -12,10 +12,10 @@
 
 #include "../unit/TestBook.h"
 #include "Viewer.h"
+#include "common/ui/FlatButton.h"
 #include "delivery/ui/PrintPreview.h"
-#include "viewer/ui/LogoImage.h"
-#include "viewer/ui/FlatButton.h"
 #include "viewer/ui/AboutBox.h"
+#include "viewer/ui/LogoImage.h"
 
 namespace ebook::gui {
 namespace {
@@ -39,36 +39,42 @@ std::map<int, char> AllButtons() {
 TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
   Viewer v(Book(AllButtons(), "[cTool]\r\nbuttonwidth=48\r\nbuttonheight=45\r\n"));
   MainWindow& w = v.w();
-  FlatButton* const order[] = {w.SpeedButton1, w.SpeedButton2,  w.SpeedButton5, w.SpeedButton3,
-                                w.SpeedButton4, w.SpeedButton12, w.SpeedButton6, w.SpeedButton7,
-                                w.SpeedButton8, w.SpeedButton9};
+  // The placing order, which is not the book's numbering of the buttons.
+  const ToolbarCommand order[] = {ToolbarCommand::Back,   ToolbarCommand::Next,
+                                  ToolbarCommand::Stop,   ToolbarCommand::Reload,
+                                  ToolbarCommand::Home,   ToolbarCommand::Contents,
+                                  ToolbarCommand::Search, ToolbarCommand::Print,
+                                  ToolbarCommand::About,  ToolbarCommand::Exit};
   for (int i = 0; i < 10; ++i) {
-    EXPECT_TRUE(order[i]->IsShown()) << i;
-    EXPECT_EQ(order[i]->GetPosition(), wxPoint(49 * i, 1)) << i;
-    EXPECT_EQ(order[i]->GetSize(), wxSize(48, 45)) << i;
+    const FlatButton& button = w.toolbar().Button(order[i]);
+    EXPECT_TRUE(button.IsShown()) << i;
+    EXPECT_EQ(button.GetPosition(), wxPoint(49 * i, 1)) << i;
+    EXPECT_EQ(button.GetSize(), wxSize(48, 45)) << i;
   }
-  EXPECT_EQ(w.Panel1->GetSize().y, 51);
-  EXPECT_EQ(w.Panel1->GetPosition().y, 0);
+  EXPECT_EQ(w.toolbar().GetSize().y, 51);
+  EXPECT_EQ(w.toolbar().GetPosition().y, 0);
   // The built-in logo at the strip's right end, as tall as the strip.
-  EXPECT_EQ(w.Image1->GetSize(), wxSize(48, 51));
-  EXPECT_EQ(w.Image1->GetPosition().x, w.Panel1->GetClientSize().x - 48);
+  EXPECT_EQ(w.toolbar().logo().GetSize(), wxSize(48, 51));
+  EXPECT_EQ(w.toolbar().logo().GetPosition().x, w.toolbar().GetClientSize().x - 48);
 }
 
 TEST(Toolbar, HiddenButtonsTakeNoRoomAndSwitch18HidesTheStrip) {
   {
     Viewer v(Book({{5, '1'}, {8, '1'}, {33, '1'}}));
-    EXPECT_EQ(v.w().SpeedButton6->GetPosition().x, 0);
-    EXPECT_EQ(v.w().SpeedButton9->GetPosition().x, 49);
-    for (auto* b : v.w().toolbarButtons)
-      EXPECT_EQ(b->IsShown(), b == v.w().SpeedButton6 || b == v.w().SpeedButton9);
+    EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Search).GetPosition().x, 0);
+    EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Exit).GetPosition().x, 49);
+    for (auto* b : v.w().toolbar().buttons())
+      EXPECT_EQ(b->IsShown(), b == &v.w().toolbar().Button(ToolbarCommand::Search) ||
+                                  b == &v.w().toolbar().Button(ToolbarCommand::Exit));
     // Switch 33: the strip stands at the bottom.
-    EXPECT_EQ(v.w().Panel1->GetPosition().y + v.w().Panel1->GetSize().y, v.w().GetClientSize().y);
+    EXPECT_EQ(v.w().toolbar().GetPosition().y + v.w().toolbar().GetSize().y,
+              v.w().GetClientSize().y);
   }
   {
     Viewer v(Book({{0, '1'}, {18, '1'}, {15, '1'}}, "",
                   {{"LOGO.ORVC", "not a bitmap"}, {"B1.ORVC", "not a bitmap"}}));
-    EXPECT_FALSE(v.w().Panel1->IsShown());
-    EXPECT_FALSE(v.w().Panel1->IsEnabled());
+    EXPECT_FALSE(v.w().toolbar().IsShown());
+    EXPECT_FALSE(v.w().toolbar().IsEnabled());
     // Nothing of the strip was read, so the bad pictures raised nothing.
     EXPECT_TRUE(RecordedBoxes().errors.empty());
     EXPECT_EQ(v.w().setupEndedAtStep(), 0);
@@ -80,19 +86,19 @@ TEST(Toolbar, CaptionsColoursAndBookPictures) {
                 "[cTool]\r\nBL6=Search\r\nbgColor=clbtnface\r\ntxColor=$00400000\r\n",
                 {{"B6.ORVC", MakeBmp(20, 10, 9, 8, 7)}, {"LOGO.ORVC", MakeBmp(30, 20, 1, 2, 3)}}));
   MainWindow& w = v.w();
-  EXPECT_EQ(w.SpeedButton6->caption(), "Search");
-  EXPECT_EQ(w.Button1->GetLabel(), "Search");
-  EXPECT_EQ(w.SpeedButton7->caption(), "");
-  EXPECT_EQ(w.Panel1->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  EXPECT_EQ(w.SpeedButton7->captionColour(), wxColour(0, 0, 0x40));
-  ASSERT_TRUE(w.SpeedButton6->glyph().IsOk());
-  EXPECT_EQ(w.SpeedButton6->glyph().GetSize(), wxSize(20, 10));
+  EXPECT_EQ(w.toolbar().Button(ToolbarCommand::Search).caption(), "Search");
+  EXPECT_EQ(w.sidePanel().search().searchButton().GetLabel(), "Search");
+  EXPECT_EQ(w.toolbar().Button(ToolbarCommand::Print).caption(), "");
+  EXPECT_EQ(w.toolbar().GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  EXPECT_EQ(w.toolbar().Button(ToolbarCommand::Print).captionColour(), wxColour(0, 0, 0x40));
+  ASSERT_TRUE(w.toolbar().Button(ToolbarCommand::Search).glyph().IsOk());
+  EXPECT_EQ(w.toolbar().Button(ToolbarCommand::Search).glyph().GetSize(), wxSize(20, 10));
   // The bottom-left pixel's colour is the see-through one.
-  ASSERT_NE(w.SpeedButton6->glyph().GetMask(), nullptr);
-  EXPECT_EQ(w.Image1->picture().GetSize(), wxSize(30, 20));
-  EXPECT_EQ(w.Image1->GetSize().x, 30);
+  ASSERT_NE(w.toolbar().Button(ToolbarCommand::Search).glyph().GetMask(), nullptr);
+  EXPECT_EQ(w.toolbar().logo().picture().GetSize(), wxSize(30, 20));
+  EXPECT_EQ(w.toolbar().logo().GetSize().x, 30);
   // Pictures that are not in the book keep the built-in ones.
-  EXPECT_EQ(w.SpeedButton7->glyph().GetSize(), wxSize(16, 16));
+  EXPECT_EQ(w.toolbar().Button(ToolbarCommand::Print).glyph().GetSize(), wxSize(16, 16));
 }
 
 TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
@@ -134,18 +140,18 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   ASSERT_TRUE(v.WaitDocuments(1));
   // The first page has nothing before it.
   EXPECT_FALSE(v.w().backAvailable());
-  v.w().SpeedButton1->Click();
+  v.w().toolbar().Button(ToolbarCommand::Back).Click();
   EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
 
   v.pane().Navigate("ebook://pages/CHAPTER.HTM");
   ASSERT_TRUE(v.WaitDocuments(2));
   ASSERT_TRUE(RunUntil([&] { return v.w().backAvailable(); }));
   EXPECT_FALSE(v.w().forwardAvailable());
-  v.w().SpeedButton1->Click();
+  v.w().toolbar().Button(ToolbarCommand::Back).Click();
   ASSERT_TRUE(v.WaitDocuments(3));
   EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
   ASSERT_TRUE(RunUntil([&] { return v.w().forwardAvailable() && !v.w().backAvailable(); }));
-  v.w().SpeedButton2->Click();
+  v.w().toolbar().Button(ToolbarCommand::Next).Click();
   ASSERT_TRUE(v.WaitDocuments(4));
   EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/CHAPTER.HTM");
 
@@ -155,62 +161,63 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   other.pane().Navigate("ebook://pages/CHAPTER.HTM");
   ASSERT_TRUE(other.WaitDocuments(2));
   EXPECT_FALSE(other.w().backAvailable());
-  other.w().SpeedButton1Click();
+  other.w().RunCommand(ToolbarCommand::Back);
   EXPECT_FALSE(other.pane().Busy());
 }
 
 TEST(Toolbar, HomeReloadAndStop) {
   Viewer v(Book({{3, '1'}}), "chapter.htm");
   ASSERT_TRUE(v.WaitAddress("ebook://pages/chapter.htm"));
-  v.w().SpeedButton4->Click();
+  v.w().toolbar().Button(ToolbarCommand::Home).Click();
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   const int before = v.pane().documentsCompleted();
-  v.w().SpeedButton3->Click();
+  v.w().toolbar().Button(ToolbarCommand::Reload).Click();
   ASSERT_TRUE(v.WaitDocuments(before + 1));
-  v.w().SpeedButton5->Click();
+  v.w().toolbar().Button(ToolbarCommand::Stop).Click();
   EXPECT_FALSE(v.pane().Busy());
 }
 
 TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
   Viewer v(Book({{26, '1'}}, "[cNav]\r\ninterval=600\r\n"));
-  EXPECT_TRUE(v.w().timerEnabled());
-  EXPECT_EQ(v.w().timerPeriodMs(), 600000);
-  EXPECT_TRUE(v.w().Timer1.IsRunning());
-  v.w().SpeedButton5Click();
-  EXPECT_FALSE(v.w().timerEnabled());
-  EXPECT_FALSE(v.w().Timer1.IsRunning());
-  v.w().SpeedButton1Click();  // Back only restarts the timer
-  EXPECT_TRUE(v.w().timerEnabled());
+  EXPECT_TRUE(v.w().autoAdvanceEnabled());
+  EXPECT_EQ(v.w().autoAdvancePeriodMs(), 600000);
+  EXPECT_TRUE(v.w().autoAdvanceRunning());
+  v.w().RunCommand(ToolbarCommand::Stop);
+  EXPECT_FALSE(v.w().autoAdvanceEnabled());
+  EXPECT_FALSE(v.w().autoAdvanceRunning());
+  v.w().RunCommand(ToolbarCommand::Back);  // Back only restarts the timer
+  EXPECT_TRUE(v.w().autoAdvanceEnabled());
   EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
-  v.w().SpeedButton5Click();
-  v.w().SpeedButton2Click();
-  EXPECT_TRUE(v.w().timerEnabled());
+  v.w().RunCommand(ToolbarCommand::Stop);
+  v.w().RunCommand(ToolbarCommand::Next);
+  EXPECT_TRUE(v.w().autoAdvanceEnabled());
 }
 
 TEST(Toolbar, SearchContentsAndCloseButtonsShowTheSidePanel) {
   Viewer v(Book({{5, '1'}, {9, '1'}}));
   MainWindow& w = v.w();
-  EXPECT_FALSE(w.Panel2->IsShown());
-  w.SpeedButton6->Click();
-  EXPECT_TRUE(w.SearchPanel->IsShown());
-  EXPECT_FALSE(w.TocPanel->IsShown());
-  EXPECT_TRUE(w.Splitter1->IsSplit());
-  w.SpeedButton6->Click();
-  EXPECT_TRUE(w.SearchPanel->IsShown());
-  w.SpeedButton12->Click();
-  EXPECT_TRUE(w.TocPanel->IsShown());
-  EXPECT_FALSE(w.SearchPanel->IsShown());
-  w.SpeedButton11->Click();
-  EXPECT_FALSE(w.Panel2->IsShown());
-  EXPECT_FALSE(w.TocPanel->IsShown());
-  EXPECT_FALSE(w.Splitter1->IsSplit());
-  w.SpeedButton6->Click();
-  w.SpeedButton10->Click();
-  EXPECT_FALSE(w.SearchPanel->IsShown());
+  EXPECT_FALSE(w.sidePanel().IsShown());
+  w.toolbar().Button(ToolbarCommand::Search).Click();
+  EXPECT_TRUE(w.sidePanel().searchShown());
+  EXPECT_FALSE(w.sidePanel().contentsShown());
+  EXPECT_TRUE(w.splitter().IsSplit());
+  w.toolbar().Button(ToolbarCommand::Search).Click();
+  EXPECT_TRUE(w.sidePanel().searchShown());
+  w.toolbar().Button(ToolbarCommand::Contents).Click();
+  EXPECT_TRUE(w.sidePanel().contentsShown());
+  EXPECT_FALSE(w.sidePanel().searchShown());
+  w.sidePanel().contents().closeButton().Click();
+  EXPECT_FALSE(w.sidePanel().IsShown());
+  EXPECT_FALSE(w.sidePanel().contentsShown());
+  EXPECT_FALSE(w.splitter().IsSplit());
+  w.toolbar().Button(ToolbarCommand::Search).Click();
+  w.sidePanel().search().closeButton().Click();
+  EXPECT_FALSE(w.sidePanel().searchShown());
   // Designed places of the search page's controls.
-  w.SpeedButton6->Click();
-  EXPECT_EQ(w.Edit1->GetPosition(), wxPoint(8, 104));
-  EXPECT_EQ(w.SpeedButton10->GetPosition().x, w.SearchPanel->GetClientSize().x - 22);
+  w.toolbar().Button(ToolbarCommand::Search).Click();
+  EXPECT_EQ(w.sidePanel().search().queryField().GetPosition(), wxPoint(8, 104));
+  EXPECT_EQ(w.sidePanel().search().closeButton().GetPosition().x,
+            w.sidePanel().search().GetClientSize().x - 22);
 }
 
 TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
@@ -219,16 +226,16 @@ TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
                 "[search]\r\n5=Shut\r\n"));
   AboutBox about(v.get());
   v.w().SetAboutBox(&about);
-  v.w().SpeedButton8->SetCaption("Info");
+  v.w().toolbar().Button(ToolbarCommand::About).SetCaption("Info");
   for (int round = 0; round < 2; ++round) {
     wxTheApp->CallAfter([&about] {
       EXPECT_TRUE(about.IsModal());
       about.EndModal(wxID_CANCEL);
     });
-    v.w().SpeedButton8->Click();
+    v.w().toolbar().Button(ToolbarCommand::About).Click();
     EXPECT_EQ(about.GetTitle(), "Info");
-    EXPECT_EQ(about.Button1->GetLabel(), "Shut");
-    EXPECT_EQ(about.aboutms->GetValue(), "\nAlpha\n\nAll about it\n");
+    EXPECT_EQ(about.closeButton().GetLabel(), "Shut");
+    EXPECT_EQ(about.text().GetValue(), "\nAlpha\n\nAll about it\n");
   }
   EXPECT_EQ(about.GetClientSize(), wxSize(361, 277));
   v.w().SetAboutBox(nullptr);
@@ -237,7 +244,7 @@ TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
 TEST(Toolbar, PrintOpensAPreviewNeverThePrinter) {
   Viewer v(Book({{6, '1'}}));
   ASSERT_TRUE(v.WaitDocuments(1));
-  v.w().SpeedButton7->Click();
+  v.w().toolbar().Button(ToolbarCommand::Print).Click();
   ASSERT_TRUE(RunUntil([&] { return v.pane().printPreview() != nullptr; }));
   PrintPreview* preview = v.pane().printPreview();
   ASSERT_TRUE(RunUntil([&] { return preview->loads() >= 1; }));

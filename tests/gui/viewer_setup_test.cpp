@@ -10,9 +10,10 @@
 
 #include "../unit/TestBook.h"
 #include "Viewer.h"
+#include "common/ui/FlatButton.h"
+#include "common/ui/UserMessages.h"
 #include "delivery/BookAddress.h"
 #include "navigation/TocStream.h"
-#include "viewer/ui/FlatButton.h"
 
 namespace ebook::gui {
 namespace {
@@ -106,8 +107,8 @@ TEST(ViewerSetup, EmptyDataEndsTheSetUpAfterTheTitle) {
   EXPECT_EQ(v.w().setupEndedAtStep(), 5);
   EXPECT_EQ(v.w().GetTitle(), "eBook");
   EXPECT_TRUE(v.w().locationPrefix().empty());
-  EXPECT_TRUE(v.w().Panel1->IsShown());
-  for (auto* button : v.w().toolbarButtons) EXPECT_FALSE(button->IsShown());
+  EXPECT_TRUE(v.w().toolbar().IsShown());
+  for (auto* button : v.w().toolbar().buttons()) EXPECT_FALSE(button->IsShown());
   EXPECT_FALSE(v.pane().HasDocument());
 }
 
@@ -118,9 +119,44 @@ TEST(ViewerSetup, StartMessageComesBeforeTheFirstPageAndPanelOpensWithContents) 
   ASSERT_EQ(RecordedBoxes().messages.size(), 1u);
   EXPECT_EQ(RecordedBoxes().messages[0].first, "Welcome");
   EXPECT_EQ(RecordedBoxes().messages[0].second, "ORVELA eBook");
-  EXPECT_TRUE(v.w().TocPanel->IsShown());
-  EXPECT_FALSE(v.w().SearchPanel->IsShown());
-  EXPECT_TRUE(v.w().Splitter1->IsSplit());
+  EXPECT_TRUE(v.w().sidePanel().contentsShown());
+  EXPECT_FALSE(v.w().sidePanel().searchShown());
+  EXPECT_TRUE(v.w().splitter().IsSplit());
+}
+
+// Book text is windows-1252 unless it is valid UTF-8, in every box and in the
+// title: the quotes and the euro sign are where Latin-1 would show controls.
+TEST(ViewerSetup, BookTextReachesBoxesAndTitleAsWindows1252) {
+  const std::string quotedQ = "\xE2\x80\x9CQ\xE2\x80\x9D";  // the title, in UTF-8
+  Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM",
+                                 "[cInfo]\r\ntitle=\x93Q\x94\r\n"
+                                 "[cEve]\r\nstart=\x93Hi\x94 \x80 5\r\nclose=\x80\r\n"),
+                    Pages()));
+  ASSERT_EQ(RecordedBoxes().messages.size(), 1u);
+  EXPECT_EQ(RecordedBoxes().messages[0].first, "\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x82\xAC 5");
+  EXPECT_EQ(RecordedBoxes().messages[0].second, quotedQ);
+  EXPECT_EQ(v.w().GetTitle().utf8_string(), quotedQ);
+  ASSERT_TRUE(v.CloseAndWait());
+  ASSERT_EQ(RecordedBoxes().messages.size(), 2u);
+  EXPECT_EQ(RecordedBoxes().messages[1].first, "\xE2\x82\xAC");
+
+  // Every other box goes the same way; valid UTF-8 stays as it is.
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {{"\x93x\x94", "\xE2\x80\x9Cx\xE2\x80\x9D"},
+               {"caf\xC3\xA9", "caf\xC3\xA9"},
+               {"\x80", "\xE2\x82\xAC"}};
+  for (const auto& c : cases) {
+    RecordedBoxes() = {};
+    ShowMessage(c.text, c.text);
+    ReportError(c.text);
+    ASSERT_EQ(RecordedBoxes().messages.size(), 1u);
+    EXPECT_EQ(RecordedBoxes().messages[0].first, c.shown);
+    EXPECT_EQ(RecordedBoxes().messages[0].second, c.shown);
+    ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
+    EXPECT_EQ(RecordedBoxes().errors[0], c.shown);
+  }
 }
 
 TEST(ViewerSetup, SettingsThatCannotBeReadStopAtTheirStep) {

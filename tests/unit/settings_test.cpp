@@ -5,14 +5,24 @@
 #include <string>
 
 #include "TestBook.h"
+#include "container/BookImage.h"
+#include "container/Inflate.h"
 #include "settings/BookSettings.h"
 #include "settings/ColourText.h"
 #include "settings/IniText.h"
-#include "container/BookImage.h"
-#include "container/Inflate.h"
 
 namespace ebook {
+
+// The raw switch reader is private to the settings; its rules are tested here.
+struct BookSettingsSwitches {
+  static char At(const BookSettings& s, int n) { return s.SwitchAt(n); }
+  static bool Is(const BookSettings& s, int n, char c) { return s.Switch(n, c); }
+};
+
 namespace {
+
+char SwitchAt(const BookSettings& s, int n) { return BookSettingsSwitches::At(s, n); }
+bool SwitchIs(const BookSettings& s, int n, char c) { return BookSettingsSwitches::Is(s, n, c); }
 
 using namespace std::string_literals;
 
@@ -114,7 +124,7 @@ TEST(SettingsBook, EmptyTextGivesEveryDefault) {
                                         "Search all pages for:", "Search results:", "Close"}));
   EXPECT_FALSE(s.useTOC);
   EXPECT_FALSE(s.useTOCauto);
-  EXPECT_EQ(s.SwitchAt(0), '\0');
+  EXPECT_EQ(SwitchAt(s, 0), '\0');
 }
 
 TEST(SettingsBook, ReadsTypedValues) {
@@ -162,17 +172,81 @@ TEST(SettingsBook, BookmarkIsAnInteger) {
 
 TEST(SettingsBook, SwitchesOfAShortDataString) {
   const BookSettings s = ReadBookSettings("[cSettings]\r\nDATA=0000010011");
-  EXPECT_TRUE(s.Switch(9, '1'));
-  EXPECT_TRUE(s.Switch(0, '0'));
-  EXPECT_EQ(s.SwitchAt(10), '\0');
-  EXPECT_EQ(s.SwitchAt(-1), '\0');
+  EXPECT_TRUE(SwitchIs(s, 9, '1'));
+  EXPECT_TRUE(SwitchIs(s, 0, '0'));
+  EXPECT_EQ(SwitchAt(s, 10), '\0');
+  EXPECT_EQ(SwitchAt(s, -1), '\0');
   for (char c : {'0', '1', '2', '\0'}) {
-    EXPECT_FALSE(s.Switch(28, c)) << c;
-    EXPECT_FALSE(s.Switch(-1, c)) << c;
+    EXPECT_FALSE(SwitchIs(s, 28, c)) << c;
+    EXPECT_FALSE(SwitchIs(s, -1, c)) << c;
   }
   EXPECT_FALSE(s.FolderMode());
   EXPECT_FALSE(s.ContentsOrder());
   EXPECT_FALSE(s.AutoAdvance());
+}
+
+// Each named switch reads its own place in DATA: one switch set at a time
+// against all others at a value that would flip the answer.
+TEST(SettingsBook, NamedSwitchesReadTheirOwnPlace) {
+  using S = BookSettings;
+  const struct {
+    int index;
+    char value;
+    bool (*read)(const S&);
+  } cases[] = {
+      {0, '1', [](const S& s) { return s.ToolbarButtonOn(1); }},
+      {9, '1', [](const S& s) { return s.ToolbarButtonOn(10); }},
+      {10, '1', [](const S& s) { return s.InputFilterOn(); }},
+      {15, '1', [](const S& s) { return s.BookLogo(); }},
+      {15, '2', [](const S& s) { return s.LogoHidden(); }},
+      {17, '1', [](const S& s) { return s.FolderMode(); }},
+      {18, '1', [](const S& s) { return s.ToolbarHidden(); }},
+      {19, '1', [](const S& s) { return s.ContentsOrder(); }},
+      {19, '0', [](const S& s) { return s.HistoryPaging(); }},
+      {26, '1', [](const S& s) { return s.AutoAdvance(); }},
+      {30, '0', [](const S& s) { return !s.MinimiseBox(); }},
+      {31, '0', [](const S& s) { return !s.MaximiseBox(); }},
+      {32, '0', [](const S& s) { return !s.SystemMenu(); }},
+      {33, '1', [](const S& s) { return s.ToolbarAtBottom(); }},
+  };
+  for (const auto& c : cases) {
+    std::string data(34, c.value == '1' ? '0' : '1');
+    EXPECT_FALSE(c.read(ReadBookSettings("[cSettings]\r\nDATA=" + data))) << c.index;
+    data[static_cast<std::size_t>(c.index)] = c.value;
+    EXPECT_TRUE(c.read(ReadBookSettings("[cSettings]\r\nDATA=" + data))) << c.index;
+  }
+  // The stretched logo needs the book logo too.
+  std::string data(34, '0');
+  data[16] = '1';
+  EXPECT_FALSE(ReadBookSettings("[cSettings]\r\nDATA=" + data).BookLogoStretched());
+  data[15] = '1';
+  EXPECT_TRUE(ReadBookSettings("[cSettings]\r\nDATA=" + data).BookLogoStretched());
+}
+
+TEST(SettingsBook, FrameKindAndStartStateByTheirSwitches) {
+  using F = BookSettings::Frame;
+  using W = BookSettings::StartState;
+  const struct {
+    char value;
+    F frame;
+    W state;
+  } cases[] = {{'0', F::Borderless, W::Centred},
+               {'1', F::Fixed, W::Minimised},
+               {'2', F::Sizeable, W::Maximised},
+               {'3', F::ToolWindow, W::SystemPlaced},
+               {'4', F::SizeableToolWindow, W::SystemPlaced},
+               {'5', F::Designed, W::SystemPlaced}};
+  for (const auto& c : cases) {
+    std::string data(30, '9');
+    data[28] = data[29] = c.value;
+    const BookSettings s = ReadBookSettings("[cSettings]\r\nDATA=" + data);
+    EXPECT_EQ(s.FrameKind(), c.frame) << c.value;
+    EXPECT_EQ(s.WindowStartState(), c.state) << c.value;
+  }
+  const BookSettings none = ReadBookSettings("");
+  EXPECT_EQ(none.FrameKind(), F::Designed);
+  EXPECT_EQ(none.WindowStartState(), W::SystemPlaced);
+  EXPECT_TRUE(none.MinimiseBox() && none.MaximiseBox() && none.SystemMenu());
 }
 
 TEST(SettingsBook, IntervalOnlyWithAutoAdvance) {

@@ -27,11 +27,11 @@ TEST(ToolbarLayout, PlacesShownButtonsSideBySideInPlacingOrder) {
   const struct {
     const char* data;
     std::vector<int>
-        lefts;  // placing order: Back Next Stop Reload Home Content Search Print About Exit
+        lefts;  // placing order: Back Next Stop Reload Home Contents Search Print About Exit
   } cases[] = {
       {"1111111111", {0, 49, 98, 147, 196, 245, 294, 343, 392, 441}},
       {"0000010010", {-1, -1, -1, -1, -1, -1, 0, -1, -1, 49}},
-      {"1000100001", {0, -1, 49, -1, -1, 98, -1, -1, -1, -1}},  // Back, Stop, Content
+      {"1000100001", {0, -1, 49, -1, -1, 98, -1, -1, -1, -1}},  // Back, Stop, Contents
       {"2222222222", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
       {"11", {0, 49, -1, -1, -1, -1, -1, -1, -1, -1}},
       {"", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
@@ -91,26 +91,27 @@ TEST(ToolbarLayout, OddSizesAreClampedWithoutOverflow) {
   }
 }
 
-TEST(ToolbarLayout, EachButtonOwnsOneSwitchLabelAndPicture) {
-  std::set<int> switches, labels, pictures;
+TEST(ToolbarLayout, EachButtonOwnsOneNumberPictureAndCommand) {
+  std::set<int> numbers;
+  std::set<ToolbarCommand> commands;
   std::set<std::string_view> names, entries;
-  for (const ToolbarButtonSpec& b : kToolbarButtons) {
-    switches.insert(b.switchIndex);
-    labels.insert(b.labelIndex);
-    pictures.insert(b.pictureNumber);
-    names.insert(b.designedName);
+  for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
+    const ToolbarButtonSpec& b = kToolbarButtons[i];
+    numbers.insert(b.number);
+    commands.insert(b.command);
+    names.insert(b.name);
     entries.insert(b.pictureEntry);
-    EXPECT_EQ(b.pictureEntry, "B" + std::to_string(b.pictureNumber) + ".ORVC");
+    EXPECT_EQ(b.pictureEntry, "B" + std::to_string(b.number) + ".ORVC");
+    EXPECT_EQ(ToolbarButtonIndex(b.command), i);
   }
-  EXPECT_EQ(switches, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(labels, switches);
-  EXPECT_EQ(pictures, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(commands.size(), 10u);
   EXPECT_EQ(names.size(), 10u);
   EXPECT_EQ(entries.size(), 10u);
-  // The placing order differs from the switch order: Stop (switch 4) stands third.
+  // The placing order differs from the numbering: Stop (button 5) stands third.
   EXPECT_EQ(kToolbarButtons[2].command, ToolbarCommand::Stop);
-  EXPECT_EQ(kToolbarButtons[2].switchIndex, 4);
-  EXPECT_EQ(kToolbarButtons[5].designedName, "SpeedButton12");
+  EXPECT_EQ(kToolbarButtons[2].number, 5);
+  EXPECT_EQ(kToolbarButtons[5].command, ToolbarCommand::Contents);
   EXPECT_EQ(ToolbarButtonByPicture(10), 5);
   EXPECT_EQ(ToolbarButtonByPicture(5), 2);
   EXPECT_EQ(ToolbarButtonByPicture(0), -1);

@@ -6,26 +6,20 @@
 #include <new>
 #include <stdexcept>
 
+#include "common/ui/BookText.h"
+
 namespace ebook {
 
 namespace {
 
-std::function<void(const std::string&, const std::string&)>& MessageHook() {
-  static std::function<void(const std::string&, const std::string&)> hook;
+MessageHook& TestMessageHook() {
+  static MessageHook hook;
   return hook;
 }
 
-std::function<void(const std::string&)>& ErrorHook() {
-  static std::function<void(const std::string&)> hook;
+ErrorHook& TestErrorHook() {
+  static ErrorHook hook;
   return hook;
-}
-
-// Book texts are 8-bit; take UTF-8 when they are, else Latin-1, so that no
-// text comes out empty.
-wxString ToWx(const std::string& text) {
-  wxString s = wxString::FromUTF8(text.data(), text.size());
-  if (s.empty() && !text.empty()) s = wxString(text.data(), wxConvISO8859_1, text.size());
-  return s;
 }
 
 wxString AppTitle() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("eBook"); }
@@ -33,8 +27,8 @@ wxString AppTitle() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString
 }  // namespace
 
 void ShowMessage(const std::string& text, const std::string& caption) {
-  if (MessageHook()) {
-    MessageHook()(text, caption);
+  if (TestMessageHook()) {
+    TestMessageHook()(ToWx(text), ToWx(caption));
     return;
   }
   wxMessageDialog box(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, ToWx(text), ToWx(caption),
@@ -53,8 +47,8 @@ std::string MessageOf(const std::exception_ptr& error) {
 }
 
 void ReportError(const std::string& text) {
-  if (ErrorHook()) {
-    ErrorHook()(text);
+  if (TestErrorHook()) {
+    TestErrorHook()(ToWx(text));
     return;
   }
   wxMessageDialog box(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, ToWx(text), AppTitle(),
@@ -70,10 +64,9 @@ void ReportCurrentException() {
   }
 }
 
-void SetMessageHooks(std::function<void(const std::string&, const std::string&)> messages,
-                     std::function<void(const std::string&)> errors) {
-  MessageHook() = std::move(messages);
-  ErrorHook() = std::move(errors);
+void SetMessageHooks(MessageHook messages, ErrorHook errors) {
+  TestMessageHook() = std::move(messages);
+  TestErrorHook() = std::move(errors);
 }
 
 }  // namespace ebook

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+class wxString;
+
 namespace ebook {
 
 // A modal box with one OK button; returns when the reader has closed it.
@@ -35,9 +37,10 @@ void Guarded(F&& body) noexcept {
 }
 
 // Tests take the boxes over: `messages` receives (text, caption) instead of a
-// modal box, `errors` the error texts. Passing empty functions restores the
-// real boxes.
-void SetMessageHooks(std::function<void(const std::string&, const std::string&)> messages,
-                     std::function<void(const std::string&)> errors);
+// modal box, `errors` the error texts, as they would be shown (decoded as
+// book text, see BookText.h). Passing empty functions restores the real boxes.
+using MessageHook = std::function<void(const wxString& text, const wxString& caption)>;
+using ErrorHook = std::function<void(const wxString& text)>;
+void SetMessageHooks(MessageHook messages, ErrorHook errors);
 
 }  // namespace ebook

@@ -18,29 +18,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "delivery/BookAddress.h"
-#include "delivery/ui/PrintPreview.h"
+#include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
+#include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/PageFolder.h"
-#include "common/ui/UserMessages.h"
+#include "delivery/ui/PrintPreview.h"
 
 namespace ebook {
 
 namespace {
-
-// WebKit wants UTF-8; book texts may be 8-bit Windows text.
-std::string AsUtf8(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
-                               "WINDOWS-1252", nullptr, nullptr, nullptr);
-  if (!converted)
-    converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", "ISO-8859-1",
-                          nullptr, nullptr, nullptr);
-  std::string out = converted ? converted : "";
-  g_free(converted);
-  return out;
-}
 
 PaneInput ButtonInput(const GdkEventButton* e) {
   PaneInput in;
@@ -258,22 +245,6 @@ void WebKitPane::Destroy() {
   holder_ = nullptr;
 }
 
-std::string WebKitPane::ToEngineAddress(const std::string& address) {
-  if (!address.empty() && address.front() == '/') {
-    // A page-folder path: the file's bytes as they are on disk, and a
-    // "?query" or "#fragment" kept as such (neither can be in a book's file
-    // name, which comes from Windows).
-    const auto cut = address.find_first_of("?#");
-    const std::string path = address.substr(0, cut);
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    std::string out = uri ? uri : "";
-    g_free(uri);
-    if (!out.empty() && cut != std::string::npos) out += AsUtf8(address.substr(cut));
-    return out;
-  }
-  return AsUtf8(address);
-}
-
 void WebKitPane::Navigate(const std::string& address) {
   if (!view_) return;
   const std::string uri = ToEngineAddress(address);
@@ -336,31 +307,6 @@ void WebKitPane::ReportHistory() {
   });
 }
 
-void WebKitPane::SetPageFolder(const std::string& folder) {
-  pageFolder_ = folder;
-  aliaser_ = folder.empty() ? nullptr : std::make_unique<CaseAliaser>(folder);
-  // Book pages in the page folder use XHR and frames across its files.
-  if (view_) {
-    WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, !folder.empty());
-    webkit_settings_set_allow_universal_access_from_file_urls(settings, !folder.empty());
-  }
-}
-
-void WebKitPane::EnsureAlias(const std::string& uri) {
-  if (!aliaser_ || uri.rfind("file://", 0) != 0) return;
-  const auto cut = uri.find_first_of("?#");
-  gchar* path = g_filename_from_uri(uri.substr(0, cut).c_str(), nullptr, nullptr);
-  if (!path) return;
-  std::string local = path;
-  g_free(path);
-  std::string root = pageFolder_;
-  if (root.back() != '/') root += '/';
-  if (local.rfind(root, 0) != 0 || access(local.c_str(), F_OK) == 0) return;
-  const std::string relative = local.substr(root.size());
-  if (IsSafeEntryPath(relative)) aliaser_->Ensure(relative);
-}
-
 void WebKitPane::OpenNewWindowRequest(const std::string& address) {
   if (!view_ || address.empty()) return;
   const std::string lower = AsciiLower(address);
@@ -372,20 +318,6 @@ void WebKitPane::OpenNewWindowRequest(const std::string& address) {
     // asked for by a page are not opened at all.
     wxLaunchDefaultBrowser(wxString::FromUTF8(address));
   }
-}
-
-bool WebKitPane::InPageFolder(const std::string& uri) const {
-  if (pageFolder_.empty() || AsciiLower(uri).rfind("file:", 0) != 0) return false;
-  gchar* path =
-      g_filename_from_uri(uri.substr(0, uri.find_first_of("?#")).c_str(), nullptr, nullptr);
-  if (!path) return false;
-  std::error_code ec;
-  const std::string canonical = std::filesystem::weakly_canonical(path, ec).string();
-  g_free(path);
-  std::string root = std::filesystem::weakly_canonical(pageFolder_, ec).string();
-  if (root.empty() || ec) return false;
-  if (root.back() != '/') root += '/';
-  return canonical.rfind(root, 0) == 0;
 }
 
 void WebKitPane::ShowPrintPreview() {
@@ -408,53 +340,6 @@ void WebKitPane::ShowPrintPreview() {
 
 PrintPreview* WebKitPane::printPreview() const {
   return dynamic_cast<PrintPreview*>(preview_.get());
-}
-
-wxFindReplaceDialog* WebKitPane::findDialog() const {
-  return dynamic_cast<wxFindReplaceDialog*>(findDialog_.get());
-}
-
-void WebKitPane::ShowFindDialog() {
-  if (!view_ || !hasDocument_) return;
-  if (findDialog_) {
-    findDialog_->Raise();
-    return;
-  }
-  static wxFindReplaceData data(wxFR_DOWN);
-  auto* dialog = new wxFindReplaceDialog(wxGetTopLevelParent(holder_), &data, "Find");
-  dialog->Bind(wxEVT_FIND, &WebKitPane::OnFind, this);
-  dialog->Bind(wxEVT_FIND_NEXT, &WebKitPane::OnFind, this);
-  dialog->Bind(wxEVT_FIND_CLOSE, [this](wxFindDialogEvent& event) {
-    if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
-    findText_.clear();
-    findFlags_ = -1;
-    event.GetDialog()->Destroy();
-  });
-  findDialog_ = dialog;
-  dialog->Show();
-}
-
-void WebKitPane::OnFind(wxFindDialogEvent& event) {
-  if (!view_) return;
-  WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
-  const std::string text = event.GetFindString().ToStdString(wxConvUTF8);
-  const int flags = event.GetFlags();
-  if (text.empty()) return;
-  const bool down = (flags & wxFR_DOWN) != 0;
-  if (text == findText_ && flags == findFlags_) {
-    if (down)
-      webkit_find_controller_search_next(finder);
-    else
-      webkit_find_controller_search_previous(finder);
-    return;
-  }
-  findText_ = text;
-  findFlags_ = flags;
-  guint32 options = WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-  if (!(flags & wxFR_MATCHCASE)) options |= WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE;
-  if (flags & wxFR_WHOLEWORD) options |= WEBKIT_FIND_OPTIONS_AT_WORD_STARTS;
-  if (!down) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
-  webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
 }
 
 }  // namespace ebook

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/stattext.h>
-#include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/window.h>
@@ -11,6 +10,8 @@
 #include <exception>
 #include <utility>
 
+#include "common/ui/BookText.h"
+#include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
 
 namespace ebook {
@@ -25,32 +26,9 @@ constexpr std::size_t kBatch = 1000;
 // and measuring a huge label would stall the tree.
 constexpr std::size_t kMaxCaptionChars = 300;
 
-const wxMBConv& Windows1252() {
-  static wxCSConv conv("windows-1252");
-  return conv.IsOk() ? static_cast<const wxMBConv&>(conv)
-                     : static_cast<const wxMBConv&>(wxConvISO8859_1);
-}
-
 std::string TrimmedUtf8(const wxString& text) {
-  const wxScopedCharBuffer utf8 = text.utf8_str();
-  return std::string(TrimControl(std::string_view(utf8.data(), utf8.length())));
-}
-
-bool HasHighBytes(const std::string& text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return true;
-  return false;
-}
-
-// The message of the exception being handled.
-std::string CurrentMessage() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown error";
-  }
+  const std::string utf8 = FromWx(text);
+  return std::string(TrimControl(utf8));
 }
 
 // Index data of a result node: its position in the result list.
@@ -62,22 +40,10 @@ class ResultIndex : public wxTreeItemData {
 
 }  // namespace
 
-std::string SearchRunner::QueryBytes(const wxString& typed) {
-  if (typed.empty()) return {};
-  // A text that windows-1252 cannot hold converts to nothing.
-  const wxScopedCharBuffer ansi = typed.mb_str(Windows1252());
-  if (ansi.length() > 0) return std::string(ansi.data(), ansi.length());
-  const wxScopedCharBuffer utf8 = typed.utf8_str();
-  return std::string(utf8.data(), utf8.length());
-}
+std::string SearchRunner::QueryBytes(const wxString& typed) { return ToBookBytes(typed); }
 
 wxString SearchRunner::CaptionText(const std::string& caption) {
-  wxString text;
-  if (HasHighBytes(caption)) text = wxString::FromUTF8(caption.data(), caption.size());
-  if (text.empty() && !caption.empty()) {
-    text = wxString(caption.data(), Windows1252(), caption.size());
-    if (text.empty()) text = wxString(caption.data(), wxConvISO8859_1, caption.size());
-  }
+  const wxString text = ToWx(caption);
   wxString shown;
   shown.reserve(std::min<std::size_t>(text.length(), kMaxCaptionChars + 1));
   bool blank = false;
@@ -99,24 +65,24 @@ wxString SearchRunner::CaptionText(const std::string& caption) {
 
 SearchRunner::SearchRunner(const Controls& controls, const BookImage& image, LocationPrefix prefix,
                            OpenResult open, ReportError error)
-    : edit_(controls.edit),
-      button_(controls.button),
-      tree_(controls.tree),
-      status_(controls.status),
-      busyWindow_(controls.button ? controls.button->GetParent() : nullptr),
+    : queryField_(controls.queryField),
+      searchButton_(controls.searchButton),
+      resultsTree_(controls.resultsTree),
+      statusText_(controls.statusText),
+      busyWindow_(controls.searchButton ? controls.searchButton->GetParent() : nullptr),
       image_(image),
       prefix_(std::move(prefix)),
       open_(std::move(open)),
       error_(std::move(error)) {
-  if (button_) button_->Bind(wxEVT_BUTTON, &SearchRunner::OnButton, this);
-  if (edit_) {
-    edit_->Bind(wxEVT_CHAR, &SearchRunner::OnEditChar, this);
-    edit_->Bind(wxEVT_TEXT_ENTER, &SearchRunner::OnEditEnter, this);
+  if (searchButton_) searchButton_->Bind(wxEVT_BUTTON, &SearchRunner::OnButton, this);
+  if (queryField_) {
+    queryField_->Bind(wxEVT_CHAR, &SearchRunner::OnQueryChar, this);
+    queryField_->Bind(wxEVT_TEXT_ENTER, &SearchRunner::OnQueryEnter, this);
   }
-  if (tree_) {
-    tree_->Bind(wxEVT_LEFT_DOWN, &SearchRunner::OnTreeLeftDown, this);
-    tree_->Bind(wxEVT_LEFT_UP, &SearchRunner::OnTreeLeftUp, this);
-    tree_->Bind(wxEVT_TREE_KEY_DOWN, &SearchRunner::OnTreeKey, this);
+  if (resultsTree_) {
+    resultsTree_->Bind(wxEVT_LEFT_DOWN, &SearchRunner::OnTreeLeftDown, this);
+    resultsTree_->Bind(wxEVT_LEFT_UP, &SearchRunner::OnTreeLeftUp, this);
+    resultsTree_->Bind(wxEVT_TREE_KEY_DOWN, &SearchRunner::OnTreeKey, this);
   }
   sink_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Drain(); });
 }
@@ -127,46 +93,46 @@ SearchRunner::~SearchRunner() {
   if (worker_.joinable()) worker_.join();
   if (running_) {
     // A search cut short by our end leaves the controls usable.
-    if (button_) button_->Enable();
+    if (searchButton_) searchButton_->Enable();
     if (busyWindow_) busyWindow_->SetCursor(savedCursor_);
   }
-  if (button_) button_->Unbind(wxEVT_BUTTON, &SearchRunner::OnButton, this);
-  if (edit_) {
-    edit_->Unbind(wxEVT_CHAR, &SearchRunner::OnEditChar, this);
-    edit_->Unbind(wxEVT_TEXT_ENTER, &SearchRunner::OnEditEnter, this);
+  if (searchButton_) searchButton_->Unbind(wxEVT_BUTTON, &SearchRunner::OnButton, this);
+  if (queryField_) {
+    queryField_->Unbind(wxEVT_CHAR, &SearchRunner::OnQueryChar, this);
+    queryField_->Unbind(wxEVT_TEXT_ENTER, &SearchRunner::OnQueryEnter, this);
   }
-  if (tree_) {
-    tree_->Unbind(wxEVT_LEFT_DOWN, &SearchRunner::OnTreeLeftDown, this);
-    tree_->Unbind(wxEVT_LEFT_UP, &SearchRunner::OnTreeLeftUp, this);
-    tree_->Unbind(wxEVT_TREE_KEY_DOWN, &SearchRunner::OnTreeKey, this);
+  if (resultsTree_) {
+    resultsTree_->Unbind(wxEVT_LEFT_DOWN, &SearchRunner::OnTreeLeftDown, this);
+    resultsTree_->Unbind(wxEVT_LEFT_UP, &SearchRunner::OnTreeLeftUp, this);
+    resultsTree_->Unbind(wxEVT_TREE_KEY_DOWN, &SearchRunner::OnTreeKey, this);
   }
 }
 
-void SearchRunner::Button1Click() {
+void SearchRunner::StartSearch() {
   // Enter in the field reaches here while the button is disabled.
-  if (running_ || !edit_) return;
-  const wxString typed = edit_->GetValue();
+  if (running_ || !queryField_) return;
+  const wxString typed = queryField_->GetValue();
   const std::string query = FullTextSearch::NormalizeQuery(QueryBytes(typed));
   if (query.empty()) return;
   Start(query, TrimmedUtf8(typed));
 }
 
-void SearchRunner::Edit1KeyPress(int& key) {
+void SearchRunner::OnQueryKey(int& key) {
   if (key != 13) return;
   key = 0;
-  Button1Click();
+  StartSearch();
 }
 
-void SearchRunner::SearchTreeClick() {
-  if (!tree_) return;
-  const wxTreeItemId item = tree_->GetSelection();
+void SearchRunner::OpenSelectedResult() {
+  if (!resultsTree_) return;
+  const wxTreeItemId item = resultsTree_->GetSelection();
   if (!item.IsOk()) return;
   if (const auto index = IndexOf(item)) Open(*index);
 }
 
 std::optional<std::size_t> SearchRunner::IndexOf(const wxTreeItemId& item) const {
-  if (!tree_ || !item.IsOk()) return std::nullopt;
-  const auto* data = dynamic_cast<const ResultIndex*>(tree_->GetItemData(item));
+  if (!resultsTree_ || !item.IsOk()) return std::nullopt;
+  const auto* data = dynamic_cast<const ResultIndex*>(resultsTree_->GetItemData(item));
   if (!data || data->index >= names_.size()) return std::nullopt;
   return data->index;
 }
@@ -186,13 +152,13 @@ void SearchRunner::Start(const std::string& query, const std::string& typedQuery
   pressed_.reset();
   names_.clear();
   resultsQuery_ = typedQuery;
-  if (button_) button_->Disable();
-  if (tree_) {
-    const wxTreeItemId root = tree_->GetRootItem();
+  if (searchButton_) searchButton_->Disable();
+  if (resultsTree_) {
+    const wxTreeItemId root = resultsTree_->GetRootItem();
     if (root.IsOk())
-      tree_->DeleteChildren(root);
+      resultsTree_->DeleteChildren(root);
     else
-      tree_->AddRoot("");
+      resultsTree_->AddRoot("");
   }
   if (busyWindow_) {
     // A local cursor that says "working, but go on": the results already
@@ -200,7 +166,7 @@ void SearchRunner::Start(const std::string& query, const std::string& typedQuery
     savedCursor_ = busyWindow_->GetCursor();
     busyWindow_->SetCursor(wxCursor(wxCURSOR_ARROWWAIT));
   }
-  if (status_) status_->SetLabel("Searching...");
+  if (statusText_) statusText_->SetLabel("Searching...");
 
   cancel_ = false;
   {
@@ -214,7 +180,7 @@ void SearchRunner::Start(const std::string& query, const std::string& typedQuery
   } catch (...) {
     SearchOutcome failed;
     failed.ran = true;
-    failed.error = CurrentMessage();
+    failed.error = MessageOf(std::current_exception());
     failed.failure = std::current_exception();
     Finish(std::move(failed));
   }
@@ -234,7 +200,7 @@ void SearchRunner::RunWorker(std::string query) {
     // The core reports damaged pages in the outcome; this is for what it
     // cannot, such as running out of memory on a huge page.
     outcome.ran = true;
-    outcome.error = CurrentMessage();
+    outcome.error = MessageOf(std::current_exception());
     outcome.failure = std::current_exception();
   }
   outcome.hits.clear();  // they came through the queue
@@ -260,11 +226,12 @@ void SearchRunner::Drain() {
       outcome_.reset();
     }
   }
-  if (!batch.empty() && tree_) {
-    wxTreeItemId root = tree_->GetRootItem();
-    if (!root.IsOk()) root = tree_->AddRoot("");
+  if (!batch.empty() && resultsTree_) {
+    wxTreeItemId root = resultsTree_->GetRootItem();
+    if (!root.IsOk()) root = resultsTree_->AddRoot("");
     for (SearchHit& hit : batch) {
-      tree_->AppendItem(root, CaptionText(hit.caption), -1, -1, new ResultIndex(names_.size()));
+      resultsTree_->AppendItem(root, CaptionText(hit.caption), -1, -1,
+                               new ResultIndex(names_.size()));
       names_.push_back(std::move(hit.name));
     }
   }
@@ -276,49 +243,39 @@ void SearchRunner::Finish(SearchOutcome outcome) {
   if (worker_.joinable()) worker_.join();  // it has nothing left to do
   running_ = false;
   ++finished_;
-  if (button_) button_->Enable();
+  if (searchButton_) searchButton_->Enable();
   if (busyWindow_) busyWindow_->SetCursor(savedCursor_);
   std::size_t count = 0;
-  if (tree_ && tree_->GetRootItem().IsOk())
-    count = tree_->GetChildrenCount(tree_->GetRootItem(), false);
-  if (status_) status_->SetLabel(wxString::Format("%zu Pages found", count));
+  if (resultsTree_ && resultsTree_->GetRootItem().IsOk())
+    count = resultsTree_->GetChildrenCount(resultsTree_->GetRootItem(), false);
+  if (statusText_) statusText_->SetLabel(wxString::Format("%zu Pages found", count));
   if (onFinished_) onFinished_();
   // Last, because the error box runs its own event loop.
   if (outcome.failed() && error_) error_(outcome.error.empty() ? "Unknown error" : outcome.error);
 }
 
-template <class F>
-void SearchRunner::Guard(F&& body) {
-  try {
-    body();
-  } catch (...) {
-    if (!error_) throw;
-    error_(CurrentMessage());
-  }
-}
-
 void SearchRunner::OnButton(wxCommandEvent&) {
-  Guard([this] { Button1Click(); });
+  Guarded([this] { StartSearch(); });
 }
 
-void SearchRunner::OnEditChar(wxKeyEvent& event) {
+void SearchRunner::OnQueryChar(wxKeyEvent& event) {
   int key = event.GetKeyCode();
   if (key == WXK_NUMPAD_ENTER) key = 13;
-  Guard([this, &key] { Edit1KeyPress(key); });
+  Guarded([this, &key] { OnQueryKey(key); });
   if (key != 0) event.Skip();
 }
 
 // Where the toolkit turns Enter into this event without a key event first.
-void SearchRunner::OnEditEnter(wxCommandEvent&) {
-  Guard([this] { Button1Click(); });
+void SearchRunner::OnQueryEnter(wxCommandEvent&) {
+  Guarded([this] { StartSearch(); });
 }
 
 void SearchRunner::OnTreeLeftDown(wxMouseEvent& event) {
   event.Skip();  // the tree selects the node
   pressed_.reset();
-  if (!tree_) return;
+  if (!resultsTree_) return;
   int flags = 0;
-  const wxTreeItemId item = tree_->HitTest(event.GetPosition(), flags);
+  const wxTreeItemId item = resultsTree_->HitTest(event.GetPosition(), flags);
   if (flags & wxTREE_HITTEST_ONITEM) pressed_ = IndexOf(item);
 }
 
@@ -330,14 +287,14 @@ void SearchRunner::OnTreeLeftUp(wxMouseEvent& event) {
   // Opened after the tree has finished with the click. The node clicked is
   // the one opened, even when more clicks come before this runs.
   sink_.CallAfter([this, index, generation = generation_] {
-    if (generation == generation_) Guard([this, index] { Open(index); });
+    if (generation == generation_) Guarded([this, index] { Open(index); });
   });
 }
 
 void SearchRunner::OnTreeKey(wxTreeEvent& event) {
   event.Skip();
   const int key = event.GetKeyCode();
-  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) Guard([this] { SearchTreeClick(); });
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) Guarded([this] { OpenSelectedResult(); });
 }
 
 }  // namespace ebook

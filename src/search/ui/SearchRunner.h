@@ -2,7 +2,7 @@
 // The all-pages search in the window: runs the search core on a worker thread
 // over the book image and fills the search panel's controls as results come.
 //
-// The window keeps its controls; the runner binds their events (the button,
+// The search panel keeps its controls; the runner binds their events (the button,
 // Enter in the search field, clicks and Enter in the results tree) and leaves
 // everything else alone. The window stays usable during a search: results are
 // listed in container order as they are found and can be opened at once.
@@ -43,13 +43,13 @@ class BookImage;
 
 class SearchRunner {
  public:
-  // The search panel's controls (owned by the window). The tree needs a
+  // The search panel's controls (owned by the panel). The tree needs a
   // hidden root: results are its top-level nodes.
   struct Controls {
-    wxTextCtrl* edit = nullptr;      // Edit1: the search text
-    wxButton* button = nullptr;      // Button1: runs the search
-    wxTreeCtrl* tree = nullptr;      // SearchTree: the results
-    wxStaticText* status = nullptr;  // Label3: the status line
+    wxTextCtrl* queryField = nullptr;
+    wxButton* searchButton = nullptr;
+    wxTreeCtrl* resultsTree = nullptr;
+    wxStaticText* statusText = nullptr;
   };
   // Opens a result: the page's address (location prefix + entry name) and
   // the search text as typed (UTF-8, trimmed), for highlighting it in the page.
@@ -70,11 +70,11 @@ class SearchRunner {
 
   // Starts a search for the text of the search field. A blank text does
   // nothing at all; while a search runs, another request is ignored.
-  void Button1Click();
+  void StartSearch();
   // Enter (13) runs the search and is consumed (set to 0); other keys pass.
-  void Edit1KeyPress(int& key);
+  void OnQueryKey(int& key);
   // Opens the selected result, if any (again, when it is already shown).
-  void SearchTreeClick();
+  void OpenSelectedResult();
 
   // Asks a running search to stop; it finishes as usual with the results so
   // far (the window may call this when it closes).
@@ -89,13 +89,11 @@ class SearchRunner {
   // example to move the focus to the results).
   void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
 
-  // How the search text (UTF-8 from the field) becomes the bytes searched:
-  // windows-1252 where it can be written so, as the books' pages are; else
-  // UTF-8.
+  // How the search text becomes the bytes searched (see ToBookBytes).
   static std::string QueryBytes(const wxString& typed);
-  // How an 8-bit caption is shown: as UTF-8 when it is valid UTF-8, else as
-  // windows-1252; runs of control characters and blanks become one blank,
-  // and overlong captions are shortened.
+  // How an 8-bit caption is shown: book text (see ToWx) where runs of
+  // control characters and blanks become one blank, and overlong captions
+  // are shortened.
   static wxString CaptionText(const std::string& caption);
 
  private:
@@ -109,19 +107,16 @@ class SearchRunner {
   std::optional<std::size_t> IndexOf(const wxTreeItemId& item) const;
 
   void OnButton(wxCommandEvent& event);
-  void OnEditChar(wxKeyEvent& event);
-  void OnEditEnter(wxCommandEvent& event);
+  void OnQueryChar(wxKeyEvent& event);
+  void OnQueryEnter(wxCommandEvent& event);
   void OnTreeLeftDown(wxMouseEvent& event);
   void OnTreeLeftUp(wxMouseEvent& event);
   void OnTreeKey(wxTreeEvent& event);
-  // Runs a handler body; an exception goes to the error box.
-  template <class F>
-  void Guard(F&& body);
 
-  wxWeakRef<wxTextCtrl> edit_;
-  wxWeakRef<wxButton> button_;
-  wxWeakRef<wxTreeCtrl> tree_;
-  wxWeakRef<wxStaticText> status_;
+  wxWeakRef<wxTextCtrl> queryField_;
+  wxWeakRef<wxButton> searchButton_;
+  wxWeakRef<wxTreeCtrl> resultsTree_;
+  wxWeakRef<wxStaticText> statusText_;
   // The window that shows the busy cursor: the panel holding the button.
   wxWeakRef<wxWindow> busyWindow_;
   wxCursor savedCursor_;

@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "settings/BookSettings.h"
 #include "common/ui/BookText.h"
+#include "settings/BookSettings.h"
 
 namespace ebook {
 
@@ -26,35 +26,35 @@ AboutBox::AboutBox(wxWindow* parent)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
   SetClientSize(361, 277);
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  Button1 = new wxButton(this, wxID_CANCEL, "Close", wxPoint(291, 248), wxSize(57, 25));
+  closeButton_ = new wxButton(this, wxID_CANCEL, "Close", wxPoint(291, 248), wxSize(57, 25));
   new wxStaticLine(this, wxID_ANY, wxPoint(8, 6), wxSize(345, 2));
-  aboutms = new wxTextCtrl(
+  text_ = new wxTextCtrl(
       this, wxID_ANY, "", wxPoint(8, 8), wxSize(345, 233),
       wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_WORDWRAP | wxBORDER_NONE | wxVSCROLL);
-  aboutms->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+  text_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
   new wxStaticLine(this, wxID_ANY, wxPoint(8, 242), wxSize(345, 2));
-  Label2 = new wxStaticText(this, wxID_ANY, "", wxPoint(24, 248));
-  Button1->MoveBeforeInTabOrder(aboutms);
-  Button1->SetFocus();
+  footer_ = new wxStaticText(this, wxID_ANY, "", wxPoint(24, 248));
+  closeButton_->MoveBeforeInTabOrder(text_);
+  closeButton_->SetFocus();
   // The memo is skipped by Tab.
-  aboutms->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+  text_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
     event.Skip();
-    if (Button1) Button1->SetFocus();
+    if (closeButton_) closeButton_->SetFocus();
   });
-  Button1->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
+  closeButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
   CentreOnParent();
 }
 
 void AboutBox::Fill(const std::string& caption, const std::string& closeCaption,
-                const std::vector<std::string>& lines) {
-  Button1->SetLabel(ToWx(closeCaption));
+                    const std::vector<std::string>& lines) {
+  closeButton_->SetLabel(ToWx(closeCaption));
   SetTitle(ToWx(caption));
   wxString text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) text += '\n';
     text += ToWx(lines[i]);
   }
-  aboutms->ChangeValue(text);
+  text_->ChangeValue(text);
 }
 
 }  // namespace ebook

@@ -28,9 +28,13 @@ class AboutBox : public wxDialog {
   void Fill(const std::string& caption, const std::string& closeCaption,
             const std::vector<std::string>& lines);
 
-  wxTextCtrl* aboutms = nullptr;
-  wxButton* Button1 = nullptr;
-  wxStaticText* Label2 = nullptr;
+  wxTextCtrl& text() const { return *text_; }
+  wxButton& closeButton() const { return *closeButton_; }
+
+ private:
+  wxTextCtrl* text_ = nullptr;
+  wxButton* closeButton_ = nullptr;
+  wxStaticText* footer_ = nullptr;  // empty, as designed
 };
 
 }  // namespace ebook

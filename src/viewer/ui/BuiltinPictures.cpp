@@ -85,7 +85,7 @@ wxBitmap BuiltinToolbarPicture(ToolbarCommand command) {
         dc.DrawRectangle(7, 10, 3, 5);
         break;
       }
-      case ToolbarCommand::Content: {
+      case ToolbarCommand::Contents: {
         Fill(dc, kPaper);
         dc.DrawRectangle(2, 1, 12, 14);
         dc.SetPen(wxPen(kBlue));

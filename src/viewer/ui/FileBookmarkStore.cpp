@@ -53,7 +53,8 @@ std::unique_ptr<wxFileConfig> Parse(const std::string& text) {
 }
 
 wxString ValuePath(std::string_view title, std::string_view number) {
-  return wxString::FromUTF8(BookmarkGroupPath(title, number)) + "/" + kBookmarkValueName;
+  // The title and number are book text.
+  return ToWx(BookmarkGroupPath(title, number)) + "/" + kBookmarkValueName;
 }
 
 bool WriteAll(int fd, const std::string& text) {

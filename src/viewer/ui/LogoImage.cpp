@@ -7,7 +7,7 @@ namespace ebook {
 
 LogoImage::LogoImage(wxWindow* parent, wxWindowID id)
     : wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
-                wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, "Image1") {
+                wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, wxDefaultValidator, "logo") {
   SetCursor(wxCursor(wxCURSOR_HAND));
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(this);

@@ -6,16 +6,16 @@
 #include <climits>
 #include <cstdint>
 
+#include "common/ui/UserMessages.h"
+#include "container/BookImage.h"
 #include "settings/ColourText.h"
 #include "settings/IniText.h"
-#include "container/BookImage.h"
-#include "common/ui/UserMessages.h"
 #include "viewer/ui/BookBitmap.h"
 
 namespace ebook {
 
 namespace {
-TSplashScreen* g_current = nullptr;
+SplashScreen* g_current = nullptr;
 }
 
 int SplashIntervalMs(const std::string& secondsText) {
@@ -26,13 +26,13 @@ int SplashIntervalMs(const std::string& secondsText) {
   return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
 
-TSplashScreen::TSplashScreen(const BookImage& image)
+SplashScreen::SplashScreen(const BookImage& image)
     : wxFrame(nullptr, wxID_ANY, "SplashScreen", wxDefaultPosition, wxSize(105, 35),
               wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR),
-      Timer1(this) {
+      closeTimer_(this) {
   g_current = this;
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  Bind(wxEVT_TIMER, &TSplashScreen::OnAutoAdvanceTick, this);
+  Bind(wxEVT_TIMER, &SplashScreen::OnCloseTick, this);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(this);
     if (picture_.IsOk()) dc.DrawBitmap(picture_, 0, 0, false);
@@ -40,24 +40,24 @@ TSplashScreen::TSplashScreen(const BookImage& image)
   Guarded([&] { SetUpFromSettings(image); });
 }
 
-TSplashScreen::~TSplashScreen() {
-  Timer1.Stop();
+SplashScreen::~SplashScreen() {
+  closeTimer_.Stop();
   if (g_current == this) g_current = nullptr;
 }
 
-TSplashScreen* TSplashScreen::Current() { return g_current; }
+SplashScreen* SplashScreen::Current() { return g_current; }
 
-void TSplashScreen::SetUpFromSettings(const BookImage& image) {
+void SplashScreen::SetUpFromSettings(const BookImage& image) {
   // The book image is already in memory; reading the executable again would
   // only cost time.
   std::string pictureBytes;
   image.GetEntry(kSplashPictureEntry, pictureBytes);
   image.GetEntry(kSplashTimeEntry, seconds_);
-  Timer1.Start(SplashIntervalMs(std::string(TrimControl(seconds_))));
+  closeTimer_.Start(SplashIntervalMs(std::string(TrimControl(seconds_))));
   picture_ = BitmapFromBookBytes(pictureBytes, false);
 }
 
-void TSplashScreen::ShowCentred() {
+void SplashScreen::ShowCentred() {
   const wxSize size = picture_.IsOk() ? picture_.GetSize() : wxSize(0, 0);
   // A window of no size cannot be shown; it still lives until its timer ends it.
   if (size.x <= 0 || size.y <= 0) return;
@@ -68,8 +68,8 @@ void TSplashScreen::ShowCentred() {
   Update();
 }
 
-void TSplashScreen::OnAutoAdvanceTick(wxTimerEvent&) {
-  Timer1.Stop();
+void SplashScreen::OnCloseTick(wxTimerEvent&) {
+  closeTimer_.Stop();
   Hide();
   if (g_current == this) g_current = nullptr;
   Destroy();

@@ -21,12 +21,12 @@ inline constexpr char kSplashPictureEntry[] = "XSE0.ORVC";
 // a whole number.
 int SplashIntervalMs(const std::string& secondsText);
 
-class TSplashScreen : public wxFrame {
+class SplashScreen : public wxFrame {
  public:
   // Runs SetUpFromSettings; an error there is reported and the window stays (no
   // picture, and without a running timer when the time could not be read).
-  explicit TSplashScreen(const BookImage& image);
-  ~TSplashScreen() override;
+  explicit SplashScreen(const BookImage& image);
+  ~SplashScreen() override;
 
   // Sizes the window to its picture, centres it and shows it (start-up).
   void ShowCentred();
@@ -36,18 +36,18 @@ class TSplashScreen : public wxFrame {
   bool ShouldPreventAppExit() const override { return false; }
 
   const wxBitmap& picture() const { return picture_; }
-  wxTimer& timer() { return Timer1; }
+  wxTimer& timer() { return closeTimer_; }
 
   // The splash window alive now, or null (tests).
-  static TSplashScreen* Current();
+  static SplashScreen* Current();
 
  private:
   void SetUpFromSettings(const BookImage& image);
-  void OnAutoAdvanceTick(wxTimerEvent& event);
+  void OnCloseTick(wxTimerEvent& event);
 
   wxBitmap picture_;
   std::string seconds_;
-  wxTimer Timer1;
+  wxTimer closeTimer_;
 };
 
 }  // namespace ebook

@@ -9,13 +9,13 @@
 #include <csignal>
 #include <vector>
 
-#include "viewer/Handoff.h"
-#include "container/ProcessBook.h"
 #include "common/ui/UserMessages.h"
-#include "viewer/ui/FileBookmarkStore.h"
-#include "viewer/ui/SplashScreen.h"
-#include "viewer/ui/MainWindow.h"
+#include "container/ProcessBook.h"
+#include "viewer/Handoff.h"
 #include "viewer/ui/AboutBox.h"
+#include "viewer/ui/FileBookmarkStore.h"
+#include "viewer/ui/MainWindow.h"
+#include "viewer/ui/SplashScreen.h"
 
 extern char** environ;
 
@@ -88,7 +88,7 @@ void ViewerApp::StartUp() {
   // 3. The splash window, when the book sets a time for it.
   std::string splashTime;
   image.GetEntry(kSplashTimeEntry, splashTime);
-  if (!splashTime.empty()) (new TSplashScreen(image))->ShowCentred();
+  if (!splashTime.empty()) (new SplashScreen(image))->ShowCentred();
 
   // 4. The title until the book's own replaces it.
   SetAppDisplayName("eBook");

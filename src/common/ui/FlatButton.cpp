@@ -1,4 +1,4 @@
-#include "viewer/ui/FlatButton.h"
+#include "common/ui/FlatButton.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>

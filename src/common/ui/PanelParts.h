@@ -1,0 +1,20 @@
+#pragma once
+// The parts both side-panel pages share: the bold caption at the top and the
+// bold "X" that closes the panel.
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxStaticText;
+class wxWindow;
+
+namespace ebook {
+
+class FlatButton;
+
+// A bold caption at `at`, sized for its bold text.
+wxStaticText* MakeBoldCaption(wxWindow* parent, const wxString& text, const wxPoint& at);
+// The close button (20 x 17, "X", tooltip "Close") at `at`.
+FlatButton* MakeCloseButton(wxWindow* parent, const wxString& name, const wxPoint& at);
+
+}  // namespace ebook

@@ -1,0 +1,58 @@
+#include "delivery/ui/PageDelivery.h"
+
+#include "delivery/BookAddress.h"
+#include "delivery/CaseAliases.h"
+#include "delivery/PageFolder.h"
+#include "delivery/ui/PageScheme.h"
+#include "delivery/ui/WebKitPane.h"
+
+namespace ebook {
+
+PageDelivery::PageDelivery(const BookImage& image) : image_(image) {
+  RegisterBookScheme(image_, protocol_);
+}
+
+PageDelivery::~PageDelivery() { ForgetBookSource(protocol_); }
+
+void PageDelivery::SetUpFolderMode(WebKitPane& pane) {
+  folderMode_ = true;
+  std::string folder;
+  try {
+    ExtractPages(image_, folder);
+  } catch (...) {
+    // The folder exists from its creation on; closing must still remove it.
+    locationPrefix_ = folder;
+    setUp_ = !folder.empty();
+    throw;
+  }
+  locationPrefix_ = folder;
+  setUp_ = true;
+  CaseAliaser(folder).AliasAllReferences();
+  pane.SetPageFolder(folder);
+}
+
+void PageDelivery::SetUpProtocolMode() {
+  folderMode_ = false;
+  locationPrefix_ = std::string(kBookPrefix);
+  protocol_.RegisterPageProtocol();
+  setUp_ = true;
+}
+
+std::string PageDelivery::engineLocationPrefix() const {
+  return folderMode_ ? WebKitPane::ToEngineAddress(locationPrefix_) : locationPrefix_;
+}
+
+void PageDelivery::TearDown() {
+  ForgetBookSource(protocol_);
+  if (!setUp_) return;
+  setUp_ = false;
+  if (!folderMode_) {
+    protocol_.UnregisterPageProtocol();
+    return;
+  }
+  std::string folder = locationPrefix_;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!folder.empty()) DeleteFolder(folder);
+}
+
+}  // namespace ebook

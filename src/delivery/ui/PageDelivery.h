@@ -1,0 +1,46 @@
+#pragma once
+// How the book's pages reach the pane: served from the book image by the book
+// scheme (protocol mode) or extracted into a private page folder (folder
+// mode). Set up once the settings are read, torn down when the window closes.
+
+#include <string>
+
+#include "delivery/PageProtocolRegistry.h"
+
+namespace ebook {
+
+class BookImage;
+class WebKitPane;
+
+class PageDelivery {
+ public:
+  // Registers the book scheme: must run before the pane's view exists.
+  // `image` must outlive the delivery.
+  explicit PageDelivery(const BookImage& image);
+  ~PageDelivery();
+  PageDelivery(const PageDelivery&) = delete;
+  PageDelivery& operator=(const PageDelivery&) = delete;
+
+  // Extracts the pages into a new folder that `pane` reads from. On an error
+  // the folder made so far is still removed by TearDown.
+  void SetUpFolderMode(WebKitPane& pane);
+  void SetUpProtocolMode();
+  // Removes the page folder or unregisters the protocol; the scheme no
+  // longer reaches the book either way.
+  void TearDown();
+
+  // What page names are put after to make addresses ("" before set-up).
+  const std::string& locationPrefix() const { return locationPrefix_; }
+  // The prefix as the engine shows it in addresses.
+  std::string engineLocationPrefix() const;
+  const PageProtocolRegistry& protocol() const { return protocol_; }
+
+ private:
+  const BookImage& image_;
+  PageProtocolRegistry protocol_;
+  std::string locationPrefix_;
+  bool folderMode_ = false;
+  bool setUp_ = false;
+};
+
+}  // namespace ebook

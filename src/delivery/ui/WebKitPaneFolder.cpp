@@ -1,0 +1,72 @@
+// The pane's page-folder side: engine addresses for folder paths, file
+// access for the folder's pages, and case aliases made as pages ask for them.
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+
+#include "common/ui/BookText.h"
+#include "delivery/CaseAliases.h"
+#include "delivery/PageFolder.h"
+#include "delivery/ui/WebKitPane.h"
+
+namespace ebook {
+
+std::string WebKitPane::ToEngineAddress(const std::string& address) {
+  if (!address.empty() && address.front() == '/') {
+    // A page-folder path: the file's bytes as they are on disk, and a
+    // "?query" or "#fragment" kept as such (neither can be in a book's file
+    // name, which comes from Windows).
+    const auto cut = address.find_first_of("?#");
+    const std::string path = address.substr(0, cut);
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    std::string out = uri ? uri : "";
+    g_free(uri);
+    if (!out.empty() && cut != std::string::npos) out += BookTextToUtf8(address.substr(cut));
+    return out;
+  }
+  return BookTextToUtf8(address);
+}
+
+void WebKitPane::SetPageFolder(const std::string& folder) {
+  pageFolder_ = folder;
+  aliaser_ = folder.empty() ? nullptr : std::make_unique<CaseAliaser>(folder);
+  // Book pages in the page folder use XHR and frames across its files.
+  if (view_) {
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, !folder.empty());
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, !folder.empty());
+  }
+}
+
+void WebKitPane::EnsureAlias(const std::string& uri) {
+  if (!aliaser_ || uri.rfind("file://", 0) != 0) return;
+  const auto cut = uri.find_first_of("?#");
+  gchar* path = g_filename_from_uri(uri.substr(0, cut).c_str(), nullptr, nullptr);
+  if (!path) return;
+  std::string local = path;
+  g_free(path);
+  std::string root = pageFolder_;
+  if (root.back() != '/') root += '/';
+  if (local.rfind(root, 0) != 0 || access(local.c_str(), F_OK) == 0) return;
+  const std::string relative = local.substr(root.size());
+  if (IsSafeEntryPath(relative)) aliaser_->Ensure(relative);
+}
+
+bool WebKitPane::InPageFolder(const std::string& uri) const {
+  if (pageFolder_.empty() || AsciiLower(uri).rfind("file:", 0) != 0) return false;
+  gchar* path =
+      g_filename_from_uri(uri.substr(0, uri.find_first_of("?#")).c_str(), nullptr, nullptr);
+  if (!path) return false;
+  std::error_code ec;
+  const std::string canonical = std::filesystem::weakly_canonical(path, ec).string();
+  g_free(path);
+  std::string root = std::filesystem::weakly_canonical(pageFolder_, ec).string();
+  if (root.empty() || ec) return false;
+  if (root.back() != '/') root += '/';
+  return canonical.rfind(root, 0) == 0;
+}
+
+}  // namespace ebook

@@ -1,0 +1,42 @@
+#pragma once
+// The contents page of the side panel: its caption, close button and the
+// tree that mirrors the book's contents model.
+
+#include <wx/panel.h>
+
+#include <memory>
+
+class wxStaticLine;
+class wxStaticText;
+class wxTreeCtrl;
+
+namespace ebook {
+
+class ContentsTreeView;
+class FlatButton;
+class TocTree;
+
+class ContentsPanel : public wxPanel {
+ public:
+  explicit ContentsPanel(wxWindow* parent);
+  ~ContentsPanel() override;
+
+  // Shows `model` in the tree (after the model was loaded); the tree follows
+  // the model's selection from then on. `model` must outlive the panel.
+  void ShowContents(TocTree& model);
+  // Keeps the controls at the edges they are anchored to.
+  void LayOut();
+  void FocusTree();
+
+  wxTreeCtrl& tree() const { return *tree_; }
+  FlatButton& closeButton() const { return *closeButton_; }
+
+ private:
+  wxStaticText* title_ = nullptr;
+  FlatButton* closeButton_ = nullptr;
+  wxStaticLine* rule_ = nullptr;
+  wxTreeCtrl* tree_ = nullptr;
+  std::unique_ptr<ContentsTreeView> view_;
+};
+
+}  // namespace ebook

@@ -1,0 +1,109 @@
+#include "search/ui/SearchPanel.h"
+
+#include <wx/button.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+
+#include "common/ui/BookText.h"
+#include "common/ui/FlatButton.h"
+#include "common/ui/PanelParts.h"
+#include "common/ui/UserMessages.h"
+#include "settings/BookSettings.h"
+
+namespace ebook {
+
+namespace {
+
+constexpr int kStatusHeight = 18;
+constexpr int kFindInPageWidth = 105;
+constexpr int kSearchButtonWidth = 59;
+constexpr int kButtonHeight = 17;
+
+}  // namespace
+
+SearchPanel::SearchPanel(wxWindow* parent, const BookImage& image, Hooks hooks)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "search") {
+  title_ = MakeBoldCaption(this, "Search", wxPoint(16, 8));
+  closeButton_ = MakeCloseButton(this, "closeSearch", wxPoint(214, 2));
+  rules_[0] = new wxStaticLine(this, wxID_ANY, wxPoint(8, 24), wxSize(218, 2));
+  rules_[1] = new wxStaticLine(this, wxID_ANY, wxPoint(8, 80), wxSize(218, 2));
+  rules_[2] = new wxStaticLine(this, wxID_ANY, wxPoint(8, 152), wxSize(218, 2));
+  pageCaption_ = new wxStaticText(this, wxID_ANY, "Search current page:", wxPoint(8, 32));
+  findInPageButton_ = new wxButton(this, wxID_ANY, "Search this page", wxPoint(8, 56),
+                                   wxSize(kFindInPageWidth, kButtonHeight), wxBU_EXACTFIT,
+                                   wxDefaultValidator, "findInPage");
+  findInPageButton_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) {
+    // The caption comes from the settings; the button grows to hold it.
+    const int width = std::max(kFindInPageWidth, findInPageButton_->GetBestSize().x);
+    if (findInPageButton_->GetSize().x != width) findInPageButton_->SetSize(width, kButtonHeight);
+  });
+  queryCaption_ = new wxStaticText(this, wxID_ANY, "Search all pages for:", wxPoint(8, 88));
+  queryField_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, 104), wxSize(221, 21),
+                               wxTE_PROCESS_ENTER, wxDefaultValidator, "query");
+  searchButton_ =
+      new wxButton(this, wxID_ANY, "", wxPoint(170, 128), wxSize(kSearchButtonWidth, kButtonHeight),
+                   wxBU_EXACTFIT, wxDefaultValidator, "searchAllPages");
+  resultsCaption_ = new wxStaticText(this, wxID_ANY, "Search results:", wxPoint(8, 166));
+  resultsTree_ = new wxTreeCtrl(
+      this, wxID_ANY, wxPoint(0, 185), wxSize(236, 180),
+      wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS,
+      wxDefaultValidator, "results");
+  resultsTree_->SetIndent(19);
+  resultsTree_->AddRoot("");
+  statusStrip_ = new wxPanel(this, wxID_ANY, wxPoint(0, 365), wxSize(236, kStatusHeight),
+                             wxBORDER_NONE, "status");
+  statusText_ = new wxStaticText(statusStrip_, wxID_ANY, "", wxPoint(8, 3));
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    LayOut();
+  });
+  findInPageButton_->Bind(wxEVT_BUTTON, [find = std::move(hooks.findInPage)](wxCommandEvent&) {
+    if (find) find();
+  });
+
+  runner_ = std::make_unique<SearchRunner>(
+      SearchRunner::Controls{queryField_, searchButton_, resultsTree_, statusText_}, image,
+      std::move(hooks.locationPrefix), std::move(hooks.openResult),
+      [](const std::string& message) { ReportError(message); });
+  Hide();
+  LayOut();
+}
+
+SearchPanel::~SearchPanel() {
+  // The runner's worker goes before the controls it fills.
+  runner_.reset();
+}
+
+void SearchPanel::SetCaptions(const BookSettings& settings, const wxString& searchButtonCaption) {
+  pageCaption_->SetLabel(ToWx(settings.searchTexts[0]));
+  findInPageButton_->SetLabel(ToWx(settings.searchTexts[1]));
+  queryCaption_->SetLabel(ToWx(settings.searchTexts[2]));
+  searchButton_->SetLabel(searchButtonCaption);
+  resultsCaption_->SetLabel(ToWx(settings.searchTexts[3]));
+  closeButton_->SetToolTip(ToWx(settings.searchTexts[4]));
+}
+
+void SearchPanel::LayOut() {
+  const wxSize size = GetClientSize();
+  const int w = std::max(size.x, 1);
+  const int h = std::max(size.y, 1);
+  closeButton_->SetSize(w - 22, 2, 20, 17);
+  const int lineWidth = std::max(w - 18, 1);
+  rules_[0]->SetSize(8, 24, lineWidth, 2);
+  rules_[1]->SetSize(8, 80, lineWidth, 2);
+  rules_[2]->SetSize(8, 152, lineWidth, 2);
+  queryField_->SetSize(8, 104, std::max(w - 15, 1), -1);
+  // Kept 7 pixels from the right edge, at least as wide as designed.
+  const int buttonWidth = std::max(kSearchButtonWidth, searchButton_->GetBestSize().x);
+  searchButton_->SetSize(w - 7 - buttonWidth, 128, buttonWidth, kButtonHeight);
+  resultsTree_->SetSize(0, 185, w, std::max(h - 185 - kStatusHeight, 1));
+  statusStrip_->SetSize(0, h - kStatusHeight, w, kStatusHeight);
+}
+
+void SearchPanel::FocusResults() { resultsTree_->SetFocus(); }
+
+}  // namespace ebook

@@ -1,0 +1,97 @@
+// The main window's answers to the pane's events and to the contents and
+// link commands, and its closing.
+
+#include <wx/app.h>
+
+#include "common/ui/BookText.h"
+#include "common/ui/UserMessages.h"
+#include "delivery/ui/WebKitPane.h"
+#include "navigation/ui/ContentsPanel.h"
+#include "search/ui/SearchHighlight.h"
+#include "viewer/ui/BookBookmark.h"
+#include "viewer/ui/MainWindow.h"
+#include "viewer/ui/ReadingReports.h"
+#include "viewer/ui/SidePanel.h"
+#include "viewer/ui/SystemOpen.h"
+
+namespace ebook {
+
+void MainWindow::OnBeforeNavigate(const std::string& url, bool& cancel) {
+  // A command whose action fails still keeps the page where it is.
+  cancel = ParseLinkCommand(url).has_value();
+  const NavigationDecision decision = links_.BeforeNavigate(url, pane_->LocationURL());
+  cancel = decision.cancel;
+  if (decision.currentPageText) contents_.SetCurrentPageText(*decision.currentPageText);
+}
+
+void MainWindow::OnDocumentComplete() {
+  ReportPageLoaded(pane_->LocationURL(), !pageLoaded_);
+  pane_->ActivateBrowserUI();
+  if (sidePanel_->searchShown()) sidePanel_->search().FocusResults();
+  if (pageLoaded_ && sidePanel_->contentsShown()) sidePanel_->contents().FocusTree();
+  pageLoaded_ = true;
+}
+
+void MainWindow::OnHistoryChanged(int command, bool enable) {
+  if (!settings_.HistoryPaging()) return;
+  if (command == WebKitPane::kCommandForward) forwardAvailable_ = enable;
+  if (command == WebKitPane::kCommandBack) backAvailable_ = enable;
+}
+
+void MainWindow::ContentsBridge::Navigate(const std::string& address) {
+  window.pane_->Navigate(address);
+}
+
+void MainWindow::ContentsBridge::FocusContentsIfShown() {
+  if (window.pageLoaded_ && window.sidePanel_->contentsShown())
+    window.sidePanel_->contents().FocusTree();
+}
+
+void MainWindow::LinkBridge::ShowMessage(const std::string& text) {
+  ebook::ShowMessage(text, FromWx(wxTheApp->GetAppDisplayName()));
+}
+
+void MainWindow::LinkBridge::Open(const std::string& target) { OpenWithSystem(target); }
+
+void MainWindow::ReadBookmark() { storedBookmark_ = ReadBookBookmark(bookmarks_, settings_); }
+
+void MainWindow::SaveBookmark() {
+  SaveBookBookmark(bookmarks_, settings_, pane_ ? pane_->LocationURL() : std::string());
+}
+
+void MainWindow::OnClose(wxCloseEvent& event) {
+  if (closing_) {
+    // Already closing (its message box is open): nothing more to do.
+    if (event.CanVeto()) event.Veto();
+    return;
+  }
+  closing_ = true;
+  if (settings_.AutoAdvance()) EnableAutoAdvance(false);
+  if (settings_.bookmark) {
+    // A bookmark that cannot be saved is reported, but the book still closes.
+    try {
+      SaveBookmark();
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
+  if (!settings_.closeMessage.empty())
+    ebook::ShowMessage(settings_.closeMessage, FromWx(wxTheApp->GetAppDisplayName()));
+  Destroy();
+  // Closing may come from a page's command inside an engine callback, which
+  // is no GTK event: make sure the idle time that deletes the window runs.
+  wxWakeUpIdle();
+}
+
+void MainWindow::TearDown() {
+  autoAdvance_.Stop();
+  if (sidePanel_) sidePanel_->search().EndSearching();
+  highlight_.reset();
+  if (pane_) {
+    pane_->Stop();
+    pane_->Destroy();
+  }
+  delivery_.TearDown();
+}
+
+}  // namespace ebook

@@ -1,0 +1,59 @@
+#include "viewer/ui/SidePanel.h"
+
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include "common/ui/FlatButton.h"
+#include "navigation/ui/ContentsPanel.h"
+
+namespace ebook {
+
+namespace {
+
+constexpr int kPanelBorder = 2;
+constexpr int kDesignedWidth = 240;
+
+}  // namespace
+
+SidePanel::SidePanel(wxSplitterWindow* splitter, const BookImage& image,
+                     SearchPanel::Hooks searchHooks)
+    : wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxSize(kDesignedWidth, -1), wxBORDER_NONE,
+              "sidePanel"),
+      splitter_(splitter) {
+  search_ = new SearchPanel(this, image, std::move(searchHooks));
+  contents_ = new ContentsPanel(this);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(search_, 1, wxEXPAND | wxALL, kPanelBorder);
+  sizer->Add(contents_, 1, wxEXPAND | wxALL, kPanelBorder);
+  SetSizer(sizer);
+  search_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  contents_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  Hide();
+}
+
+bool SidePanel::searchShown() const { return search_->IsShown(); }
+
+bool SidePanel::contentsShown() const { return contents_->IsShown(); }
+
+void SidePanel::ShowPage(bool contents) {
+  contents_->Show(contents);
+  search_->Show(!contents);
+  Show();
+  // Unsplit, the splitter's only window is the pane.
+  if (!splitter_->IsSplit())
+    splitter_->SplitVertically(this, splitter_->GetWindow1(), FromDIP(kDesignedWidth));
+  Layout();
+  if (contents)
+    contents_->LayOut();
+  else
+    search_->LayOut();
+}
+
+void SidePanel::Close() {
+  if (splitter_->IsSplit()) splitter_->Unsplit(this);
+  Hide();
+  contents_->Hide();
+  search_->Hide();
+}
+
+}  // namespace ebook
