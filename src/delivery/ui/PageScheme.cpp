@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "common/ui/UserMessages.h"
 #include "delivery/BookAddress.h"
 #include "delivery/PageRequest.h"
-#include "common/ui/UserMessages.h"
 
 namespace ebook {
 
@@ -43,9 +43,10 @@ void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
   PageReply reply;
   try {
     reply = AnswerPageRequest(*source.image, *source.registry, uri);
-  } catch (const std::exception& e) {
+  } catch (...) {
+    // Nothing may pass through the engine's C code.
     reply.status = PageReply::Status::kFailed;
-    reply.error = e.what();
+    reply.error = MessageOf(std::current_exception());
   }
   switch (reply.status) {
     case PageReply::Status::kServed: {

@@ -76,7 +76,7 @@ class WebKitPane {
   void ActivateBrowserUI();
   bool HasDocument() const { return hasDocument_; }
 
-  // Input filtering inside the page (DATA switch 10).
+  // Input filtering inside the page, as the settings ask.
   void SetInputFilter(bool on) { filter_.SetOn(on); }
   const InputFilter& inputFilter() const { return filter_; }
   // Folder mode: navigations to files of `folder` that miss only by letter
