@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "common/AsciiText.h"
 #include "delivery/BookAddress.h"
 #include "container/BookImage.h"
 

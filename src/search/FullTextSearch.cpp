@@ -1,5 +1,6 @@
 #include "search/FullTextSearch.h"
 
+#include "common/AsciiText.h"
 #include "search/FoldedFind.h"
 #include "container/BookImage.h"
 

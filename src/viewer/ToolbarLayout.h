@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "container/EntryNames.h"
+
 namespace ebook {
 
 struct BookSettings;
@@ -39,7 +41,6 @@ inline constexpr std::array<ToolbarButtonSpec, 10> kToolbarButtons{{
     {ToolbarCommand::Exit, 8, 8, 9, "B9.ORVC", "SpeedButton9"},
 }};
 
-inline constexpr char kLogoEntry[] = "LOGO.ORVC";
 inline constexpr int kDesignedLogoWidth = 48;
 
 // The placing-order index of the button whose picture entry is

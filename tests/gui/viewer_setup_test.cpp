@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "../unit/TestBook.h"
+#include "../support/TestBook.h"
 #include "Viewer.h"
 #include "delivery/BookAddress.h"
 #include "navigation/TocStream.h"

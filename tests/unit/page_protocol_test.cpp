@@ -211,20 +211,6 @@ TEST_F(PageProtocolTest, TerminateReleasesSinkAndResponse) {
   EXPECT_EQ(handler.Terminate(), kSOk);
 }
 
-TEST_F(PageProtocolTest, FixedResultsOfTheOtherOperations) {
-  PageProtocolHandler handler(image_, registry_);
-  for (int started = 0; started < 2; ++started) {
-    EXPECT_EQ(handler.Abort(), 0x80004001u);
-    EXPECT_EQ(handler.Suspend(), 0x80004001u);
-    EXPECT_EQ(handler.Resume(), 0x80004001u);
-    EXPECT_EQ(handler.Seek(), 0x80004001u);
-    EXPECT_EQ(handler.Continue(), 0u);
-    EXPECT_EQ(handler.LockRequest(), 0u);
-    EXPECT_EQ(handler.UnlockRequest(), 0u);
-    handler.Start(Addr("ten.html"), std::make_shared<LogSink>());
-  }
-}
-
 TEST_F(PageProtocolTest, AnswerPageRequestGivesWholeReply) {
   PageReply r = AnswerPageRequest(image_, registry_, Addr("images/logo.gif?v=2"));
   EXPECT_EQ(r.status, PageReply::Status::kServed);

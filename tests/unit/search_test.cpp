@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AsciiText.h"
 #include "TestBook.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"

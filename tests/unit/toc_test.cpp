@@ -281,7 +281,7 @@ TEST(TocStream, ReadCountedString) {
       {I32(4) + "abc", "", true},      {"\x03", "", true},
   };
   for (const auto& c : cases) {
-    TocReader in(c.bytes);
+    ByteReader in(c.bytes);
     EXPECT_EQ(ReadCountedString(in), c.text);
     EXPECT_EQ(in.failed(), c.failed);
   }

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/AsciiText.h"
 #include "delivery/BookAddress.h"
 #include "delivery/ui/PrintPreview.h"
 #include "container/BookImage.h"

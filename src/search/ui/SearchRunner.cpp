@@ -11,6 +11,7 @@
 #include <exception>
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "container/BookImage.h"
 
 namespace ebook {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "container/EntryNames.h"
 #include "delivery/PageProtocolRegistry.h"
 #include "navigation/ContentsNavigator.h"
 #include "navigation/LinkCommands.h"
@@ -42,8 +43,6 @@ class SearchRunner;
 class FlatButton;
 class AboutBox;
 class WebKitPane;
-
-inline constexpr char kContentsEntry[] = "XTOC.ORVC";
 
 // The frame style the settings ask for (switches 28, 30, 31, 32); the designed
 // sizeable frame for a book without settings.

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "common/AsciiText.h"
 #include "delivery/ui/WebKitPane.h"
 #include "settings/ColourText.h"
 #include "container/BookImage.h"
@@ -98,7 +99,7 @@ void MainWindow::ApplyLogo() {
 void MainWindow::ApplyButtonPictures() {
   for (int number = 1; number <= 10; ++number) {
     std::string bytes;
-    image_.GetEntry("B" + std::to_string(number) + ".ORVC", bytes);
+    image_.GetEntry(ButtonPictureEntry(number), bytes);
     if (bytes.empty()) continue;
     const int index = ToolbarButtonByPicture(number);
     const wxBitmap picture = BitmapFromBookBytes(bytes, true);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "common/AsciiText.h"
 #include "settings/ColourText.h"
 #include "settings/IniText.h"
 #include "container/BookImage.h"
