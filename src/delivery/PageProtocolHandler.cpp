@@ -47,7 +47,6 @@ PageProtocolHandler::PageProtocolHandler(const BookImage& image, const PageProto
 HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink) {
   if (!IsBookAddress(address)) return kInetEUseDefaultProtocolHandler;
 
-  requestAddress_.assign(address);
   bytesDelivered_ = 0;
   sink_ = std::move(sink);
   response_.clear();

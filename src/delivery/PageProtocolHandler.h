@@ -45,14 +45,11 @@ class PageProtocolHandler {
   // handler that holds no response), else kSOk.
   HResult Read(void* buffer, std::size_t count, std::size_t& bytesRead);
 
-  const std::string& requestAddress() const { return requestAddress_; }
-  std::size_t bytesDelivered() const { return bytesDelivered_; }
   std::size_t responseSize() const { return responseSize_; }
 
  private:
   const BookImage& image_;
   const PageProtocolRegistry& registry_;
-  std::string requestAddress_;
   std::size_t bytesDelivered_ = 0;
   std::size_t responseSize_ = 0;
   std::shared_ptr<ProtocolSink> sink_;

@@ -90,7 +90,6 @@ TEST_F(PageProtocolTest, DeclinesAddressesOutsideTheBookAndTouchesNothing) {
     EXPECT_EQ(handler.Start(address, sink), kInetEUseDefaultProtocolHandler) << address;
     EXPECT_TRUE(sink->log.empty()) << address;
     EXPECT_EQ(sink.use_count(), 1) << "a declining handler keeps no sink: " << address;
-    EXPECT_EQ(handler.requestAddress(), "");
     char buf[16];
     std::size_t got = 99;
     EXPECT_EQ(handler.Read(buf, sizeof buf, got), kSFalse);

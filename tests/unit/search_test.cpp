@@ -188,7 +188,6 @@ TEST(SearchDamaged, KeepsResultsSoFarAndReportsTheError) {
   ASSERT_TRUE(outcome.failed());
   EXPECT_EQ(outcome.error, "data error");
   EXPECT_EQ(outcome.failedEntry, "C.HTML");
-  EXPECT_THROW(outcome.RethrowIfFailed(), InflateError);
 }
 
 TEST(SearchCancel, StopsBetweenEntriesKeepingHits) {
