@@ -99,7 +99,7 @@ first=$("$tool" search "$book" lantern | head -1 | cut -f1)
 click_button 7
 check "search panel again" shot 6-search-empty differs 5-next 6-search-empty "$panel"
 seen=$(events_now)
-click_at 60 $((strip + 2 + 104 + 10))  # Edit1
+click_at 60 $((strip + 2 + 104 + 10))  # the query field
 xdotool type --delay 20 lantern
 xdotool key Return
 check "search finished with the tool's count" \
