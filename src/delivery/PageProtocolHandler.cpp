@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "common/AsciiText.h"
+#include "common/Occurrences.h"
 #include "delivery/BookAddress.h"
 #include "container/BookImage.h"
 
@@ -28,17 +29,7 @@ std::string PageNameFromAddress(std::string_view address) {
     const std::size_t start = host + kBookHost.size() + 1;
     if (start < address.size()) rest = address.substr(start);
   }
-  std::string name;
-  name.reserve(rest.size());
-  for (std::size_t i = 0; i < rest.size();) {
-    if (rest.compare(i, 3, "%20") == 0) {
-      name += ' ';
-      i += 3;
-    } else {
-      name += rest[i++];
-    }
-  }
-  return name;
+  return ReplaceAll(rest, "%20", " ");
 }
 
 PageProtocolHandler::PageProtocolHandler(const BookImage& image, const PageProtocolRegistry& registry)
