@@ -73,8 +73,8 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
   if (file.get() < 0) ThrowFileError(errno, "Cannot create", path);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = Retrying(
-        [&] { return ::write(file.get(), bytes.data() + done, bytes.size() - done); });
+    const ssize_t n =
+        Retrying([&] { return ::write(file.get(), bytes.data() + done, bytes.size() - done); });
     if (n < 0) ThrowFileError(errno, "Cannot write", path);
     done += static_cast<std::size_t>(n);
   }

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The page's own folder comes from a stored name that passed the safety
   // check; backslashes never stand in it.
-  const bool folderClean = folder.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
+  const bool folderClean =
+      folder.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
 
   for (const std::string& reference : ebook::FindReferences(rest, html)) {
     Check(reference.size() <= rest.size());

@@ -23,8 +23,8 @@ inline std::string PageRecord(std::string_view page) {
 
 // One record up to its child count; the children's records follow it.
 inline std::string Rec(std::string_view caption, std::int32_t level, std::string_view data,
-                std::int32_t children, std::int32_t image = 0, std::int32_t state = 0,
-                std::int32_t selected = 0) {
+                       std::int32_t children, std::int32_t image = 0, std::int32_t state = 0,
+                       std::int32_t selected = 0) {
   return I32(static_cast<std::int32_t>(caption.size())) + std::string(caption) + I32(level) +
          I32(image) + I32(state) + I32(selected) + I32(static_cast<std::int32_t>(data.size())) +
          std::string(data) + I32(children);

@@ -48,7 +48,8 @@ TEST_F(FileIoTest, WholeFilesRoundTripAndFailuresNameTheFile) {
       f.run();
       ADD_FAILURE() << f.what << ": no error";
     } catch (const std::system_error& e) {
-      EXPECT_NE(std::string(e.what()).find(f.text), std::string::npos) << f.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(f.text), std::string::npos)
+          << f.what << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(dir_.string()), std::string::npos) << f.what;
     }
   }

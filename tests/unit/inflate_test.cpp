@@ -1,9 +1,10 @@
+#include "container/Inflate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TestBook.h"
-#include "container/Inflate.h"
 
 namespace ebook {
 namespace {

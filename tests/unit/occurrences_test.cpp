@@ -1,11 +1,11 @@
+#include "common/Occurrences.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "common/Occurrences.h"
 
 namespace ebook {
 namespace {
