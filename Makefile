@@ -4,8 +4,10 @@ BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
+# Warnings are errors in the builds `make test` makes.
+WERROR     ?= OFF
 
-.PHONY: all deps build run test test-unit test-asan test-fuzz bench sample clean
+.PHONY: all deps build run test test-unit test-asan test-fuzz format-check bench sample clean
 
 all: build
 
@@ -13,7 +15,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 sample: build
@@ -23,20 +25,27 @@ sample: build
 run: sample
 	@scripts/run-sample.sh $(BUILD)/sample-book
 
+test: WERROR = ON
 test: build test-asan test-fuzz
 	@scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j 1
+	@$(MAKE) --no-print-directory format-check
 
 test-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEBOOK_GUI=OFF -DEBOOK_BENCH=OFF \
-	  -DEBOOK_SANITIZE=address,undefined >/dev/null
+	  -DEBOOK_SANITIZE=address,undefined -DEBOOK_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(BUILD_ASAN)/tests/unit_tests --gtest_brief=1
 
 test-fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_GUI=OFF \
-	  -DEBOOK_TESTS=OFF -DEBOOK_BENCH=OFF -DEBOOK_FUZZ=ON -DEBOOK_SANITIZE=address,undefined >/dev/null
+	  -DEBOOK_TESTS=OFF -DEBOOK_BENCH=OFF -DEBOOK_FUZZ=ON -DEBOOK_SANITIZE=address,undefined \
+	  -DEBOOK_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	@scripts/run-fuzzers.sh $(BUILD_FUZZ)/tests/fuzz $(FUZZ_SECONDS)
+
+# Every C++ file must already be as clang-format (the checked-in .clang-format) writes it.
+format-check:
+	@find src tools tests bench -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; scripts/with-display.sh $$b; done

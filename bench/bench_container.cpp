@@ -9,7 +9,7 @@
 
 #include "container/BookImage.h"
 #include "delivery/PageFolder.h"
-#include "container/ProcessBook.h"
+#include "common/FileIo.h"
 #include "container/Inflate.h"
 #include <map>
 
@@ -126,7 +126,7 @@ void BM_InflateAndWriteAll(benchmark::State& state) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       const auto slash = names[i].rfind('/');
       std::filesystem::create_directories(dir / names[i].substr(0, slash));
-      ebook::StringToFile(ebook::Inflate(stored[i]), dir / names[i]);
+      ebook::WriteWholeFile(dir / names[i], ebook::Inflate(stored[i]));
     }
   }
 }

@@ -1,8 +1,9 @@
 #include "ToolSupport.h"
 
-#include <exception>
-
-#include "container/ProcessBook.h"
+#include "common/FileIo.h"
+#include "container/ContainerWriter.h"
+#include "container/Inflate.h"
+#include "navigation/ContentsOutline.h"
 
 namespace ebook::tool {
 
@@ -21,6 +22,18 @@ void Fail(const std::string& message) { std::fprintf(stderr, "ebook-tool: %s\n",
 int Usage(const char* synopsis) {
   std::fprintf(stderr, "usage: ebook-tool %s\n", synopsis);
   return kUsage;
+}
+
+int ExitCodeFor(const std::exception& error) {
+  if (dynamic_cast<const InflateError*>(&error)) return kDamaged;
+  if (dynamic_cast<const PackError*>(&error) || dynamic_cast<const OutlineError*>(&error))
+    return kUsage;
+  return kNoInput;
+}
+
+int FailWith(const std::string& message, const std::exception& error) {
+  Fail(message);
+  return ExitCodeFor(error);
 }
 
 }  // namespace ebook::tool

@@ -2,6 +2,7 @@
 // Shared pieces of ebook-tool's commands.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "Commands.h"
@@ -18,5 +19,13 @@ void Fail(const std::string& message);
 
 // Prints the usage line of one command and returns kUsage.
 int Usage(const char* synopsis);
+
+// The one place exceptions become exit codes: damaged stored data kDamaged,
+// a source folder the writer refuses kUsage, anything else (a file that cannot
+// be read or written) kNoInput.
+int ExitCodeFor(const std::exception& error);
+
+// Prints `message` as Fail does and returns ExitCodeFor(error).
+int FailWith(const std::string& message, const std::exception& error);
 
 }  // namespace ebook::tool

@@ -30,8 +30,7 @@ int CmdCat(const Args& args) {
       return kNotFound;
     }
   } catch (const InflateError& e) {
-    Fail("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.what());
-    return kDamaged;
+    return FailWith("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.what(), e);
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   return kOk;
@@ -54,11 +53,7 @@ int CmdExtract(const Args& args) {
       Fail("skipped '" + name + "': its name leads outside the folder");
     if (!skipped.empty()) return kNotFound;
   } catch (const InflateError& e) {
-    Fail(std::string("damaged entry in ") + args[0] + ": " + e.what());
-    return kDamaged;
-  } catch (const std::exception& e) {
-    Fail(e.what());
-    return kNoInput;
+    return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
   }
   return kOk;
 }

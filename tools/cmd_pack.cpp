@@ -16,12 +16,15 @@
 #include <map>
 
 #include "ToolSupport.h"
+#include "common/AsciiText.h"
+#include "common/FileIo.h"
+#include "container/ContainerWriter.h"
+#include "container/EntryNames.h"
+#include "container/Inflate.h"
+#include "container/ProcessBook.h"
+#include "delivery/PageFolder.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
-#include "container/ContainerWriter.h"
-#include "container/Inflate.h"
-#include "delivery/PageFolder.h"
-#include "container/ProcessBook.h"
 
 namespace ebook::tool {
 
@@ -34,12 +37,12 @@ constexpr char kBookFolder[] = "_book";
 // The internal entries that have a file of their own in `_book/`.
 const std::map<std::string, std::string>& InternalFiles() {
   static const std::map<std::string, std::string> files = [] {
-    std::map<std::string, std::string> m = {{"settings.ini", "XSE1.ORVC"},
-                                            {"splash.bmp", "XSE0.ORVC"},
-                                            {"splash.txt", "XSEI.ORVC"},
-                                            {"logo.bmp", "LOGO.ORVC"}};
-    for (int i = 1; i <= 10; ++i)
-      m["b" + std::to_string(i) + ".bmp"] = "B" + std::to_string(i) + ".ORVC";
+    std::map<std::string, std::string> m = {{"settings.ini", kSettingsEntry},
+                                            {"splash.bmp", kSplashPictureEntry},
+                                            {"splash.txt", kSplashTimeEntry},
+                                            {"logo.bmp", kLogoEntry}};
+    for (int i = 1; i <= kButtonPictureCount; ++i)
+      m["b" + std::to_string(i) + ".bmp"] = ButtonPictureEntry(i);
     return m;
   }();
   return files;
@@ -47,9 +50,7 @@ const std::map<std::string, std::string>& InternalFiles() {
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   fs::create_directories(path.parent_path());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
-    throw std::runtime_error("cannot write " + path.string());
+  WriteWholeFile(path, bytes);
 }
 
 }  // namespace
@@ -85,15 +86,14 @@ int CmdPack(const Args& args) {
     for (const auto& [file, entry] : InternalFiles())
       if (fs::is_regular_file(book / file)) internal[entry] = ReadWholeFile(book / file);
     // Editors end files with a line break; the splash time is a bare number.
-    if (auto seconds = internal.find("XSEI.ORVC"); seconds != internal.end())
+    if (auto seconds = internal.find(kSplashTimeEntry); seconds != internal.end())
       seconds->second = std::string(TrimControl(seconds->second));
     if (fs::is_regular_file(book / "contents.txt")) {
       try {
-        internal["XTOC.ORVC"] =
+        internal[kContentsEntry] =
             WriteTocStream(ParseContentsOutline(ReadWholeFile(book / "contents.txt")));
       } catch (const OutlineError& e) {
-        Fail((book / "contents.txt").string() + ": " + e.what());
-        return kUsage;
+        return FailWith((book / "contents.txt").string() + ": " + e.what(), e);
       }
     }
     if (fs::is_directory(book / "extra"))
@@ -101,8 +101,7 @@ int CmdPack(const Args& args) {
         if (f.is_regular_file())
           internal[AsciiUpper(f.path().filename().string())] = ReadWholeFile(f.path());
   } catch (const std::exception& e) {
-    Fail(e.what());
-    return kNoInput;
+    return FailWith(e.what(), e);
   }
   for (auto& [name, content] : internal) entries.push_back({name, std::move(content)});
 
@@ -110,19 +109,12 @@ int CmdPack(const Args& args) {
   try {
     image = BuildBookImage(viewerImage.ProgramBytes(), std::move(entries));
   } catch (const PackError& e) {
-    Fail(src.string() + ": " + e.what());
-    return kUsage;
+    return FailWith(src.string() + ": " + e.what(), e);
   }
-  const fs::path temp = out.string() + ".part";
   try {
-    WriteFile(temp, image);
-    fs::permissions(temp, fs::perms(0755));
-    fs::rename(temp, out);
+    WriteFileAtomically(out, image, fs::perms(0755));
   } catch (const std::exception& e) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    Fail(std::string("cannot write ") + out.string() + ": " + e.what());
-    return kNoInput;
+    return FailWith(std::string("cannot write ") + out.string() + ": " + e.what(), e);
   }
   return kOk;
 }
@@ -155,7 +147,7 @@ int CmdUnpack(const Args& args) {
         continue;
       }
       if (IsInternalEntry(name)) {
-        if (name == "XTOC.ORVC") {
+        if (name == kContentsEntry) {
           // The outline is written only when it gives back the very same stream.
           TocTree tree;
           if (LoadTree(tree, content) == TocLoadStatus::kComplete &&
@@ -181,11 +173,7 @@ int CmdUnpack(const Args& args) {
       WriteFile(dir / name, content);
     }
   } catch (const InflateError& e) {
-    Fail(std::string("damaged entry in ") + args[0] + ": " + e.what());
-    return kDamaged;
-  } catch (const std::exception& e) {
-    Fail(e.what());
-    return kNoInput;
+    return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
   }
   return status;
 }

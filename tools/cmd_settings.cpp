@@ -18,9 +18,9 @@ int CmdSettings(const Args& args) {
   try {
     s = ReadBookSettings(image);
   } catch (const InflateError& e) {
-    Fail("settings entry " + std::string(kSettingsEntry) + " in " + args[0] +
-         " is damaged: " + e.what());
-    return kDamaged;
+    return FailWith("settings entry " + std::string(kSettingsEntry) + " in " + args[0] +
+                        " is damaged: " + e.what(),
+                    e);
   }
 
   std::ostream& out = std::cout;

@@ -7,9 +7,18 @@
 #include "ToolSupport.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
+#include "container/EntryNames.h"
 #include "container/Inflate.h"
 
 namespace ebook::tool {
+
+namespace {
+
+std::string Damaged(const std::string& book) {
+  return std::string("entry '") + kContentsEntry + "' in " + book + " is damaged: ";
+}
+
+}  // namespace
 
 int CmdToc(const Args& args) {
   if (args.size() != 1) return Usage("toc BOOK");
@@ -19,10 +28,9 @@ int CmdToc(const Args& args) {
 
   std::string stream;
   try {
-    if (!image.GetEntry("XTOC.ORVC", stream)) return kOk;
+    if (!image.GetEntry(kContentsEntry, stream)) return kOk;
   } catch (const InflateError& e) {
-    Fail("entry 'XTOC.ORVC' in " + book + " is damaged: " + e.what());
-    return kDamaged;
+    return FailWith(Damaged(book) + e.what(), e);
   }
 
   // What could be read is printed even when the stream is damaged further on.
@@ -35,11 +43,11 @@ int CmdToc(const Args& args) {
     case TocLoadStatus::kComplete:
       return kOk;
     case TocLoadStatus::kTruncated:
-      Fail("entry 'XTOC.ORVC' in " + book + " is damaged: the contents end early, after " +
+      Fail(Damaged(book) + "the contents end early, after " +
            std::to_string(tree.Count()) + " entries");
       return kDamaged;
     case TocLoadStatus::kTooDeep:
-      Fail("entry 'XTOC.ORVC' in " + book + " is damaged: contents nested deeper than " +
+      Fail(Damaged(book) + "contents nested deeper than " +
            std::to_string(kMaxTocNesting) + " levels");
       return kDamaged;
   }

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
-#include "Commands.h"
+#include "ToolSupport.h"
 
 namespace {
 
@@ -42,7 +43,12 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2) {
     for (const Command& c : kCommands) {
-      if (std::strcmp(argv[1], c.word) == 0) return c.run(ebook::tool::Args(argv + 2, argv + argc));
+      if (std::strcmp(argv[1], c.word) != 0) continue;
+      try {
+        return c.run(ebook::tool::Args(argv + 2, argv + argc));
+      } catch (const std::exception& e) {
+        return ebook::tool::FailWith(e.what(), e);
+      }
     }
     std::fprintf(stderr, "ebook-tool: unknown command '%s'\n", argv[1]);
   }

@@ -4,51 +4,17 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "common/AsciiText.h"
+#include "common/ByteReader.h"
+#include "common/Occurrences.h"
 #include "container/Inflate.h"
 
 namespace ebook {
 
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::string_view TrimControl(std::string_view text) {
-  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && isControl(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isControl(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 namespace {
 
-constexpr std::uint64_t kNone = ~std::uint64_t{0};
+constexpr std::uint64_t kNone = kNotFound;
 constexpr std::size_t kMaxIndexedName = 1024;
-
-// Bounded little-endian reads: out-of-range reads fail instead of reading past the end.
-struct Reader {
-  std::string_view bytes;
-  bool ok = true;
-  std::uint64_t U(std::uint64_t offset, int width) {
-    if (offset > bytes.size() || bytes.size() - offset < static_cast<std::uint64_t>(width)) {
-      ok = false;
-      return 0;
-    }
-    std::uint64_t v = 0;
-    for (int i = width - 1; i >= 0; --i)
-      v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return v;
-  }
-};
 
 std::optional<std::uint64_t> ElfEnd(std::string_view image) {
   if (image.size() < 52 || image.compare(0, 4,
@@ -57,14 +23,14 @@ std::optional<std::uint64_t> ElfEnd(std::string_view image) {
     return std::nullopt;
   const bool is64 = image[4] == 2;
   if (image[5] != 1) return std::nullopt;  // big-endian viewers do not exist
-  Reader r{image};
-  const std::uint64_t phoff = is64 ? r.U(32, 8) : r.U(28, 4);
-  const std::uint64_t shoff = is64 ? r.U(40, 8) : r.U(32, 4);
-  const std::uint64_t phentsize = r.U(is64 ? 54 : 42, 2);
-  const std::uint64_t phnum = r.U(is64 ? 56 : 44, 2);
-  const std::uint64_t shentsize = r.U(is64 ? 58 : 46, 2);
-  const std::uint64_t shnum = r.U(is64 ? 60 : 48, 2);
-  if (!r.ok) return std::nullopt;
+  ByteReader r(image);
+  const std::uint64_t phoff = is64 ? r.UnsignedAt(32, 8) : r.UnsignedAt(28, 4);
+  const std::uint64_t shoff = is64 ? r.UnsignedAt(40, 8) : r.UnsignedAt(32, 4);
+  const std::uint64_t phentsize = r.UnsignedAt(is64 ? 54 : 42, 2);
+  const std::uint64_t phnum = r.UnsignedAt(is64 ? 56 : 44, 2);
+  const std::uint64_t shentsize = r.UnsignedAt(is64 ? 58 : 46, 2);
+  const std::uint64_t shnum = r.UnsignedAt(is64 ? 60 : 48, 2);
+  if (!r.ok()) return std::nullopt;
   std::uint64_t end = is64 ? 64 : 52;
   auto extend = [&](std::uint64_t off, std::uint64_t len) {
     if (off <= image.size() && len <= image.size() - off) end = std::max(end, off + len);
@@ -73,58 +39,46 @@ std::optional<std::uint64_t> ElfEnd(std::string_view image) {
   extend(shoff, shentsize * shnum);
   for (std::uint64_t i = 0; i < phnum; ++i) {
     const std::uint64_t h = phoff + i * phentsize;
-    const std::uint64_t off = is64 ? r.U(h + 8, 8) : r.U(h + 4, 4);
-    const std::uint64_t len = is64 ? r.U(h + 32, 8) : r.U(h + 16, 4);
-    if (r.ok) extend(off, len);
+    const std::uint64_t off = is64 ? r.UnsignedAt(h + 8, 8) : r.UnsignedAt(h + 4, 4);
+    const std::uint64_t len = is64 ? r.UnsignedAt(h + 32, 8) : r.UnsignedAt(h + 16, 4);
+    if (r.ok()) extend(off, len);
   }
   for (std::uint64_t i = 0; i < shnum; ++i) {
     const std::uint64_t h = shoff + i * shentsize;
-    const std::uint64_t type = r.U(h + 4, 4);
-    const std::uint64_t off = is64 ? r.U(h + 24, 8) : r.U(h + 16, 4);
-    const std::uint64_t len = is64 ? r.U(h + 32, 8) : r.U(h + 20, 4);
-    if (r.ok && type != 8 /* SHT_NOBITS */) extend(off, len);
+    const std::uint64_t type = r.UnsignedAt(h + 4, 4);
+    const std::uint64_t off = is64 ? r.UnsignedAt(h + 24, 8) : r.UnsignedAt(h + 16, 4);
+    const std::uint64_t len = is64 ? r.UnsignedAt(h + 32, 8) : r.UnsignedAt(h + 20, 4);
+    if (r.ok() && type != 8 /* SHT_NOBITS */) extend(off, len);
   }
   return std::min<std::uint64_t>(end, image.size());
 }
 
 std::optional<std::uint64_t> PeEnd(std::string_view image) {
   if (image.size() < 64 || image.compare(0, 2, "MZ") != 0) return std::nullopt;
-  Reader r{image};
-  const std::uint64_t pe = r.U(0x3C, 4);
-  if (!r.ok || pe > image.size() || image.size() - pe < 24 ||
+  ByteReader r(image);
+  const std::uint64_t pe = r.UnsignedAt(0x3C, 4);
+  if (!r.ok() || pe > image.size() || image.size() - pe < 24 ||
       image.compare(pe, 4, std::string_view("PE\0\0", 4)) != 0)
     return std::nullopt;
-  const std::uint64_t sections = r.U(pe + 6, 2);
-  const std::uint64_t optSize = r.U(pe + 20, 2);
+  const std::uint64_t sections = r.UnsignedAt(pe + 6, 2);
+  const std::uint64_t optSize = r.UnsignedAt(pe + 20, 2);
   const std::uint64_t table = pe + 24 + optSize;
   std::uint64_t end = table + sections * 40;
   for (std::uint64_t i = 0; i < sections; ++i) {
-    const std::uint64_t rawSize = r.U(table + i * 40 + 16, 4);
-    const std::uint64_t rawPtr = r.U(table + i * 40 + 20, 4);
-    if (r.ok && rawSize) end = std::max(end, rawPtr + rawSize);
+    const std::uint64_t rawSize = r.UnsignedAt(table + i * 40 + 16, 4);
+    const std::uint64_t rawPtr = r.UnsignedAt(table + i * 40 + 20, 4);
+    if (r.ok() && rawSize) end = std::max(end, rawPtr + rawSize);
   }
-  if (!r.ok) return std::nullopt;
+  if (!r.ok()) return std::nullopt;
   return std::min<std::uint64_t>(end, image.size());
 }
 
-std::vector<std::uint64_t> FindAll(std::string_view image, std::uint64_t from, const char* needle) {
-  std::vector<std::uint64_t> hits;
-  const char* base = image.data();
-  std::uint64_t pos = from;
-  while (pos + kMarkerSize <= image.size()) {
-    const void* hit = memmem(base + pos, image.size() - pos, needle, kMarkerSize);
-    if (!hit) break;
-    const std::uint64_t at = static_cast<const char*>(hit) - base;
-    hits.push_back(at);
-    pos = at + 1;  // markers may overlap ("#1!#1!#")
-  }
-  return hits;
+std::vector<std::uint64_t> FindAll(std::string_view image, std::uint64_t from, const char* marker) {
+  return FindAllOccurrences(image, std::string_view(marker, kMarkerSize), from);
 }
 
 std::uint64_t ScanFrom(std::string_view image, std::uint64_t from, std::string_view key) {
-  if (from > image.size()) return kNone;
-  const void* hit = memmem(image.data() + from, image.size() - from, key.data(), key.size());
-  return hit ? static_cast<const char*>(hit) - image.data() : kNone;
+  return FindOccurrence(image, key, from);
 }
 
 }  // namespace

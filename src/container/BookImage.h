@@ -34,13 +34,6 @@ extern const char kEndMarker[];    // "!2!#"
 inline constexpr unsigned char kNameTerminator = 0xB6;
 inline constexpr std::size_t kMarkerSize = 4;
 
-// Upper-cases the ASCII letters a to z only.
-std::string AsciiUpper(std::string_view text);
-// Lower-cases the ASCII letters A to Z only.
-std::string AsciiLower(std::string_view text);
-// Removes characters of code 32 or below from both ends.
-std::string_view TrimControl(std::string_view text);
-
 // Where the container of an executable image starts: the byte after the ELF or
 // PE program bytes (the overlay), or nullopt for an image of unknown format.
 std::optional<std::uint64_t> FindOverlay(std::string_view image);

@@ -8,6 +8,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "common/AsciiText.h"
+#include "common/Occurrences.h"
 #include "container/Inflate.h"
 
 namespace ebook {
@@ -56,18 +58,6 @@ std::string Compress(std::string_view content, const DeflateSettings& s) {
   return out;
 }
 
-std::vector<std::uint64_t> Occurrences(std::string_view hay, std::string_view needle,
-                                       std::uint64_t from = 0) {
-  std::vector<std::uint64_t> hits;
-  while (from + needle.size() <= hay.size()) {
-    const void* hit = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
-    if (!hit) break;
-    hits.push_back(static_cast<const char*>(hit) - hay.data());
-    from = hits.back() + 1;
-  }
-  return hits;
-}
-
 // The name of an entry whose start or end key stands in the program bytes
 // (the first `programSize` bytes of `image`), or "" when none does.
 template <typename NameSet>
@@ -75,7 +65,7 @@ std::string KeyInProgramBytes(std::string_view image, std::size_t programSize, c
                               std::size_t longest) {
   for (const char* marker : {kStartMarker, kEndMarker}) {
     const bool isStart = marker == kStartMarker;
-    for (std::uint64_t at : Occurrences(image.substr(0, programSize), marker)) {
+    for (std::uint64_t at : FindAllOccurrences(image.substr(0, programSize), marker)) {
       const std::string_view tail = image.substr(at + kMarkerSize, longest + 1);
       for (std::size_t len = 1; len <= std::min(longest, tail.size()); ++len) {
         if (!names.count(tail.substr(0, len))) continue;
@@ -166,7 +156,7 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
 
     const std::uint64_t containerStart = programBytes.size();
     for (std::uint64_t at :
-         Occurrences(image, kStartMarker, containerStart >= 3 ? containerStart - 3 : 0)) {
+         FindAllOccurrences(image, kStartMarker, containerStart >= 3 ? containerStart - 3 : 0)) {
       const std::size_t who = owner(at);
       if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
     }
@@ -175,7 +165,7 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
       throw PackError("the viewer's program bytes hold a key of the entry " + key);
     // End markers that are not an entry's own: an end key of a later entry there shadows it.
     std::size_t next = 0;
-    for (std::uint64_t at : Occurrences(image, kEndMarker, containerStart)) {
+    for (std::uint64_t at : FindAllOccurrences(image, kEndMarker, containerStart)) {
       while (next < placed.size() && placed[next].end < at) ++next;
       if (next < placed.size() && placed[next].end == at) continue;
       std::string_view tail = std::string_view(image).substr(at + kMarkerSize, longest);
@@ -262,7 +252,7 @@ std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
       !key.empty())
     problems.push_back({key, "the program bytes hold a key of this entry"});
 
-  for (std::uint64_t at : Occurrences(bytes, kStartMarker, containerStart)) {
+  for (std::uint64_t at : FindAllOccurrences(bytes, kStartMarker, containerStart)) {
     if (!entryStarts.count(at) && !(containerStart == 0 && at == bytes.find(kStartMarker)))
       problems.push_back({"", "stray start marker at byte " + std::to_string(at)});
   }

@@ -5,7 +5,9 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/AsciiText.h"
 #include "container/BookImage.h"
+#include "common/Occurrences.h"
 #include "common/PercentDecode.h"
 
 namespace ebook {
@@ -109,16 +111,6 @@ void FindStyleReferences(std::string_view text, std::vector<std::string>& out) {
   }
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
-  std::string out;
-  for (auto at = text.find(from); at != std::string_view::npos; at = text.find(from)) {
-    out.append(text.substr(0, at)).append(to);
-    text.remove_prefix(at + from.size());
-  }
-  return out.append(text);
-}
-
 bool HasScheme(std::string_view ref) {
   const auto colon = ref.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
@@ -150,7 +142,7 @@ std::string ResolveReference(std::string_view reference, std::string_view fromFo
   const auto cut = ref.find_first_of("?#");
   if (cut != std::string_view::npos) ref = ref.substr(0, cut);
   if (ref.empty() || HasScheme(ref)) return {};
-  std::string decoded = PercentDecode(ReplaceAll(std::string(ref), "&amp;", "&"));
+  std::string decoded = PercentDecode(ReplaceAll(ref, "&amp;", "&"));
   for (char& c : decoded)
     if (c == '\\') c = '/';
   if (decoded.empty() || decoded.front() == '/' || decoded.find('\0') != std::string::npos)

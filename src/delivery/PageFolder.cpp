@@ -7,7 +7,9 @@
 #include <random>
 #include <system_error>
 
-#include "container/ProcessBook.h"
+#include "common/AsciiText.h"
+#include "common/FileIo.h"
+#include "container/EntryNames.h"
 
 namespace ebook {
 
@@ -25,7 +27,7 @@ bool IsInternalEntry(std::string_view name) {
   if (dot == std::string_view::npos) return false;
   const std::string_view ext = name.substr(dot);
   if (ext.find_first_of("\\:") != std::string_view::npos) return false;
-  return ext == ".ORVC";
+  return ext == kInternalExtension;
 }
 
 bool IsSafeEntryPath(std::string_view name) {
@@ -74,7 +76,9 @@ std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& 
       continue;
     }
     MakeEntryFolders(name, folder);
-    EntryToFile(image, name, folder / name);
+    std::string content;
+    image.GetEntry(name, content);
+    if (!content.empty()) WriteWholeFile(folder / name, content);
   }
   return skipped;
 }
@@ -98,11 +102,8 @@ void ExtractPages(const BookImage& image, std::string& folder) {
   ExtractEntries(image, path);
 }
 
-bool FileOperation(std::string_view operation, bool renameOnCollision, bool noConfirmation,
-                   bool silent, bool simpleProgress, const fs::path& sourcePath,
+bool FileOperation(std::string_view operation, const fs::path& sourcePath,
                    const fs::path& destination) {
-  // The confirmation and progress flags have no meaning without a shell dialog.
-  (void)noConfirmation, (void)silent, (void)simpleProgress;
   try {
     std::error_code ec;
     // "link/" would name the link's target; the folder is the path without
@@ -118,11 +119,7 @@ bool FileOperation(std::string_view operation, bool renameOnCollision, bool noCo
       return !ec;
     }
     if (destination.empty()) return false;
-    fs::path target = destination;
-    if (renameOnCollision && fs::exists(fs::symlink_status(target, ec))) {
-      for (int i = 2; fs::exists(fs::symlink_status(target, ec)); ++i)
-        target = destination.string() + " (" + std::to_string(i) + ")";
-    }
+    const fs::path& target = destination;
     if (word == "COPY") {
       fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
       return !ec;
@@ -138,7 +135,7 @@ bool FileOperation(std::string_view operation, bool renameOnCollision, bool noCo
 }
 
 bool DeleteFolder(const fs::path& path) {
-  return FileOperation("DELETE", false, true, true, false, path, {});
+  return FileOperation("DELETE", path, {});
 }
 
 }  // namespace ebook

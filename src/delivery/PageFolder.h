@@ -51,8 +51,7 @@ void SplitText(std::string_view text, std::string_view separator, std::vector<st
 // the folder `source`. False when `source` is not an existing folder (a link
 // to one does not count), when the word is unknown, or on any failure. Never
 // throws; a deletion never follows links out of the folder.
-bool FileOperation(std::string_view operation, bool renameOnCollision, bool noConfirmation,
-                   bool silent, bool simpleProgress, const std::filesystem::path& source,
+bool FileOperation(std::string_view operation, const std::filesystem::path& source,
                    const std::filesystem::path& destination);
 
 // Silent deletion of the folder `path` and everything in it.

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "container/BookImage.h"
 
 namespace ebook {

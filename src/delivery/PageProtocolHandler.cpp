@@ -4,6 +4,8 @@
 #include <cstring>
 #include <exception>
 
+#include "common/AsciiText.h"
+#include "common/Occurrences.h"
 #include "delivery/BookAddress.h"
 #include "container/BookImage.h"
 
@@ -27,17 +29,7 @@ std::string PageNameFromAddress(std::string_view address) {
     const std::size_t start = host + kBookHost.size() + 1;
     if (start < address.size()) rest = address.substr(start);
   }
-  std::string name;
-  name.reserve(rest.size());
-  for (std::size_t i = 0; i < rest.size();) {
-    if (rest.compare(i, 3, "%20") == 0) {
-      name += ' ';
-      i += 3;
-    } else {
-      name += rest[i++];
-    }
-  }
-  return name;
+  return ReplaceAll(rest, "%20", " ");
 }
 
 PageProtocolHandler::PageProtocolHandler(const BookImage& image, const PageProtocolRegistry& registry)
@@ -46,7 +38,6 @@ PageProtocolHandler::PageProtocolHandler(const BookImage& image, const PageProto
 HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink) {
   if (!IsBookAddress(address)) return kInetEUseDefaultProtocolHandler;
 
-  requestAddress_.assign(address);
   bytesDelivered_ = 0;
   sink_ = std::move(sink);
   response_.clear();

@@ -38,28 +38,18 @@ class PageProtocolHandler {
   // complete 0-byte response. An entry that cannot be inflated reports
   // kInetEDownloadFailure with the error's message and no data, and returns it.
   HResult Start(std::string_view address, std::shared_ptr<ProtocolSink> sink);
-  HResult Continue() { return kSOk; }
-  HResult Abort() { return kENotImpl; }
   // Releases the response and the sink.
   HResult Terminate();
-  HResult Suspend() { return kENotImpl; }
-  HResult Resume() { return kENotImpl; }
   // Copies up to `count` next bytes of the response into `buffer`. kSFalse
   // once every byte has been delivered (also for all later reads, and for a
   // handler that holds no response), else kSOk.
   HResult Read(void* buffer, std::size_t count, std::size_t& bytesRead);
-  HResult Seek() { return kENotImpl; }
-  HResult LockRequest() { return kSOk; }
-  HResult UnlockRequest() { return kSOk; }
 
-  const std::string& requestAddress() const { return requestAddress_; }
-  std::size_t bytesDelivered() const { return bytesDelivered_; }
   std::size_t responseSize() const { return responseSize_; }
 
  private:
   const BookImage& image_;
   const PageProtocolRegistry& registry_;
-  std::string requestAddress_;
   std::size_t bytesDelivered_ = 0;
   std::size_t responseSize_ = 0;
   std::shared_ptr<ProtocolSink> sink_;

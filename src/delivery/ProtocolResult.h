@@ -11,7 +11,6 @@ using HResult = std::uint32_t;
 
 inline constexpr HResult kSOk = 0;
 inline constexpr HResult kSFalse = 1;
-inline constexpr HResult kENotImpl = 0x80004001;
 // The request is not ours: the system's own handler should take it.
 inline constexpr HResult kInetEUseDefaultProtocolHandler = 0x800C0011;
 // The entry could not be delivered (damaged stored data, out of memory).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/AsciiText.h"
 #include "container/BookImage.h"
 
 namespace ebook {

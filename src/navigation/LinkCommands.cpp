@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/AsciiText.h"
+#include "common/Occurrences.h"
 #include "container/BookImage.h"
 
 namespace ebook {
@@ -32,22 +34,13 @@ namespace {
 constexpr std::string_view kMarker = "#DO#";
 constexpr std::size_t kWordLength = 5;
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-  return text;
-}
-
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 std::string DecodeLinkText(std::string_view text) {
-  return ReplaceAll(ReplaceAll(std::string(text), "%5C", "\\"), "%20", " ");
+  return ReplaceAll(ReplaceAll(text, "%5C", "\\"), "%20", " ");
 }
 
 std::optional<LinkCommand> ParseLinkCommand(std::string_view url) {

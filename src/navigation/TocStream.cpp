@@ -24,30 +24,7 @@
 
 namespace ebook {
 
-bool TocReader::ReadInt32(std::int32_t& value) {
-  if (failed_ || remaining() < 4) {
-    failed_ = true;
-    return false;
-  }
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-  const std::uint32_t u = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                          std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-  value = static_cast<std::int32_t>(u);
-  pos_ += 4;
-  return true;
-}
-
-bool TocReader::ReadBytes(std::size_t count, std::string& out) {
-  if (failed_ || remaining() < count) {
-    failed_ = true;
-    return false;
-  }
-  out.append(bytes_.data() + pos_, count);
-  pos_ += count;
-  return true;
-}
-
-std::string ReadCountedString(TocReader& in) {
+std::string ReadCountedString(ByteReader& in) {
   std::int32_t length = 0;
   std::string text;
   if (in.ReadInt32(length) && length > 0) {
@@ -60,7 +37,7 @@ namespace {
 
 // Reads one record up to and including its child count and creates its node.
 // Returns null, creating nothing, when the record is cut short.
-TocNode* LoadRecord(TocTree& tree, TocReader& in, TocNode* parent,
+TocNode* LoadRecord(TocTree& tree, ByteReader& in, TocNode* parent,
                     const NodeLoadedHandler& onLoaded, std::int32_t& childCount) {
   std::string caption = ReadCountedString(in);
   std::int32_t level = 0, image = 0, state = 0, selected = 0, dataSize = 0;
@@ -86,7 +63,7 @@ TocNode* LoadRecord(TocTree& tree, TocReader& in, TocNode* parent,
 
 }  // namespace
 
-TocLoadStatus LoadNode(TocTree& tree, TocReader& in, TocNode* parent,
+TocLoadStatus LoadNode(TocTree& tree, ByteReader& in, TocNode* parent,
                        const NodeLoadedHandler& onLoaded) {
   struct Pending {
     TocNode* node;      // parent of the child records still to read
@@ -113,7 +90,7 @@ TocLoadStatus LoadNode(TocTree& tree, TocReader& in, TocNode* parent,
 TocLoadStatus LoadTree(TocTree& tree, std::string_view stream, const NodeLoadedHandler& onLoaded) {
   tree.Clear();
   if (stream.empty()) return TocLoadStatus::kComplete;
-  TocReader in(stream);
+  ByteReader in(stream);
   std::int32_t rootCount = 0;
   if (!in.ReadInt32(rootCount)) return TocLoadStatus::kTruncated;
   for (std::int32_t i = 0; i < rootCount; ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ByteReader.h"
 #include "navigation/TocTree.h"
 
 namespace ebook {
@@ -15,25 +16,6 @@ namespace ebook {
 // Records nested deeper than this are treated as damage: no real book comes
 // near it, and the window's tree control should not have to survive more.
 inline constexpr std::size_t kMaxTocNesting = 1000;
-
-// Little-endian reads that never pass the end of the bytes. The first short
-// read sets a sticky failure; later reads fail too.
-class TocReader {
- public:
-  explicit TocReader(std::string_view bytes) : bytes_(bytes) {}
-
-  bool ReadInt32(std::int32_t& value);
-  // Appends nothing and fails when fewer than `count` bytes remain, so a
-  // count read from the stream never decides an allocation on its own.
-  bool ReadBytes(std::size_t count, std::string& out);
-  std::size_t remaining() const { return bytes_.size() - pos_; }
-  bool failed() const { return failed_; }
-
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-  bool failed_ = false;
-};
 
 enum class TocLoadStatus {
   kComplete,   // every record the counts announce was read
@@ -45,13 +27,13 @@ using NodeLoadedHandler = std::function<void(TocTree& tree, TocNode& node)>;
 
 // An int32 length, then that many bytes; "" for a length of 0 or less. A
 // length beyond the end of the stream fails the reader and gives "".
-std::string ReadCountedString(TocReader& in);
+std::string ReadCountedString(ByteReader& in);
 
 // Reads one record and its whole subtree and adds the nodes (under `parent`
 // when the record's level is above 0, else at the top level). Nodes are
 // created in stream order, each complete before `onLoaded` hears of it and
 // before its children. A damaged stream keeps the nodes read so far.
-TocLoadStatus LoadNode(TocTree& tree, TocReader& in, TocNode* parent,
+TocLoadStatus LoadNode(TocTree& tree, ByteReader& in, TocNode* parent,
                        const NodeLoadedHandler& onLoaded = {});
 
 // Clears the tree, then reads the root count and that many records. Bytes

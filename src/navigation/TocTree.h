@@ -47,7 +47,6 @@ class TocNode {
 
   TocNode* parent() const { return parent_; }
   const std::vector<std::unique_ptr<TocNode>>& children() const { return children_; }
-  bool hasChildren() const { return !children_.empty(); }
   // Position among the parent's children (or among the top-level nodes).
   std::size_t indexAmongSiblings() const { return siblingIndex_; }
   // 0 for a top-level node.

@@ -1,15 +1,12 @@
 #include "search/FullTextSearch.h"
 
+#include "common/AsciiText.h"
 #include "search/FoldedFind.h"
 #include "container/BookImage.h"
 
 namespace ebook {
 
 std::string SearchOutcome::Status() const { return std::to_string(hits.size()) + " Pages found"; }
-
-void SearchOutcome::RethrowIfFailed() const {
-  if (failure) std::rethrow_exception(failure);
-}
 
 std::string FullTextSearch::NormalizeQuery(std::string_view text) {
   return std::string(TrimControl(AsciiLower(text)));

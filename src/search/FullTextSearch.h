@@ -42,8 +42,6 @@ struct SearchOutcome {
   bool failed() const { return failure != nullptr; }
   // "N Pages found".
   std::string Status() const;
-  // Rethrows the error that ended the search, if any.
-  void RethrowIfFailed() const;
 };
 
 struct SearchHooks {

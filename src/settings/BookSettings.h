@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "container/EntryNames.h"
+
 namespace ebook {
 
 class BookImage;
 
-inline constexpr char kSettingsEntry[] = "XSE1.ORVC";
 inline constexpr char kDefaultTitle[] = "ORVELA eBook";
 
 struct BookSettings {

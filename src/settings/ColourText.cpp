@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/AsciiText.h"
 #include "settings/IniText.h"
 
 namespace ebook {

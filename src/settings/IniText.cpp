@@ -2,30 +2,9 @@
 
 #include <algorithm>
 
+#include "common/AsciiText.h"
+
 namespace ebook {
-namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return fold(x) == fold(y); });
-}
-
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
   std::size_t hexPrefix = 0;
   if (text.starts_with('$')) {
@@ -38,7 +17,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (char c : digits) {
-      const int d = HexDigit(c);
+      const int d = HexDigitValue(c);
       if (d < 0) return std::nullopt;
       value = value * 16 + static_cast<unsigned>(d);
       if (value > 0xFFFFFFFFu) return std::nullopt;
@@ -64,7 +43,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 
 IniText::IniText(std::string_view text) {
   text = text.substr(0, text.find('\0'));
-  text = Trim(text);
+  text = TrimControl(text);
   while (!text.empty()) {
     std::string_view line;
     const std::size_t lf = text.find('\n');
@@ -76,10 +55,10 @@ IniText::IniText(std::string_view text) {
       text.remove_prefix(lf + 1);
       if (line.ends_with('\r')) line.remove_suffix(1);
     }
-    line = Trim(line.substr(0, kMaxSettingsLine));
+    line = TrimControl(line.substr(0, kMaxSettingsLine));
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      sections_.push_back(Section{std::string(Trim(line.substr(1, line.size() - 2))), {}});
+      sections_.push_back(Section{std::string(TrimControl(line.substr(1, line.size() - 2))), {}});
       continue;
     }
     if (sections_.empty()) continue;
@@ -87,8 +66,8 @@ IniText::IniText(std::string_view text) {
     const std::size_t eq = line.find('=');
     if (eq != std::string_view::npos) {
       entry.hasKey = true;
-      entry.key = Trim(line.substr(0, eq));
-      entry.value = Trim(line.substr(eq + 1));
+      entry.key = TrimControl(line.substr(0, eq));
+      entry.value = TrimControl(line.substr(eq + 1));
     }
     sections_.back().lines.push_back(std::move(entry));
   }

@@ -38,9 +38,6 @@ namespace ebook {
 
 inline constexpr std::size_t kMaxSettingsLine = 4096;
 
-// Compares two names, folding only the ASCII letters A to Z.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 // The value of an integer text, or nullopt when the text is not one.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 

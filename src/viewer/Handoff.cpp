@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/AsciiText.h"
 #include "container/BookImage.h"
-#include "container/ProcessBook.h"
+#include "common/FileIo.h"
 
 namespace ebook {
 
@@ -50,7 +51,7 @@ bool RunHandoff(const HandoffEnvironment& env) {
   const std::string image = ReadWholeFile(env.executable);
   const fs::path target = env.argument1;
   DeleteWithRetry(target, env);
-  StringToFile(image, target);
+  if (!image.empty()) WriteWholeFile(target, image);
   fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, ec);
   if (env.launch) env.launch(fs::absolute(target, ec), {kHandoffWord});

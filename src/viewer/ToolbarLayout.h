@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "container/EntryNames.h"
+
 namespace ebook {
 
 struct BookSettings;
@@ -22,28 +24,26 @@ struct ToolbarButtonSpec {
   // The book's number of the button (1 to 10): its caption "BL<number>", its
   // picture "B<number>.ORVC" and its switch in the settings.
   int number;
-  std::string_view pictureEntry;
   std::string_view name;  // the control's window name
 };
 
 // The ten buttons in placing order.
 inline constexpr std::array<ToolbarButtonSpec, 10> kToolbarButtons{{
-    {ToolbarCommand::Back, 1, "B1.ORVC", "back"},
-    {ToolbarCommand::Next, 2, "B2.ORVC", "next"},
-    {ToolbarCommand::Stop, 5, "B5.ORVC", "stop"},
-    {ToolbarCommand::Reload, 3, "B3.ORVC", "reload"},
-    {ToolbarCommand::Home, 4, "B4.ORVC", "home"},
-    {ToolbarCommand::Contents, 10, "B10.ORVC", "contents"},
-    {ToolbarCommand::Search, 6, "B6.ORVC", "search"},
-    {ToolbarCommand::Print, 7, "B7.ORVC", "print"},
-    {ToolbarCommand::About, 8, "B8.ORVC", "about"},
-    {ToolbarCommand::Exit, 9, "B9.ORVC", "exit"},
+    {ToolbarCommand::Back, 1, "back"},
+    {ToolbarCommand::Next, 2, "next"},
+    {ToolbarCommand::Stop, 5, "stop"},
+    {ToolbarCommand::Reload, 3, "reload"},
+    {ToolbarCommand::Home, 4, "home"},
+    {ToolbarCommand::Contents, 10, "contents"},
+    {ToolbarCommand::Search, 6, "search"},
+    {ToolbarCommand::Print, 7, "print"},
+    {ToolbarCommand::About, 8, "about"},
+    {ToolbarCommand::Exit, 9, "exit"},
 }};
 
 // The placing-order index of the button for `command`.
 std::size_t ToolbarButtonIndex(ToolbarCommand command);
 
-inline constexpr char kLogoEntry[] = "LOGO.ORVC";
 inline constexpr int kDesignedLogoWidth = 48;
 
 // The placing-order index of the button whose picture entry is

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/AsciiText.h"
 #include "navigation/ContentsNavigator.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"

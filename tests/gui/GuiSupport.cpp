@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "../unit/TestBook.h"
+#include "../support/TestBook.h"
 
 namespace ebook::gui {
 

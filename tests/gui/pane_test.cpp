@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "../unit/TestBook.h"
+#include "../support/TestBook.h"
 #include "Viewer.h"
 #include "navigation/TocStream.h"
 #include "search/ui/SearchRunner.h"

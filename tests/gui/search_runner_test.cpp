@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "../unit/TestBook.h"
+#include "../support/TestBook.h"
 #include "Viewer.h"
 #include "container/BookImage.h"
 #include "search/ui/SearchHighlight.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../unit/TestBook.h"
+#include "../support/TestBook.h"
 #include "Viewer.h"
 #include "viewer/ui/FileBookmarkStore.h"
 #include "viewer/ui/SplashScreen.h"

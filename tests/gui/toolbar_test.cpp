@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "../unit/TestBook.h"
+#include "../support/TestBook.h"
 #include "Viewer.h"
 #include "common/ui/FlatButton.h"
 #include "delivery/ui/PrintPreview.h"

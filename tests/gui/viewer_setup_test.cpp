@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "../unit/TestBook.h"
+#include "../support/TestBook.h"
 #include "Viewer.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/UserMessages.h"

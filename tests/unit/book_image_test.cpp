@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 
 #include "TestBook.h"
 #include "container/BookImage.h"
 #include "container/Inflate.h"
-#include "container/ProcessBook.h"
 
 namespace ebook {
 namespace {
@@ -162,47 +160,6 @@ TEST(BookImage, IndexAgreesWithScanOnRandomImages) {
   }
 }
 
-TEST(ProcessBook, StringToStreamRewinds) {
-  std::stringstream stream;
-  StringToStream("hello", stream);
-  EXPECT_EQ(stream.tellg(), 0);
-  EXPECT_EQ(stream.str(), "hello");
-  std::string got;
-  stream >> got;
-  EXPECT_EQ(got, "hello");
-}
-
-TEST(ProcessBook, StringToFileWritesNothingForEmptyText) {
-  const auto dir = std::filesystem::temp_directory_path() / "ebook-stf-test";
-  std::filesystem::create_directories(dir);
-  const auto before = std::filesystem::current_path();
-  StringToFile("", dir / "empty.txt");
-  EXPECT_FALSE(std::filesystem::exists(dir / "empty.txt"));
-  EXPECT_EQ(std::filesystem::current_path(), before);
-  StringToFile("abc", dir / "full.txt");
-  EXPECT_EQ(ReadWholeFile(dir / "full.txt"), "abc");
-  EXPECT_THROW(StringToFile("abc", dir / "missing" / "x.txt"), std::system_error);
-  std::filesystem::remove_all(dir);
-}
-
-TEST(Inflate, ReportsHowMuchTheStreamTook) {
-  const std::string stored = test::Deflate("content");
-  std::size_t consumed = 0;
-  EXPECT_EQ(Inflate(stored + "tail", &consumed), "content");
-  EXPECT_EQ(consumed, stored.size());
-}
-
-TEST(Inflate, ContentBeyondTheLimitIsRefused) {
-  const std::string stored = test::Deflate(std::string(3'000'000, '\0'));
-  EXPECT_EQ(Inflate(stored, nullptr, 3'000'000).size(), 3'000'000u);
-  try {
-    Inflate(stored, nullptr, 1'000'000);
-    FAIL() << "no error";
-  } catch (const InflateError& e) {
-    EXPECT_STREQ(e.what(), "insufficient memory");
-  }
-}
-
 TEST(BookImage, MovedImagesKeepWorkingIndexes) {
   // Short images live inside the string object itself; their index must follow them.
   for (const std::string& bytes :
@@ -228,11 +185,6 @@ TEST(BookImage, NamesHoldingAStartMarkerGiveNoEntry) {
   const BookImage image(bytes);
   EXPECT_EQ(image.EntryNames(), std::vector<std::string>{"LAST"});
   EXPECT_EQ(image.FindStored("#1!#LAST"), image.FindStoredByScan("#1!#LAST"));
-}
-
-TEST(Inflate, LargeOutputGrowsTheBuffer) {
-  const std::string big(5'000'000, 'q');
-  EXPECT_EQ(Inflate(test::Deflate(big)), big);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "viewer/Handoff.h"
-#include "container/ProcessBook.h"
+#include "common/FileIo.h"
 
 namespace ebook {
 namespace {
@@ -39,21 +39,21 @@ class HandoffTest : public ::testing::Test {
 };
 
 TEST_F(HandoffTest, DeltempRemovesTheCopyOnlyForTheExactWord) {
-  StringToFile("copy", dir_ / "temp0a0.exe");
+  WriteWholeFile(dir_ / "temp0a0.exe", "copy");
   EXPECT_FALSE(RunHandoff(Env("book", "DELTEMP")));
   EXPECT_TRUE(fs::exists(dir_ / "temp0a0.exe"));
   EXPECT_EQ(fs::current_path(), dir_);
   EXPECT_FALSE(RunHandoff(Env("book", "deltemp")));
   EXPECT_FALSE(fs::exists(dir_ / "temp0a0.exe"));
   EXPECT_FALSE(RunHandoff(Env("book", "deltemp"))) << "nothing to delete";
-  StringToFile("copy", dir_ / "TEMP0A0.EXE");
+  WriteWholeFile(dir_ / "TEMP0A0.EXE", "copy");
   EXPECT_FALSE(RunHandoff(Env("book", "deltemp")));
   EXPECT_FALSE(fs::exists(dir_ / "TEMP0A0.EXE")) << "any letter case";
 }
 
 TEST_F(HandoffTest, CopyReplacesAndRestartsTheTarget) {
-  StringToFile("new viewer bytes", dir_ / "TEMP0A0.exe");
-  StringToFile("old viewer", dir_ / "book");
+  WriteWholeFile(dir_ / "TEMP0A0.exe", "new viewer bytes");
+  WriteWholeFile(dir_ / "book", "old viewer");
   ::chmod((dir_ / "book").c_str(), 0444);
   EXPECT_TRUE(RunHandoff(Env("TEMP0A0.exe", (dir_ / "book").string())));
   EXPECT_EQ(ReadWholeFile(dir_ / "book"), "new viewer bytes");
@@ -63,7 +63,7 @@ TEST_F(HandoffTest, CopyReplacesAndRestartsTheTarget) {
 }
 
 TEST_F(HandoffTest, CopyWithoutTargetAndEndlessRetriesEndWithAnError) {
-  StringToFile("x", dir_ / "temp0a0.exe");
+  WriteWholeFile(dir_ / "temp0a0.exe", "x");
   EXPECT_THROW(RunHandoff(Env("temp0a0.exe", "")), HandoffError);
   // A file that can never be deleted: its folder is not writable. Root ignores
   // permissions, so use a path whose removal always fails: a non-empty folder.

@@ -6,7 +6,7 @@
 #include "TestBook.h"
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
-#include "container/ProcessBook.h"
+#include "common/FileIo.h"
 
 namespace ebook {
 namespace {
@@ -103,22 +103,22 @@ TEST(PageFolder, SplitText) {
 TEST_F(PageFolderTest, FileOperationRules) {
   const fs::path dir = root_ / "src";
   fs::create_directories(dir / "sub");
-  StringToFile("x", dir / "sub/file.txt");
+  WriteWholeFile(dir / "sub/file.txt", "x");
   const fs::path outside = root_ / "outside";
   fs::create_directories(outside);
-  StringToFile("keep", outside / "keep.txt");
+  WriteWholeFile(outside / "keep.txt", "keep");
   fs::create_directory_symlink(outside, dir / "link");
 
-  EXPECT_FALSE(FileOperation("DELETE", false, true, true, false, dir / "sub/file.txt", {}))
+  EXPECT_FALSE(FileOperation("DELETE", dir / "sub/file.txt", {}))
       << "a file is not a folder";
   EXPECT_TRUE(fs::exists(dir / "sub/file.txt"));
-  EXPECT_FALSE(FileOperation("SHRED", false, true, true, false, dir, {}));
+  EXPECT_FALSE(FileOperation("SHRED", dir, {}));
   // A trailing separator must not turn the link into its target.
-  EXPECT_FALSE(FileOperation("DELETE", false, true, true, false, dir.string() + "/link/", {}));
+  EXPECT_FALSE(FileOperation("DELETE", dir.string() + "/link/", {}));
   EXPECT_TRUE(fs::exists(outside / "keep.txt"));
-  EXPECT_TRUE(FileOperation("copy", false, true, true, false, dir, root_ / "copy"));
+  EXPECT_TRUE(FileOperation("copy", dir, root_ / "copy"));
   EXPECT_TRUE(fs::exists(root_ / "copy/sub/file.txt"));
-  EXPECT_TRUE(FileOperation("delete", false, true, true, false, dir, {}));
+  EXPECT_TRUE(FileOperation("delete", dir, {}));
   EXPECT_FALSE(fs::exists(dir));
   EXPECT_TRUE(fs::exists(outside / "keep.txt")) << "deletion followed a link out of the folder";
 }

@@ -90,7 +90,6 @@ TEST_F(PageProtocolTest, DeclinesAddressesOutsideTheBookAndTouchesNothing) {
     EXPECT_EQ(handler.Start(address, sink), kInetEUseDefaultProtocolHandler) << address;
     EXPECT_TRUE(sink->log.empty()) << address;
     EXPECT_EQ(sink.use_count(), 1) << "a declining handler keeps no sink: " << address;
-    EXPECT_EQ(handler.requestAddress(), "");
     char buf[16];
     std::size_t got = 99;
     EXPECT_EQ(handler.Read(buf, sizeof buf, got), kSFalse);
@@ -209,20 +208,6 @@ TEST_F(PageProtocolTest, TerminateReleasesSinkAndResponse) {
   EXPECT_EQ(handler.Read(buf, sizeof buf, got), kSFalse);
   EXPECT_EQ(got, 0u);
   EXPECT_EQ(handler.Terminate(), kSOk);
-}
-
-TEST_F(PageProtocolTest, FixedResultsOfTheOtherOperations) {
-  PageProtocolHandler handler(image_, registry_);
-  for (int started = 0; started < 2; ++started) {
-    EXPECT_EQ(handler.Abort(), 0x80004001u);
-    EXPECT_EQ(handler.Suspend(), 0x80004001u);
-    EXPECT_EQ(handler.Resume(), 0x80004001u);
-    EXPECT_EQ(handler.Seek(), 0x80004001u);
-    EXPECT_EQ(handler.Continue(), 0u);
-    EXPECT_EQ(handler.LockRequest(), 0u);
-    EXPECT_EQ(handler.UnlockRequest(), 0u);
-    handler.Start(Addr("ten.html"), std::make_shared<LogSink>());
-  }
 }
 
 TEST_F(PageProtocolTest, AnswerPageRequestGivesWholeReply) {

@@ -100,8 +100,7 @@ TEST(ToolbarLayout, EachButtonOwnsOneNumberPictureAndCommand) {
     numbers.insert(b.number);
     commands.insert(b.command);
     names.insert(b.name);
-    entries.insert(b.pictureEntry);
-    EXPECT_EQ(b.pictureEntry, "B" + std::to_string(b.number) + ".ORVC");
+    entries.insert(ButtonPictureEntry(b.number));
     EXPECT_EQ(ToolbarButtonIndex(b.command), i);
   }
   EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));

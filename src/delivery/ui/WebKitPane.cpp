@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/AsciiText.h"
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "common/AsciiText.h"
 #include "common/ui/BookText.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/PageFolder.h"

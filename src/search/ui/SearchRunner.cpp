@@ -10,6 +10,7 @@
 #include <exception>
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"

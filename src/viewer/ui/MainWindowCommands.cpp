@@ -3,6 +3,7 @@
 
 #include <wx/splitter.h>
 
+#include "common/AsciiText.h"
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
 #include "container/BookImage.h"

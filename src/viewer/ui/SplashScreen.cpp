@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "common/AsciiText.h"
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
 #include "settings/ColourText.h"

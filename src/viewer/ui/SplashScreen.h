@@ -9,12 +9,11 @@
 
 #include <string>
 
+#include "container/EntryNames.h"
+
 namespace ebook {
 
 class BookImage;
-
-inline constexpr char kSplashTimeEntry[] = "XSEI.ORVC";
-inline constexpr char kSplashPictureEntry[] = "XSE0.ORVC";
 
 // The timer interval for a splash time text: seconds x 1000 ms, 1 ms for 0 or
 // less, capped where 32 bits end. Throws IntegerSyntaxError for a text that is not

@@ -152,7 +152,7 @@ void Toolbar::ApplyButtonPictures(const BookImage& image) {
   // Loaded in the book's numbering, which is not the placing order.
   for (int number = 1; number <= static_cast<int>(kToolbarButtons.size()); ++number) {
     std::string bytes;
-    image.GetEntry("B" + std::to_string(number) + ".ORVC", bytes);
+    image.GetEntry(ButtonPictureEntry(number), bytes);
     if (bytes.empty()) continue;
     const int index = ToolbarButtonByPicture(number);
     const wxBitmap picture = BitmapFromBookBytes(bytes, true);

@@ -1,0 +1,41 @@
+#include "common/Occurrences.h"
+
+#include <cstring>
+
+namespace ebook {
+
+std::uint64_t FindOccurrence(std::string_view haystack, std::string_view needle,
+                             std::uint64_t from) {
+  if (from > haystack.size()) return kNotFound;
+  // glibc's memmem is a two-way search: linear whatever the input.
+  const void* hit =
+      memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
+  return hit ? static_cast<std::uint64_t>(static_cast<const char*>(hit) - haystack.data())
+             : kNotFound;
+}
+
+std::vector<std::uint64_t> FindAllOccurrences(std::string_view haystack, std::string_view needle,
+                                              std::uint64_t from) {
+  std::vector<std::uint64_t> hits;
+  if (needle.empty()) return hits;
+  while (from + needle.size() <= haystack.size()) {
+    const std::uint64_t at = FindOccurrence(haystack, needle, from);
+    if (at == kNotFound) break;
+    hits.push_back(at);
+    from = at + 1;
+  }
+  return hits;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (auto at = text.find(from); at != std::string_view::npos; at = text.find(from)) {
+    out.append(text.substr(0, at)).append(to);
+    text.remove_prefix(at + from.size());
+  }
+  return out.append(text);
+}
+
+}  // namespace ebook

@@ -1,0 +1,63 @@
+// The page-reference scanner on arbitrary pages and style sheets: every
+// reference it finds, resolved from an arbitrary folder, must stay a clean
+// relative path inside the page folder.
+//
+// Input: one byte choosing HTML (odd) or CSS (even), the page's folder up to
+// the first newline, then the page text.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "delivery/CaseAliases.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// No empty, "." or ".." level, no root, no backslash: a path the aliaser may
+// join to the page folder as it is.
+void CheckInsideFolder(std::string_view path) {
+  if (path.empty()) return;
+  Check(path.front() != '/' && path.back() != '/');
+  Check(path.find('\\') == std::string_view::npos);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view level = path.substr(start, end - start);
+    Check(!level.empty() && level != "." && level != "..");
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool html = data[0] & 1;
+  std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string_view folder;
+  if (const auto newline = rest.find('\n'); newline != std::string_view::npos) {
+    folder = rest.substr(0, newline);
+    rest.remove_prefix(newline + 1);
+  }
+  // The page's own folder comes from a stored name that passed the safety
+  // check; backslashes never stand in it.
+  const bool folderClean =
+      folder.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
+
+  for (const std::string& reference : ebook::FindReferences(rest, html)) {
+    Check(reference.size() <= rest.size());
+    const std::string resolved = ebook::ResolveReference(reference, folder);
+    if (folderClean) {
+      CheckInsideFolder(resolved);
+      Check(resolved.find('\0') == std::string::npos);
+    }
+  }
+  return 0;
+}
