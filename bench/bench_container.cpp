@@ -5,13 +5,13 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 
-#include "container/BookImage.h"
-#include "delivery/PageFolder.h"
 #include "common/FileIo.h"
+#include "container/BookImage.h"
 #include "container/Inflate.h"
-#include <map>
+#include "delivery/PageFolder.h"
 
 namespace {
 
@@ -20,21 +20,24 @@ using ebook::BookImage;
 std::string Compress(const std::string& s) {
   uLongf n = compressBound(s.size());
   std::string out(n, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(s.data()), s.size(),
-            Z_DEFAULT_COMPRESSION);
+  compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(s.data()),
+            s.size(), Z_DEFAULT_COMPRESSION);
   out.resize(n);
   return out;
 }
 
 // Pages of pseudo-random words (they compress about 3:1, like text) and some
 // incompressible "pictures", so the image reaches the wanted size.
-const BookImage& Book(int entries, std::size_t targetBytes, std::vector<std::string>* names = nullptr) {
-  static std::map<std::pair<int, std::size_t>, std::pair<BookImage, std::vector<std::string>>> cache;
+const BookImage& Book(int entries, std::size_t targetBytes,
+                      std::vector<std::string>* names = nullptr) {
+  static std::map<std::pair<int, std::size_t>, std::pair<BookImage, std::vector<std::string>>>
+      cache;
   auto& slot = cache[{entries, targetBytes}];
   if (slot.first.empty()) {
     std::mt19937 rng(42);
-    const char* words[] = {"lantern", "tower", "keeper", "signal", "harbour", "stone", "light",
-                           "coast", "night", "the", "a", "of", "and", "storm", "ship", "lens"};
+    const char* words[] = {"lantern", "tower", "keeper", "signal", "harbour", "stone",
+                           "light",   "coast", "night",  "the",    "a",       "of",
+                           "and",     "storm", "ship",   "lens"};
     std::string image("PROGRAM#1!#\0!2!#\0", 18);
     const std::size_t perEntry = targetBytes / entries;
     for (int i = 0; i < entries; ++i) {

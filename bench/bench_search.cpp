@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "GeneratedBook.h"
+#include "container/BookImage.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
-#include "container/BookImage.h"
 
 namespace {
 

@@ -9,10 +9,10 @@ namespace ebook::tool {
 
 // Exit codes.
 inline constexpr int kOk = 0;
-inline constexpr int kNotFound = 1;   // entry not found (verify: problems found)
-inline constexpr int kDamaged = 2;    // damaged stored data
-inline constexpr int kUsage = 64;     // usage error
-inline constexpr int kNoInput = 66;   // the book cannot be opened
+inline constexpr int kNotFound = 1;  // entry not found (verify: problems found)
+inline constexpr int kDamaged = 2;   // damaged stored data
+inline constexpr int kUsage = 64;    // usage error
+inline constexpr int kNoInput = 66;  // the book cannot be opened
 
 using Args = std::vector<std::string>;
 

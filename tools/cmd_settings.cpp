@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ToolSupport.h"
-#include "settings/BookSettings.h"
 #include "container/Inflate.h"
+#include "settings/BookSettings.h"
 
 namespace ebook::tool {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ToolSupport.h"
-#include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
 #include "container/EntryNames.h"
 #include "container/Inflate.h"
+#include "navigation/ContentsOutline.h"
+#include "navigation/TocStream.h"
 
 namespace ebook::tool {
 
@@ -43,12 +43,12 @@ int CmdToc(const Args& args) {
     case TocLoadStatus::kComplete:
       return kOk;
     case TocLoadStatus::kTruncated:
-      Fail(Damaged(book) + "the contents end early, after " +
-           std::to_string(tree.Count()) + " entries");
+      Fail(Damaged(book) + "the contents end early, after " + std::to_string(tree.Count()) +
+           " entries");
       return kDamaged;
     case TocLoadStatus::kTooDeep:
-      Fail(Damaged(book) + "contents nested deeper than " +
-           std::to_string(kMaxTocNesting) + " levels");
+      Fail(Damaged(book) + "contents nested deeper than " + std::to_string(kMaxTocNesting) +
+           " levels");
       return kDamaged;
   }
   return kDamaged;

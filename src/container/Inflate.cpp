@@ -8,8 +8,7 @@
 
 namespace ebook {
 
-InflateError::InflateError(int zlibCode)
-    : std::runtime_error(zError(zlibCode)), code_(zlibCode) {}
+InflateError::InflateError(int zlibCode) : std::runtime_error(zError(zlibCode)), code_(zlibCode) {}
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "common/AsciiText.h"
-#include "container/BookImage.h"
 #include "common/Occurrences.h"
 #include "common/PercentDecode.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

@@ -134,8 +134,6 @@ bool FileOperation(std::string_view operation, const fs::path& sourcePath,
   }
 }
 
-bool DeleteFolder(const fs::path& path) {
-  return FileOperation("DELETE", path, {});
-}
+bool DeleteFolder(const fs::path& path) { return FileOperation("DELETE", path, {}); }
 
 }  // namespace ebook

@@ -6,8 +6,8 @@
 
 #include "common/AsciiText.h"
 #include "common/Occurrences.h"
-#include "delivery/BookAddress.h"
 #include "container/BookImage.h"
+#include "delivery/BookAddress.h"
 
 namespace ebook {
 
@@ -32,7 +32,8 @@ std::string PageNameFromAddress(std::string_view address) {
   return ReplaceAll(rest, "%20", " ");
 }
 
-PageProtocolHandler::PageProtocolHandler(const BookImage& image, const PageProtocolRegistry& registry)
+PageProtocolHandler::PageProtocolHandler(const BookImage& image,
+                                         const PageProtocolRegistry& registry)
     : image_(image), registry_(registry) {}
 
 HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink) {

@@ -1,8 +1,8 @@
 #include "search/FullTextSearch.h"
 
 #include "common/AsciiText.h"
-#include "search/FoldedFind.h"
 #include "container/BookImage.h"
+#include "search/FoldedFind.h"
 
 namespace ebook {
 

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "common/AsciiText.h"
-#include "container/BookImage.h"
 #include "common/FileIo.h"
+#include "container/BookImage.h"
 
 namespace ebook {
 

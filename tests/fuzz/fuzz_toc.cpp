@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "common/AsciiText.h"
+#include "container/BookImage.h"
 #include "navigation/ContentsNavigator.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
-#include "container/BookImage.h"
 
 namespace {
 

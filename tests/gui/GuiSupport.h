@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "navigation/BookmarkStore.h"
 #include "container/BookImage.h"
+#include "navigation/BookmarkStore.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 

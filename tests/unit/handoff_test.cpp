@@ -1,8 +1,9 @@
+#include "viewer/Handoff.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "viewer/Handoff.h"
 #include "common/FileIo.h"
 
 namespace ebook {

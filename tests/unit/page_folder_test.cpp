@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "TestBook.h"
+#include "common/FileIo.h"
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
-#include "common/FileIo.h"
 
 namespace ebook {
 namespace {
@@ -77,11 +77,11 @@ TEST(PageFolder, InternalAndSafeNames) {
     const char* name;
     bool internal;
     bool safe;
-  } cases[] = {{"XSE1.ORVC", true, true},      {"B1.orvc", false, true},
-               {"A.ORVC\\X", false, true},     {"DIR.ORVC/PAGE.HTM", false, true},
-               {"NOEXT", false, true},         {"../X.HTM", false, false},
-               {"A/../../X.HTM", false, false}, {"/ETC/X", false, false},
-               {"", false, false},             {"A..B/C.HTM", false, true}};
+  } cases[] = {
+      {"XSE1.ORVC", true, true},          {"B1.orvc", false, true}, {"A.ORVC\\X", false, true},
+      {"DIR.ORVC/PAGE.HTM", false, true}, {"NOEXT", false, true},   {"../X.HTM", false, false},
+      {"A/../../X.HTM", false, false},    {"/ETC/X", false, false}, {"", false, false},
+      {"A..B/C.HTM", false, true}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsInternalEntry(c.name), c.internal) << c.name;
     EXPECT_EQ(IsSafeEntryPath(c.name), c.safe) << c.name;
@@ -109,8 +109,7 @@ TEST_F(PageFolderTest, FileOperationRules) {
   WriteWholeFile(outside / "keep.txt", "keep");
   fs::create_directory_symlink(outside, dir / "link");
 
-  EXPECT_FALSE(FileOperation("DELETE", dir / "sub/file.txt", {}))
-      << "a file is not a folder";
+  EXPECT_FALSE(FileOperation("DELETE", dir / "sub/file.txt", {})) << "a file is not a folder";
   EXPECT_TRUE(fs::exists(dir / "sub/file.txt"));
   EXPECT_FALSE(FileOperation("SHRED", dir, {}));
   // A trailing separator must not turn the link into its target.

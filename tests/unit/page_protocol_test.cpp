@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "TestBook.h"
+#include "container/BookImage.h"
 #include "delivery/BookAddress.h"
 #include "delivery/PageMime.h"
-#include "delivery/PageRequest.h"
 #include "delivery/PageProtocolHandler.h"
-#include "container/BookImage.h"
+#include "delivery/PageRequest.h"
 
 namespace ebook {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "TestBook.h"
-#include "search/FullTextSearch.h"
 #include "container/BookImage.h"
 #include "container/Inflate.h"
+#include "search/FullTextSearch.h"
 
 namespace ebook {
 namespace {

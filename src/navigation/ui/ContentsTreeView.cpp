@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "viewer/ui/BuiltinPictures.h"
 #include "common/ui/BookText.h"
+#include "viewer/ui/BuiltinPictures.h"
 
 namespace ebook {
 

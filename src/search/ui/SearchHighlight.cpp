@@ -2,8 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include "delivery/ui/WebKitPane.h"
 #include "common/ui/UserMessages.h"
+#include "delivery/ui/WebKitPane.h"
 
 namespace ebook {
 

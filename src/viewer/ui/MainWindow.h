@@ -35,7 +35,6 @@ class SidePanel;
 class Toolbar;
 class WebKitPane;
 
-
 // The frame style the settings ask for; the designed sizeable frame for a
 // book without settings.
 long FrameStyleFor(const BookSettings* settings);

@@ -2,8 +2,8 @@
 
 #include <wx/utils.h>
 
-#include "navigation/LinkCommands.h"
 #include "common/ui/BookText.h"
+#include "navigation/LinkCommands.h"
 
 namespace ebook {
 
