@@ -94,7 +94,8 @@ TEST(ToolbarLayout, OddSizesAreClampedWithoutOverflow) {
 TEST(ToolbarLayout, EachButtonOwnsOneNumberPictureAndCommand) {
   std::set<int> numbers;
   std::set<ToolbarCommand> commands;
-  std::set<std::string_view> names, entries;
+  std::set<std::string_view> names;
+  std::set<std::string> entries;
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     const ToolbarButtonSpec& b = kToolbarButtons[i];
     numbers.insert(b.number);
