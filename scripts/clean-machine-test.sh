@@ -22,7 +22,9 @@ mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 
 [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $3 !~ /security|updates/ {print $2; exit}' \
   /etc/apt/sources.list 2>/dev/null || true)
 mirror=${mirror:-http://deb.debian.org/debian}
-packages=libwebkit2gtk-4.1-0,xvfb,xauth,fonts-dejavu-core
+# debootstrap does not choose among alternatives: dbus-x11 is the session bus
+# that GTK's settings backend asks for, which every desktop has.
+packages=libwebkit2gtk-4.1-0,xvfb,xauth,fonts-dejavu-core,dbus-x11
 cache_root=${EBOOK_WX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvela-ebook}
 root=$cache_root/clean-root-$suite-$(echo "$packages" | sha256sum | cut -c1-8)
 

@@ -15,9 +15,10 @@ check "the book viewer carries no debug information" \
   bash -c "! readelf -S -W '$book_viewer' | grep -qE '\\.(debug_info|symtab)\\b'"
 
 # A program that needs a library off the list fails, naming the library.
-printf 'libc.so.6\n' > "$work/only-libc"
-check "a library off the list fails the check" bash -c \
-  "! bash '$src/scripts/check-book-viewer.sh' /bin/true '$work/only-libc' >/dev/null"
+printf '# libc.so.6 is only a comment here\nlibm.so.6\n' > "$work/no-libc"
+out=$(check_viewer /bin/true "$work/no-libc")
+check "a library off the list fails the check" test $? -ne 0
+check "the failure names the library" grep -q 'needs libc.so.6' <<< "$out"
 if [ -n "$dev_viewer" ]; then
   out=$(check_viewer "$dev_viewer")
   check "the development viewer fails the check" test $? -ne 0
