@@ -45,6 +45,8 @@ if compgen -G "$root/usr/lib/*/libwx_*" >/dev/null || [ -e "$root/usr/bin/g++" ]
   echo "clean-machine: the root holds wxWidgets or a compiler; it proves nothing" >&2
   exit 1
 fi
+echo "clean-machine: no wxWidgets, libstdc++ $(chroot "$root" dpkg-query -W -f='${Version}' libstdc++6)," \
+  "glibc $(chroot "$root" dpkg-query -W -f='${Version}' libc6) in the root"
 
 mounted=()
 cleanup() {
@@ -95,8 +97,8 @@ chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     sleep 0.1
   done
   if [ $status -eq 0 ]; then
-    echo "book: $(grep -m1 first-page-loaded /tmp/book.out)" \
-      "(started $(( $(date +%s%3N) - start )) ms ago)"
+    loaded=$(awk "/first-page-loaded/ {print \$2; exit}" /tmp/book.out)
+    echo "book: first page loaded $((loaded - start)) ms after the start"
   else
     echo "book: no first page within 60 s"
     sed -n 1,20p /tmp/book.err
