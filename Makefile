@@ -2,12 +2,15 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+# The viewer that books carry: its own tree, and the copy beside the tool.
+BUILD_BOOK ?= build-book
+BOOK_VIEWER = $(abspath $(BUILD))/ebook-viewer-book
 FUZZ_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 # Warnings are errors in the builds `make test` makes.
 WERROR     ?= OFF
 
-.PHONY: all deps build run test test-unit test-asan test-fuzz format-check bench sample clean
+.PHONY: all deps build run test test-unit test-asan test-fuzz test-clean-machine format-check bench sample clean
 
 all: build
 
@@ -15,8 +18,10 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_WERROR=$(WERROR) \
+	  -DEBOOK_BOOK_VIEWER=$(BOOK_VIEWER) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+	@JOBS=$(JOBS) scripts/book-viewer.sh $(BUILD_BOOK) $(BOOK_VIEWER)
 
 sample: build
 	@$(BUILD)/ebook-tool pack examples/sample-book $(BUILD)/sample-book
@@ -51,5 +56,10 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; scripts/with-display.sh $$b; done
 	@bench/startup_memory.sh $(BUILD)
 
+# A book on a minimal Debian root with only WebKitGTK 4.1, Xvfb and a font
+# (downloads a few hundred MB the first time; needs root).
+test-clean-machine: sample
+	@scripts/clean-machine-test.sh $(BUILD)/sample-book
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BOOK)

@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       libwxgtk3.2-dev libwebkit2gtk-4.1-dev
-      xvfb xauth xdotool imagemagick fonts-dejavu-core)
+      xvfb xauth xdotool imagemagick fonts-dejavu-core
+      dpkg-dev libgtk-3-dev libpng-dev debootstrap)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -53,14 +53,22 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   WriteWholeFile(path, bytes);
 }
 
+// The viewer built for shipping when it is there, else the development one:
+// both beside the tool.
+fs::path DefaultViewer() {
+  const fs::path folder = ExecutablePath().parent_path();
+  std::error_code ec;
+  if (fs::is_regular_file(folder / "ebook-viewer-book", ec)) return folder / "ebook-viewer-book";
+  return folder / "ebook-viewer";
+}
+
 }  // namespace
 
 int CmdPack(const Args& args) {
   constexpr char kSynopsis[] = "pack SRC OUT [--viewer EXE]";
   if (args.size() != 2 && !(args.size() == 4 && args[2] == "--viewer")) return Usage(kSynopsis);
   const fs::path src = args[0], out = args[1];
-  const fs::path viewer =
-      args.size() == 4 ? fs::path(args[3]) : ExecutablePath().parent_path() / "ebook-viewer";
+  const fs::path viewer = args.size() == 4 ? fs::path(args[3]) : DefaultViewer();
 
   BookImage viewerImage;
   if (!OpenBook(viewer.string(), viewerImage)) return kNoInput;

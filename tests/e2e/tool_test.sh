@@ -65,6 +65,23 @@ check "settings of a damaged entry exits 2" code_is 2 "$tool" settings "$work/da
 check "toc of a damaged entry exits 2" code_is 2 "$tool" toc "$work/damaged"
 check "search over a damaged page exits 2" code_is 2 "$tool" search "$work/damaged" x
 
+# Without --viewer, pack takes the shipping viewer beside the tool when there
+# is one, else the development viewer.
+box=$work/toolbox
+mkdir -p "$box"
+cp "$tool" "$box/ebook-tool"
+cp /bin/true "$box/ebook-viewer"
+packed_like() {  # packed_like VIEWER: a default pack equals a pack onto VIEWER
+  "$box/ebook-tool" pack "$src/examples/sample-book" "$work/default" &&
+    "$tool" pack "$src/examples/sample-book" "$work/explicit" --viewer "$1" &&
+    cmp -s "$work/default" "$work/explicit"
+}
+check "default viewer: the development one when alone" packed_like /bin/true
+cp /bin/false "$box/ebook-viewer-book"
+check "default viewer: the shipping one when present" packed_like /bin/false
+rm "$box/ebook-viewer" "$box/ebook-viewer-book"
+check "default viewer missing exits 66" code_is 66 "$box/ebook-tool" pack "$src/examples/sample-book" "$work/none"
+
 if [ -n "$viewer" ]; then
   # The viewer carries the start marker once, followed by a zero byte, and the
   # end marker only followed by a zero byte: neither can form a key.
