@@ -18,7 +18,10 @@ inline constexpr int kButtonPictureCount = 10;
 // The picture of toolbar button `number` (1 to kButtonPictureCount): "B1.ORVC"
 // to "B10.ORVC".
 inline std::string ButtonPictureEntry(int number) {
-  return "B" + std::to_string(number) + kInternalExtension;
+  std::string name(1, 'B');
+  name += std::to_string(number);
+  name += kInternalExtension;
+  return name;
 }
 
 }  // namespace ebook
