@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of ebook-tool's commands.
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,8 +11,12 @@
 
 namespace ebook::tool {
 
-// Reads the book at `path` into `image`; on failure prints one line naming the
-// book and returns false (exit with kNoInput).
+// The largest book the tool reads.
+inline constexpr std::uint64_t kMaxBookBytes = std::uint64_t{4} << 30;
+
+// Reads the book at `path` into `image`; on failure (also for a FIFO, a device
+// or a file over kMaxBookBytes) prints one line naming the book and returns
+// false (exit with kNoInput). The one place the tool opens books.
 bool OpenBook(const std::string& path, BookImage& image);
 
 // Prints "ebook-tool: MESSAGE" on stderr.
