@@ -20,6 +20,11 @@ namespace {
 // Switches 0 to 33 of DATA mean something to the viewer.
 constexpr std::size_t kSwitchCount = 34;
 
+// `name` in the book folder, as the author spells the folder.
+std::string BookPath(const SourceFolder& f, const char* name) {
+  return (f.bookFolder.empty() ? std::string("_book") : f.bookFolder) + "/" + name;
+}
+
 // One key line of a settings text, with its line number.
 struct KeyLine {
   std::size_t number;
@@ -118,7 +123,7 @@ void CheckBool(const std::string& file, const IniText& ini, const std::vector<Ke
 void CheckSettings(const SourceFolder& f, const std::string& text, BookSettings& s, Findings& out) {
   const auto found = f.bookFiles.find("settings.ini");
   if (found == f.bookFiles.end()) {
-    out.Error("_book/settings.ini", 0,
+    out.Error(BookPath(f, "settings.ini"), 0,
               "missing: without settings the book opens as an empty grey window with no "
               "toolbar and no page; copy examples/sample-book/_book/settings.ini and edit it");
     return;
@@ -183,7 +188,7 @@ void CheckContents(const SourceFolder& f, const BookSettings& s, Findings& out) 
   const auto found = f.bookFiles.find("contents.txt");
   if (found == f.bookFiles.end()) {
     if (s.useTOC || s.ContentsOrder())
-      out.Warning("_book/contents.txt", 0,
+      out.Warning(BookPath(f, "contents.txt"), 0,
                   "missing, but the settings use contents (UseTOC=1 or switch 19 = 1); write "
                   "one, or let 'ebook-tool contents' write a first one");
     return;
