@@ -170,6 +170,9 @@ void CheckSettings(const SourceFolder& f, const std::string& text, BookSettings&
   CheckBool(file, ini, lines, "cEve", "bookmark", out);
   CheckBool(file, ini, lines, "PFiles", "UseTOC", out);
   CheckBool(file, ini, lines, "PFiles", "UseTOCauto", out);
+  if (s.useTOCauto && !s.useTOC)
+    out.Warning(file, LineOf(lines, "PFiles", "UseTOCauto"),
+                "UseTOCauto=1 without UseTOC=1 shows an empty contents panel");
   if (s.AutoAdvance() && s.interval <= 0)
     out.Warning(file, LineOf(lines, "cNav", "interval"),
                 "switch 26 turns pages by themselves, but [cNav] interval is not a number of "
