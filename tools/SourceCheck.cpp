@@ -199,7 +199,11 @@ void CheckContents(const SourceFolder& f, const BookSettings& s, Findings& out) 
   const std::string& file = found->second.relative;
   if (!s.useTOC)
     out.Warning(file, 0, "UseTOC is not 1 in [PFiles], so the viewer does not show these contents");
-  const std::string text = ReadRegularFile(found->second.path, MaxSourceFileBytes());
+  std::string text = ReadRegularFile(found->second.path, MaxSourceFileBytes());
+  if (StripByteOrderMark(text))
+    out.Warning(file, 1,
+                "begins with a UTF-8 byte-order mark, which would start the first caption; "
+                "pack leaves it out");
   try {
     ParseContentsOutline(text);
   } catch (const OutlineError& e) {

@@ -200,12 +200,17 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
   return f;
 }
 
+bool StripByteOrderMark(std::string& text) {
+  if (text.compare(0, 3, kByteOrderMark) != 0) return false;
+  text.erase(0, 3);
+  return true;
+}
+
 std::string ReadSettingsText(const SourceFolder& folder, Findings& findings) {
   const auto it = folder.bookFiles.find("settings.ini");
   if (it == folder.bookFiles.end()) return {};
   std::string text = ReadRegularFile(it->second.path, MaxSourceFileBytes());
-  if (text.compare(0, 3, kByteOrderMark) == 0) {
-    text.erase(0, 3);
+  if (StripByteOrderMark(text)) {
     findings.Warning(it->second.relative, 1,
                      "begins with a UTF-8 byte-order mark, which would hide its first section; "
                      "pack leaves it out (save the file as UTF-8 without BOM)");

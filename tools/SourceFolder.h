@@ -77,6 +77,9 @@ struct SourceFolder {
 // leaving the folder, unreadable files) in `findings`.
 SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options, Findings& findings);
 
+// Removes a UTF-8 byte-order mark from the start of `text`; true when there was one.
+bool StripByteOrderMark(std::string& text);
+
 // The text of `_book/settings.ini` without a UTF-8 byte-order mark (noted as a
 // warning), or "" when there is none.
 std::string ReadSettingsText(const SourceFolder& folder, Findings& findings);

@@ -70,8 +70,9 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
       internal[entry] = PackEntry(entry, ReadSettingsText(folder, ignored));
     } else if (entry == kContentsEntry) {
       try {
-        internal[entry] = PackEntry(entry, WriteTocStream(ParseContentsOutline(ReadRegularFile(
-                                               source.path, MaxSourceFileBytes()))));
+        std::string outline = ReadRegularFile(source.path, MaxSourceFileBytes());
+        StripByteOrderMark(outline);
+        internal[entry] = PackEntry(entry, WriteTocStream(ParseContentsOutline(outline)));
       } catch (const OutlineError& e) {
         Fail(source.relative + ": " + e.what() + "; the book has no contents");
       }
