@@ -48,11 +48,12 @@ class AtomicFileWriter {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::filesystem::perms mode = std::filesystem::perms(0644));
 
-// Writes `bytes` to the file `relative` ("/"-separated, no ".." level) below the existing folder
-// `root`, making missing folder levels. Nothing below `root` is followed when it is a symbolic
-// link: a linked folder level is refused, and so is a link, folder or device standing at the file's
-// name; an existing regular file is replaced by a new one. A write that fails
-// removes its partial file.
+// Writes `bytes` to the file `relative` ("/"-separated, no ".." level) below
+// the existing folder `root`, making missing folder levels. Nothing below
+// `root` is followed when it is a symbolic link: a linked folder level is
+// refused, and so is a link, folder or device standing at the file's name; an
+// existing regular file is replaced by a new one. A write that fails removes
+// its partial file.
 void WriteFileBelow(const std::filesystem::path& root, std::string_view relative,
                     std::string_view bytes);
 
