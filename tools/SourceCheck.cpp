@@ -264,8 +264,11 @@ std::size_t LineAt(const std::string& text, std::size_t at) {
                  std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
-void CheckLinks(const SourceFolder& f, Findings& out) {
+void CheckLinks(const SourceFolder& f, Findings& out,
+                const std::function<void(std::size_t, std::size_t)>& progress) {
+  std::size_t done = 0;
   for (const SourceFile& page : f.pages) {
+    if (progress) progress(++done, f.pages.size());
     const std::string upper = AsciiUpper(page.relative);
     const bool html = upper.size() > 4 && (upper.rfind(".HTM") == upper.size() - 4 ||
                                            upper.rfind(".HTML") == upper.size() - 5);
@@ -309,12 +312,13 @@ void CheckPrograms(const SourceFolder& f, Findings& out) {
 
 }  // namespace
 
-void CheckSourceFolder(const SourceFolder& folder, Findings& findings) {
+void CheckSourceFolder(const SourceFolder& folder, Findings& findings,
+                       const std::function<void(std::size_t, std::size_t)>& progress) {
   BookSettings settings;
   const std::string text = ReadSettingsText(folder, findings);
   CheckSettings(folder, text, settings, findings);
   CheckContents(folder, settings, findings);
-  CheckLinks(folder, findings);
+  CheckLinks(folder, findings, progress);
   CheckPrograms(folder, findings);
 }
 

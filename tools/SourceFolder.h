@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -85,11 +86,13 @@ bool StripByteOrderMark(std::string& text);
 std::string ReadSettingsText(const SourceFolder& folder, Findings& findings);
 
 // Every check of a source folder: settings, contents, home page, links and
-// pictures in pages.
-void CheckSourceFolder(const SourceFolder& folder, Findings& findings);
+// pictures in pages. `progress` is told of each page read.
+void CheckSourceFolder(const SourceFolder& folder, Findings& findings,
+                       const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 // Scans and checks `src`, prints what was found (on stderr) and returns kOk,
 // or kNotFound when there are errors.
+// Counts the pages checked on a terminal.
 int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder);
 
 // The files of `_book/` that become internal entries: file name -> entry name.

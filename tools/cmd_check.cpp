@@ -11,7 +11,11 @@ namespace ebook::tool {
 int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder) {
   Findings findings;
   folder = ScanSourceFolder(src, options, findings);
-  CheckSourceFolder(folder, findings);
+  {
+    TerminalProgress progress("checking", "pages");
+    CheckSourceFolder(folder, findings,
+                      [&](std::size_t done, std::size_t total) { progress(done, total); });
+  }
   findings.Print();
   if (findings.errors() + findings.warnings() > 0)
     std::fprintf(stderr, "%zu errors, %zu warnings\n", findings.errors(), findings.warnings());

@@ -1,9 +1,6 @@
 // pack and unpack: between a book's source folder (see SourceFolder.h) and
 // its executable.
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -26,32 +23,6 @@ namespace ebook::tool {
 namespace {
 
 constexpr char kBookFolder[] = "_book";
-
-// "packing: N of M files" on a terminal, once packing has taken a second.
-class PackingProgress {
- public:
-  PackingProgress() : terminal_(::isatty(STDERR_FILENO) == 1) {}
-  ~PackingProgress() {
-    if (shown_) std::fputc('\n', stderr);
-  }
-  PackingProgress(const PackingProgress&) = delete;
-  PackingProgress& operator=(const PackingProgress&) = delete;
-
-  void operator()(std::size_t done, std::size_t total) {
-    if (!terminal_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - start_ < std::chrono::seconds(1)) return;
-    if (shown_ && done != total && now - last_ < std::chrono::milliseconds(100)) return;
-    last_ = now;
-    shown_ = true;
-    std::fprintf(stderr, "\rpacking: %zu of %zu files", done, total);
-  }
-
- private:
-  bool terminal_;
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_;
-};
 
 PackEntry FromFile(std::string name, const fs::path& path) {
   return PackEntry(std::move(name), std::function<std::string()>([path] {
@@ -131,7 +102,7 @@ int CmdPack(const Args& args) {
     }
     std::vector<PackEntry> entries = BookEntries(folder);
     for (const SourceFile& page : folder.pages) entries.push_back(FromFile(page.entry, page.path));
-    PackingProgress progress;
+    TerminalProgress progress("packing", "files");
     image = BuildBookImage(viewerImage.ProgramBytes(), std::move(entries),
                            [&](std::size_t done, std::size_t total) { progress(done, total); });
   } catch (const PackError& e) {
