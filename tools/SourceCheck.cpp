@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <system_error>
 
 #include "SourceFolder.h"
 #include "common/AsciiText.h"
@@ -274,7 +275,13 @@ void CheckLinks(const SourceFolder& f, Findings& out,
                                            upper.rfind(".HTML") == upper.size() - 5);
     const bool css = upper.size() > 4 && upper.rfind(".CSS") == upper.size() - 4;
     if (!html && !css) continue;
-    const std::string text = ReadRegularFile(page.path, MaxSourceFileBytes());
+    std::string text;
+    try {
+      text = ReadRegularFile(page.path, MaxSourceFileBytes());
+    } catch (const std::system_error& e) {
+      out.Error(page.relative, 0, std::string("cannot be read: ") + e.what());
+      continue;
+    }
     const auto slash = page.relative.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : page.relative.substr(0, slash);
