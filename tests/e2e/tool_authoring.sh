@@ -47,8 +47,10 @@ two files, one name|printf x > "$b/index.htm"|1|gives the entry name INDEX.HTM, 
 link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|1|HOST.TXT: error: a link to /etc/hostname, outside the source folder
 an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
 CASES
+b=$work/many; good_book "$b"
+rm "$b/_book/settings.ini"; printf '\tX\n' >> "$b/_book/contents.txt"
 check "check lists every problem at once" bash -c \
-  "good_book() { :; }; b='$work/case'; rm '$b/_book/settings.ini'; printf '\tX\n' >> '$b/_book/contents.txt'; '$tool' check '$b' 2>&1 | grep -c error: | grep -qx 3"
+  "[ \"\$('$tool' check '$b' 2>&1 | grep -c ': error: ')\" -eq 3 ]"  # settings, TAB, page X
 
 # pack runs the checks first.
 b=$work/refused; good_book "$b"; sed -i 's/^home=.*\r$/home=NONE.HTM\r/' "$b/_book/settings.ini"
