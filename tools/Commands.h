@@ -25,5 +25,7 @@ int CmdVerify(const Args& args);
 int CmdSettings(const Args& args);  // tools/cmd_settings.cpp
 int CmdToc(const Args& args);       // tools/cmd_toc.cpp
 int CmdSearch(const Args& args);    // tools/cmd_search.cpp
+int CmdCheck(const Args& args);     // tools/cmd_check.cpp
+int CmdContents(const Args& args);  // tools/cmd_contents.cpp
 
 }  // namespace ebook::tool

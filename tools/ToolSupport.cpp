@@ -1,5 +1,7 @@
 #include "ToolSupport.h"
 
+#include <unistd.h>
+
 #include "common/FileIo.h"
 #include "container/ContainerWriter.h"
 #include "container/Inflate.h"
@@ -9,7 +11,7 @@ namespace ebook::tool {
 
 bool OpenBook(const std::string& path, BookImage& image) {
   try {
-    image.Assign(ReadWholeFile(path));
+    image.Assign(ReadRegularFile(path, kMaxBookBytes));
     return true;
   } catch (const std::exception& e) {
     Fail(std::string("cannot open book: ") + e.what());
@@ -34,6 +36,26 @@ int ExitCodeFor(const std::exception& error) {
 int FailWith(const std::string& message, const std::exception& error) {
   Fail(message);
   return ExitCodeFor(error);
+}
+
+TerminalProgress::TerminalProgress(const char* label, const char* unit)
+    : label_(label),
+      unit_(unit),
+      terminal_(::isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now()) {}
+
+TerminalProgress::~TerminalProgress() {
+  if (shown_) std::fputc('\n', stderr);
+}
+
+void TerminalProgress::operator()(std::size_t done, std::size_t total) {
+  if (!terminal_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - start_ < std::chrono::seconds(1)) return;
+  if (shown_ && done != total && now - last_ < std::chrono::milliseconds(100)) return;
+  last_ = now;
+  shown_ = true;
+  std::fprintf(stderr, "\r%s: %zu of %zu %s", label_, done, total, unit_);
 }
 
 }  // namespace ebook::tool

@@ -1,6 +1,9 @@
 #pragma once
 // Shared pieces of ebook-tool's commands.
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,8 +13,12 @@
 
 namespace ebook::tool {
 
-// Reads the book at `path` into `image`; on failure prints one line naming the
-// book and returns false (exit with kNoInput).
+// The largest book the tool reads.
+inline constexpr std::uint64_t kMaxBookBytes = std::uint64_t{4} << 30;
+
+// Reads the book at `path` into `image`; on failure (also for a FIFO, a device
+// or a file over kMaxBookBytes) prints one line naming the book and returns
+// false (exit with kNoInput). The one place the tool opens books.
 bool OpenBook(const std::string& path, BookImage& image);
 
 // Prints "ebook-tool: MESSAGE" on stderr.
@@ -27,5 +34,24 @@ int ExitCodeFor(const std::exception& error);
 
 // Prints `message` as Fail does and returns ExitCodeFor(error).
 int FailWith(const std::string& message, const std::exception& error);
+
+// "LABEL: N of M UNIT" on a terminal's stderr, once the work has taken a
+// second; nothing when stderr is not a terminal.
+class TerminalProgress {
+ public:
+  TerminalProgress(const char* label, const char* unit);
+  ~TerminalProgress();
+  TerminalProgress(const TerminalProgress&) = delete;
+  TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+  void operator()(std::size_t done, std::size_t total);
+
+ private:
+  const char* label_;
+  const char* unit_;
+  bool terminal_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_, last_;
+};
 
 }  // namespace ebook::tool

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 #include "ToolSupport.h"
+#include "common/FileIo.h"
 #include "container/ContainerWriter.h"
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
@@ -47,21 +49,37 @@ int CmdExtract(const Args& args) {
     Fail("cannot create folder " + args[1] + ": " + ec.message());
     return kUsage;
   }
+  int status = kOk;
   try {
-    const auto skipped = ExtractEntries(image, dir);
-    for (const auto& name : skipped)
-      Fail("skipped '" + name + "': its name leads outside the folder");
-    if (!skipped.empty()) return kNotFound;
+    // As the viewer's page folder holds them, but written without following
+    // any link that stands in the destination.
+    for (const std::string& name : image.EntryNames()) {
+      if (IsInternalEntry(name)) continue;
+      if (!IsSafeEntryPath(name)) {
+        Fail("skipped '" + name + "': its name leads outside the folder");
+        status = kNotFound;
+        continue;
+      }
+      std::string content;
+      image.GetEntry(name, content);
+      if (!content.empty()) WriteFileBelow(dir, name, content);
+    }
   } catch (const InflateError& e) {
     return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
+  } catch (const std::system_error& e) {
+    return FailWith(e.what(), e);
   }
-  return kOk;
+  return status;
 }
 
 int CmdVerify(const Args& args) {
   if (args.size() != 1) return Usage("verify BOOK");
   BookImage image;
   if (!OpenBook(args[0], image)) return kNoInput;
+  if (image.Walk().empty()) {
+    Fail(args[0] + ": not a book (it holds no entries)");
+    return kNotFound;
+  }
   const auto problems = VerifyContainer(image);
   for (const auto& p : problems)
     std::printf("%s: %s\n", p.entry.empty() ? "(book)" : p.entry.c_str(), p.what.c_str());

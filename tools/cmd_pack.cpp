@@ -1,20 +1,12 @@
-// pack and unpack: between a book's source folder and its executable.
-//
-// Source folder layout: every file is a page entry named by its path relative
-// to the folder, upper-cased, with "/" between levels; the top-level folder
-// `_book/` holds the book's own data instead:
-//   settings.ini -> XSE1.ORVC   contents.txt -> XTOC.ORVC (contents outline)
-//   splash.bmp   -> XSE0.ORVC   splash.txt   -> XSEI.ORVC (seconds)
-//   logo.bmp     -> LOGO.ORVC   b1.bmp .. b10.bmp -> B1.ORVC .. B10.ORVC
-//   extra/NAME   -> NAME, stored as it is (overrides the files above)
-
-#include <sys/stat.h>
+// pack and unpack: between a book's source folder (see SourceFolder.h) and
+// its executable.
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <map>
 
+#include "SourceFolder.h"
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
@@ -28,29 +20,46 @@
 
 namespace ebook::tool {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr char kBookFolder[] = "_book";
 
-// The internal entries that have a file of their own in `_book/`.
-const std::map<std::string, std::string>& InternalFiles() {
-  static const std::map<std::string, std::string> files = [] {
-    std::map<std::string, std::string> m = {{"settings.ini", kSettingsEntry},
-                                            {"splash.bmp", kSplashPictureEntry},
-                                            {"splash.txt", kSplashTimeEntry},
-                                            {"logo.bmp", kLogoEntry}};
-    for (int i = 1; i <= kButtonPictureCount; ++i)
-      m["b" + std::to_string(i) + ".bmp"] = ButtonPictureEntry(i);
-    return m;
-  }();
-  return files;
+PackEntry FromFile(std::string name, const fs::path& path) {
+  return PackEntry(std::move(name), std::function<std::string()>([path] {
+                     return ReadRegularFile(path, MaxSourceFileBytes());
+                   }));
 }
 
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  WriteWholeFile(path, bytes);
+// The internal entries from `_book/`; the contents outline is left out (with
+// a message) when it cannot be read, which only --force lets through.
+std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
+  std::map<std::string, PackEntry> internal;  // entry name -> entry
+  for (const auto& [file, source] : folder.bookFiles) {
+    const std::string& entry = BookFileEntries().at(file);
+    if (entry == kSettingsEntry) {
+      Findings ignored;  // check has reported the byte-order mark already
+      internal[entry] = PackEntry(entry, ReadSettingsText(folder, ignored));
+    } else if (entry == kContentsEntry) {
+      try {
+        std::string outline = ReadRegularFile(source.path, MaxSourceFileBytes());
+        StripByteOrderMark(outline);
+        internal[entry] = PackEntry(entry, WriteTocStream(ParseContentsOutline(outline)));
+      } catch (const OutlineError& e) {
+        Fail(source.relative + ": " + e.what() + "; the book has no contents");
+      }
+    } else if (entry == kSplashTimeEntry) {
+      // Editors end files with a line break; the splash time is a bare number.
+      internal[entry] =
+          PackEntry(entry, std::string(TrimControl(ReadRegularFile(source.path, 64))));
+    } else {
+      internal[entry] = FromFile(entry, source.path);
+    }
+  }
+  for (const SourceFile& extra : folder.extras)
+    internal[extra.entry] = FromFile(extra.entry, extra.path);
+  std::vector<PackEntry> entries;
+  for (auto& [name, entry] : internal) entries.push_back(std::move(entry));
+  return entries;
 }
 
 // The viewer built for shipping when it is there, else the development one:
@@ -65,10 +74,26 @@ fs::path DefaultViewer() {
 }  // namespace
 
 int CmdPack(const Args& args) {
-  constexpr char kSynopsis[] = "pack SRC OUT [--viewer EXE]";
-  if (args.size() != 2 && !(args.size() == 4 && args[2] == "--viewer")) return Usage(kSynopsis);
-  const fs::path src = args[0], out = args[1];
-  const fs::path viewer = args.size() == 4 ? fs::path(args[3]) : DefaultViewer();
+  constexpr char kSynopsis[] = "pack SRC OUT [--viewer EXE] [--force] [--copy-links]";
+  std::vector<std::string> positional;
+  fs::path viewer = DefaultViewer();
+  bool force = false;
+  ScanOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--viewer" && i + 1 < args.size())
+      viewer = args[++i];
+    else if (args[i] == "--force")
+      force = true;
+    else if (args[i] == "--copy-links")
+      options.copyOutsideLinks = true;
+    else if (args[i].rfind("--", 0) == 0)
+      return Usage(kSynopsis);
+    else
+      positional.push_back(args[i]);
+  }
+  if (positional.size() != 2) return Usage(kSynopsis);
+  const fs::path src = positional[0], out = positional[1];
+  options.leaveOut = out;
 
   BookImage viewerImage;
   if (!OpenBook(viewer.string(), viewerImage)) return kNoInput;
@@ -77,52 +102,27 @@ int CmdPack(const Args& args) {
     return kNoInput;
   }
 
-  std::vector<PackEntry> entries;
-  std::map<std::string, std::string> internal;  // entry name -> content
-  try {
-    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator();
-         ++it) {
-      const fs::path rel = fs::relative(it->path(), src);
-      if (it.depth() == 0 && rel == kBookFolder) {
-        it.disable_recursion_pending();
-        continue;
-      }
-      if (!it->is_regular_file()) continue;
-      entries.push_back({AsciiUpper(rel.generic_string()), ReadWholeFile(it->path())});
-    }
-    const fs::path book = src / kBookFolder;
-    for (const auto& [file, entry] : InternalFiles())
-      if (fs::is_regular_file(book / file)) internal[entry] = ReadWholeFile(book / file);
-    // Editors end files with a line break; the splash time is a bare number.
-    if (auto seconds = internal.find(kSplashTimeEntry); seconds != internal.end())
-      seconds->second = std::string(TrimControl(seconds->second));
-    if (fs::is_regular_file(book / "contents.txt")) {
-      try {
-        internal[kContentsEntry] =
-            WriteTocStream(ParseContentsOutline(ReadWholeFile(book / "contents.txt")));
-      } catch (const OutlineError& e) {
-        return FailWith((book / "contents.txt").string() + ": " + e.what(), e);
-      }
-    }
-    if (fs::is_directory(book / "extra"))
-      for (const auto& f : fs::directory_iterator(book / "extra"))
-        if (f.is_regular_file())
-          internal[AsciiUpper(f.path().filename().string())] = ReadWholeFile(f.path());
-  } catch (const std::exception& e) {
-    return FailWith(e.what(), e);
-  }
-  for (auto& [name, content] : internal) entries.push_back({name, std::move(content)});
-
   std::string image;
   try {
-    image = BuildBookImage(viewerImage.ProgramBytes(), std::move(entries));
+    SourceFolder folder;
+    if (CheckAndReport(src, options, folder) != kOk && !force) {
+      Fail("the book was not made; correct the errors above, or pack with --force");
+      return kNotFound;
+    }
+    std::vector<PackEntry> entries = BookEntries(folder);
+    for (const SourceFile& page : folder.pages) entries.push_back(FromFile(page.entry, page.path));
+    TerminalProgress progress("packing", "files");
+    image = BuildBookImage(viewerImage.ProgramBytes(), std::move(entries),
+                           [&](std::size_t done, std::size_t total) { progress(done, total); });
   } catch (const PackError& e) {
     return FailWith(src.string() + ": " + e.what(), e);
+  } catch (const std::exception& e) {
+    return FailWith(e.what(), e);
   }
   try {
     WriteFileAtomically(out, image, fs::perms(0755));
   } catch (const std::exception& e) {
-    return FailWith(std::string("cannot write ") + out.string() + ": " + e.what(), e);
+    return FailWith(std::string("cannot write the book: ") + e.what(), e);
   }
   return kOk;
 }
@@ -132,9 +132,16 @@ int CmdUnpack(const Args& args) {
   BookImage image;
   if (!OpenBook(args[0], image)) return kNoInput;
   const fs::path dir = args[1];
-  const fs::path book = dir / kBookFolder;
+  const std::string book = std::string(kBookFolder) + "/";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir)) {
+    Fail("cannot create folder " + dir.string() + ": " + ec.message());
+    return kUsage;
+  }
   std::map<std::string, std::string> fileOf;
-  for (const auto& [file, entry] : InternalFiles()) fileOf[entry] = file;
+  for (const auto& [file, entry] : BookFileEntries())
+    if (entry != kContentsEntry) fileOf[entry] = file;
 
   int status = kOk;
   std::map<std::string, bool> done;
@@ -167,21 +174,23 @@ int CmdUnpack(const Args& args) {
             } catch (const OutlineError&) {
             }
             if (same) {
-              WriteFile(book / "contents.txt", outline);
+              WriteFileBelow(dir, book + "contents.txt", outline);
               continue;
             }
           }
         } else if (auto f = fileOf.find(name); f != fileOf.end()) {
-          WriteFile(book / f->second, content);
+          WriteFileBelow(dir, book + f->second, content);
           continue;
         }
-        WriteFile(book / "extra" / name, content);  // kept byte for byte
+        WriteFileBelow(dir, book + "extra/" + name, content);  // kept byte for byte
         continue;
       }
-      WriteFile(dir / name, content);
+      WriteFileBelow(dir, name, content);
     }
   } catch (const InflateError& e) {
     return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
+  } catch (const std::system_error& e) {
+    return FailWith(e.what(), e);
   }
   return status;
 }

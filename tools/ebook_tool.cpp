@@ -14,7 +14,10 @@ constexpr char kUsage[] =
     "  list BOOK                   entry names in container order\n"
     "  cat BOOK NAME               an entry's content on stdout\n"
     "  extract BOOK DIR            write the page entries below DIR\n"
-    "  pack SRC OUT [--viewer EXE] make the book executable OUT from the folder SRC\n"
+    "  check SRC                   every problem of the source folder SRC\n"
+    "  contents SRC [--stdout]     write a first _book/contents.txt for SRC\n"
+    "  pack SRC OUT [--viewer EXE] [--force] [--copy-links]\n"
+    "                              check SRC, then make the book executable OUT from it\n"
     "  unpack BOOK DIR             write a source folder that pack turns back into BOOK\n"
     "  verify BOOK                 check the container and every entry\n"
     "  settings BOOK               the book's settings, one per line\n"
@@ -31,7 +34,8 @@ constexpr Command kCommands[] = {
     {"extract", ebook::tool::CmdExtract},   {"pack", ebook::tool::CmdPack},
     {"unpack", ebook::tool::CmdUnpack},     {"verify", ebook::tool::CmdVerify},
     {"settings", ebook::tool::CmdSettings}, {"toc", ebook::tool::CmdToc},
-    {"search", ebook::tool::CmdSearch},
+    {"search", ebook::tool::CmdSearch},     {"check", ebook::tool::CmdCheck},
+    {"contents", ebook::tool::CmdContents},
 };
 
 }  // namespace

@@ -98,7 +98,8 @@ std::string EntryNameProblem(std::string_view name) {
   return {};
 }
 
-std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries) {
+std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
+                           const PackProgress& progress) {
   // A name never follows a longer name that begins with it: byte order puts
   // every prefix first.
   std::sort(entries.begin(), entries.end(),
@@ -121,12 +122,18 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
   std::vector<int> setting(entries.size(), 0);
   std::vector<std::string> stored(entries.size());
   std::vector<bool> dirty(entries.size(), true);
+  bool firstRound = true;
   for (;;) {
     std::string image(programBytes);
     std::vector<Placed> placed;
     placed.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (dirty[i]) stored[i] = Compress(entries[i].content, kSettings[setting[i]]);
+      if (dirty[i]) {
+        const PackEntry& e = entries[i];
+        stored[i] = e.load ? Compress(e.load(), kSettings[setting[i]])
+                           : Compress(e.content, kSettings[setting[i]]);
+        if (firstRound && progress) progress(i + 1, entries.size());
+      }
       dirty[i] = false;
       Placed p;
       p.start = image.size();
@@ -175,6 +182,7 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
       }
     }
 
+    firstRound = false;
     if (culprits.empty()) return image;
     for (std::size_t who : culprits) {
       dirty[who] = true;

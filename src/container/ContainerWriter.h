@@ -9,9 +9,11 @@
 // 0xB6 and neither begin nor end with a character at or below the space.
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "container/BookImage.h"
@@ -24,9 +26,21 @@ class PackError : public std::runtime_error {
 };
 
 struct PackEntry {
+  PackEntry() = default;
+  PackEntry(std::string entryName, std::string entryContent)
+      : name(std::move(entryName)), content(std::move(entryContent)) {}
+  PackEntry(std::string entryName, std::function<std::string()> reader)
+      : name(std::move(entryName)), load(std::move(reader)) {}
+
   std::string name;
   std::string content;
+  // When set, gives the content instead of `content`, read each time the entry
+  // is compressed: a large book's sources are then never all in memory.
+  std::function<std::string()> load;
 };
+
+// Told after each entry is compressed for the first time.
+using PackProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // What is wrong with a name, or empty when it is a valid entry name.
 std::string EntryNameProblem(std::string_view name);
@@ -35,7 +49,8 @@ std::string EntryNameProblem(std::string_view name);
 // every guarantee holds (stored data is compressed again with other settings
 // where a marker or end key occurs in it by chance). Throws PackError with a
 // message naming the entry when that cannot be done.
-std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries);
+std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
+                           const PackProgress& progress = {});
 
 struct ContainerProblem {
   std::string entry;  // empty for problems of the image as a whole

@@ -49,8 +49,12 @@ std::int32_t BookSettings::TimerPeriodMs() const {
   return interval * 1000;
 }
 
-BookSettings ReadBookSettings(std::string_view settingsText) {
-  const IniText ini(settingsText);
+namespace {
+
+// The one list of what the viewer reads: ReadBookSettings reads an IniText
+// through it, BookSettingsKeys a recorder.
+template <typename Ini>
+BookSettings ReadSettingsFrom(const Ini& ini) {
   BookSettings s;
 
   s.data = ini.ReadString("cSettings", "DATA", "");
@@ -87,6 +91,41 @@ BookSettings ReadBookSettings(std::string_view settingsText) {
   s.useTOCauto = ini.ReadBool("PFiles", "UseTOCauto", false);
   s.useTOC = ini.ReadBool("PFiles", "UseTOC", false);
   return s;
+}
+
+// Notes every key asked for; DATA reads as all switches on, so that keys read
+// only under a switch are asked for too.
+struct KeyRecorder {
+  std::vector<SettingsKey>* keys;
+  void Note(std::string_view section, std::string_view key) const {
+    keys->push_back({std::string(section), std::string(key)});
+  }
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const {
+    Note(section, key);
+    return key == "DATA" ? std::string(64, '1') : std::string(fallback);
+  }
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const {
+    Note(section, key);
+    return fallback;
+  }
+  bool ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+    Note(section, key);
+    return fallback;
+  }
+};
+
+}  // namespace
+
+BookSettings ReadBookSettings(std::string_view settingsText) {
+  return ReadSettingsFrom(IniText(settingsText));
+}
+
+std::vector<SettingsKey> BookSettingsKeys() {
+  std::vector<SettingsKey> keys;
+  ReadSettingsFrom(KeyRecorder{&keys});
+  return keys;
 }
 
 BookSettings ReadBookSettings(const BookImage& image) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "container/EntryNames.h"
 
@@ -99,6 +100,13 @@ struct BookSettings {
 
 // Reads the settings from a settings text (the inflated entry).
 BookSettings ReadBookSettings(std::string_view settingsText);
+struct SettingsKey {
+  std::string section, key;
+};
+// Every section and key the viewer reads, in reading order (names as the
+// viewer spells them; the settings text may use any letter case).
+std::vector<SettingsKey> BookSettingsKeys();
+
 // Reads the settings entry of `image`; an absent entry gives the defaults. A
 // damaged entry raises InflateError.
 BookSettings ReadBookSettings(const BookImage& image);

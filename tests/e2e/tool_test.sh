@@ -19,7 +19,7 @@ check "cat of a missing entry exits 1" code_is 1 "$tool" cat "$book" NOPE.HTM
 check "usage error exits 64" code_is 64 "$tool" cat "$book"
 check "unknown command exits 64" code_is 64 "$tool" frobnicate
 check "missing book exits 66" code_is 66 "$tool" list "$work/none"
-check "cat of an empty entry prints nothing" bash -c "mkdir -p '$work/e' && : > '$work/e/EMPTY.TXT' && '$tool' pack '$work/e' '$work/eb' --viewer '$carrier' && [ -z \"\$('$tool' cat '$work/eb' EMPTY.TXT)\" ]"
+check "cat of an empty entry prints nothing" bash -c "mkdir -p '$work/e' && : > '$work/e/EMPTY.TXT' && '$tool' pack '$work/e' '$work/eb' --viewer '$carrier' --force 2>/dev/null && [ -z \"\$('$tool' cat '$work/eb' EMPTY.TXT)\" ]"
 
 # Round trip: unpack, pack again, the same entries with the same bytes.
 check "unpack" "$tool" unpack "$book" "$work/src2"
@@ -92,6 +92,9 @@ if [ -n "$viewer" ]; then
   check "start marker followed by a zero byte" zero_after "$starts"
   check "end marker only followed by a zero byte" zero_after "$ends"
 fi
+
+. "$(dirname "$0")/tool_authoring.sh"
+. "$(dirname "$0")/tool_hostile.sh"
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -26,6 +26,25 @@ TEST(ContainerWriter, BuildsABookEveryLookupReads) {
   EXPECT_TRUE(VerifyContainer(image).empty());
 }
 
+TEST(ContainerWriter, ReadsLoadedEntriesWhenCompressingAndTellsProgress) {
+  int reads = 0;
+  std::vector<PackEntry> entries;
+  for (const char* name : {"B.HTM", "A.HTM", "C.HTM"})
+    entries.emplace_back(name, std::function<std::string()>([&reads, name] {
+                           ++reads;
+                           return std::string("page ") + name;
+                         }));
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  const BookImage image(BuildBookImage(kProgram, entries, [&](std::size_t done, std::size_t total) {
+    told.emplace_back(done, total);
+  }));
+  EXPECT_EQ(reads, 3) << "each source read once when nothing needs compressing again";
+  std::string text;
+  ASSERT_TRUE(image.GetEntry("A.HTM", text));
+  EXPECT_EQ(text, "page A.HTM");
+  EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
 TEST(ContainerWriter, RejectsBadNames) {
   const char* bad[] = {"lower.htm", " LEAD.HTM", "TRAIL.HTM ", "", "A\xB6.HTM", "A#1!#B"};
   for (const char* name : bad)

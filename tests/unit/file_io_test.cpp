@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -78,6 +81,132 @@ TEST_F(FileIoTest, ProcessBookLoadsTheGivenFile) {
   EXPECT_THROW(LoadBookImageFrom(dir_ / "none"), std::system_error);
   TheBookImage().Clear();
   EXPECT_FALSE(ExecutablePath().empty());
+}
+
+TEST_F(FileIoTest, ReadRegularFileRefusesWhatIsNotOneAndCapsTheSize) {
+  WriteWholeFile(dir_ / "ten", "0123456789");
+  EXPECT_EQ(ReadRegularFile(dir_ / "ten", 10), "0123456789");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  const struct {
+    fs::path path;
+    std::uint64_t cap;
+    const char* text;
+  } refused[] = {
+      {dir_ / "ten", 9, "too large"},
+      {dir_ / "fifo", 100, "not a regular file"},  // would block a plain read
+      {"/dev/zero", 100, "not a regular file"},    // would never end
+      {dir_, 100, "not a regular file"},
+      {dir_ / "none", 100, "Cannot open file"},
+  };
+  for (const auto& r : refused) {
+    try {
+      ReadRegularFile(r.path, r.cap);
+      ADD_FAILURE() << r.path << ": read";
+    } catch (const std::system_error& e) {
+      EXPECT_NE(std::string(e.what()).find(r.text), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(FileIoTest, AtomicWriterNeverWritesThroughWhatStandsAtItsPlace) {
+  // A link at the target is replaced by the file; its target keeps its bytes.
+  WriteWholeFile(dir_ / "victim", "keep");
+  fs::create_symlink(dir_ / "victim", dir_ / "book");
+  WriteFileAtomically(dir_ / "book", "new", fs::perms(0755));
+  EXPECT_EQ(ReadWholeFile(dir_ / "victim"), "keep");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "book"));
+  EXPECT_EQ(ReadWholeFile(dir_ / "book"), "new");
+
+  // A FIFO or a device is not turned into a file.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  EXPECT_THROW(WriteFileAtomically(dir_ / "fifo", "x"), std::system_error);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+
+  // A private file stays private; an open one takes the mode asked for.
+  WriteWholeFile(dir_ / "private", "old");
+  fs::permissions(dir_ / "private", fs::perms(0600));
+  WriteFileAtomically(dir_ / "private", "new", fs::perms(0755));
+  EXPECT_EQ(fs::status(dir_ / "private").permissions() & fs::perms::all, fs::perms(0700));
+
+  // Two writers to one target never share a temporary file; the last commit wins.
+  AtomicFileWriter first(dir_ / "shared", fs::perms(0644));
+  AtomicFileWriter second(dir_ / "shared", fs::perms(0644));
+  EXPECT_NE(first.temporaryPath(), second.temporaryPath());
+  first.Write("first");
+  second.Write("second");
+  first.Commit();
+  second.Commit();
+  EXPECT_EQ(ReadWholeFile(dir_ / "shared"), "second");
+
+  {
+    AtomicFileWriter abandoned(dir_ / "abandoned", fs::perms(0644));
+    abandoned.Write("part");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "abandoned"));
+  std::size_t files = 0;
+  for (const auto& f : fs::directory_iterator(dir_)) files += f.path().extension() == ".part";
+  EXPECT_EQ(files, 0u) << "no temporary file is left";
+}
+
+TEST_F(FileIoTest, AtomicWriterTakesABareFileName) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  EXPECT_NO_THROW(WriteFileAtomically("mybook", "bytes"));
+  fs::current_path(before);
+  EXPECT_EQ(ReadWholeFile(dir_ / "mybook"), "bytes");
+}
+
+TEST_F(FileIoTest, WriteBelowMakesFoldersAndFollowsNoLink) {
+  const fs::path root = dir_ / "root";
+  fs::create_directories(root);
+  WriteFileBelow(root, "A/B/C.HTM", "c");
+  EXPECT_EQ(ReadWholeFile(root / "A/B/C.HTM"), "c");
+
+  // An existing file is replaced by a new one: a hard link elsewhere keeps its bytes.
+  fs::create_hard_link(root / "A/B/C.HTM", dir_ / "hard");
+  WriteFileBelow(root, "./A//B/C.HTM", "new");
+  EXPECT_EQ(ReadWholeFile(root / "A/B/C.HTM"), "new");
+  EXPECT_EQ(ReadWholeFile(dir_ / "hard"), "c");
+
+  WriteWholeFile(dir_ / "victim", "keep");
+  fs::create_directories(dir_ / "outside");
+  fs::create_symlink(dir_ / "victim", root / "LINK.HTM");
+  fs::create_symlink(dir_ / "outside", root / "LINKED");
+  fs::create_directories(root / "FOLDER.HTM");
+  const char* refused[] = {"LINK.HTM", "LINKED/X.HTM", "A/../../ESCAPE.HTM", "FOLDER.HTM", "A/"};
+  for (const char* name : refused)
+    EXPECT_THROW(WriteFileBelow(root, name, "x"), std::system_error) << name;
+  EXPECT_EQ(ReadWholeFile(dir_ / "victim"), "keep");
+  EXPECT_TRUE(fs::is_empty(dir_ / "outside"));
+  EXPECT_FALSE(fs::exists(dir_ / "ESCAPE.HTM"));
+}
+
+TEST_F(FileIoTest, FailedWritesRemoveTheirPartAndSayWhy) {
+  // A file size limit stands in for a full disk.
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string big(5000, 'x');
+  std::string belowError, atomicError;
+  try {
+    WriteFileBelow(dir_, "BIG.HTM", big);
+  } catch (const std::system_error& e) {
+    belowError = e.what();
+  }
+  try {
+    WriteFileAtomically(dir_ / "book", big);
+  } catch (const std::system_error& e) {
+    atomicError = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_NE(belowError.find("File too large"), std::string::npos) << belowError;
+  EXPECT_NE(atomicError.find("File too large"), std::string::npos) << atomicError;
+  EXPECT_TRUE(fs::is_empty(dir_)) << "no partial file is left";
 }
 
 }  // namespace

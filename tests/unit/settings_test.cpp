@@ -2,9 +2,11 @@
 
 #include <climits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "TestBook.h"
+#include "common/AsciiText.h"
 #include "container/BookImage.h"
 #include "container/Inflate.h"
 #include "settings/BookSettings.h"
@@ -273,6 +275,17 @@ TEST(SettingsBook, IntervalOnlyWithAutoAdvance) {
     EXPECT_EQ(s.interval, c.expected) << c.data << " " << c.interval;
     EXPECT_EQ(s.TimerPeriodMs(), c.periodMs) << c.data << " " << c.interval;
   }
+}
+
+TEST(SettingsBook, KeyListNamesWhatTheViewerReads) {
+  std::set<std::string> keys;
+  for (const SettingsKey& k : BookSettingsKeys())
+    EXPECT_TRUE(keys.insert(AsciiLower(k.section + "." + k.key)).second) << "twice: " << k.key;
+  // Keys read only under a switch, the numbered ones, and the last one read.
+  for (const char* key : {"cnav.interval", "ctool.bl10", "search.5", "pfiles.usetoc",
+                          "csettings.data", "cinfo.enumber"})
+    EXPECT_TRUE(keys.count(key)) << key;
+  EXPECT_FALSE(keys.count("ceve.wdth"));
 }
 
 TEST(SettingsBook, TitleDefaultsOnlyWhenMissing) {

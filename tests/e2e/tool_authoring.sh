@@ -1,0 +1,99 @@
+# ebook-tool check, pack's forgiving rules and contents (sourced by
+# tool_test.sh, which provides $tool, $carrier, $work and check).
+
+# A small book without faults: settings, contents and two linked pages.
+good_book() {
+  rm -rf "$1" && mkdir -p "$1/_book" "$1/SUB"
+  printf '[cSettings]\r\nDATA=1111111111000000000100000000201110\r\nhome=INDEX.HTM\r\n[cEve]\r\nwidth=600\r\nheight=400\r\n[cTool]\r\nBL1=Back\r\n[PFiles]\r\nUseTOC=1\r\n' > "$1/_book/settings.ini"
+  printf 'Home\tINDEX.HTM\nPart\n  Page\tSUB/PAGE.HTM\n' > "$1/_book/contents.txt"
+  printf '<html><title>Home</title>\n<a href="SUB/PAGE.HTM">on</a> <a href="https://example.org/">out</a></html>\n' > "$1/INDEX.HTM"
+  printf '<html><title>Page</title><a href="../index.htm#top">home</a><img src="../PIC.PNG"></html>\n' > "$1/SUB/PAGE.HTM"
+  printf 'png' > "$1/PIC.PNG"
+}
+
+good_book "$work/good"
+check "check of a faultless book prints nothing, exits 0" \
+  bash -c "[ -z \"\$('$tool' check '$work/good' 2>&1)\" ]"
+check "check of the sample book exits 0" "$tool" check "$src/examples/sample-book"
+
+# Each case: a change to the faultless book, the exit code of check, and a
+# line check must print (file:line: kind: message).
+settings_line() { sed -i "s/^$1=.*\r\$/$1=$2\r/" "$b/_book/settings.ini"; }
+while IFS='|' read -r what change code line; do
+  b=$work/case; good_book "$b"
+  eval "$change"
+  out=$("$tool" check "$b" 2>&1); rc=$?
+  check "check: $what (exit $code)" test "$rc" -eq "$code"
+  check "check: $what (says '$line')" grep -qF -- "$line" <<<"$out"
+done <<'CASES'
+no settings|rm "$b/_book/settings.ini"|1|_book/settings.ini: error: missing
+no book folder|rm -r "$b/_book"|1|_book/settings.ini: error: missing
+byte-order mark|sed -i '1s/^/\xef\xbb\xbf/' "$b/_book/settings.ini"|0|_book/settings.ini:1: warning: begins with a UTF-8 byte-order mark
+_Book folder|mv "$b/_book" "$b/_Book"|0|_Book: warning: pack reads it
+window height below zero|settings_line height -5|1|_book/settings.ini:6: error: height=-5
+width not a number|settings_line width abc|0|_book/settings.ini:5: warning: width=abc is not a whole number; the viewer uses the default window width 640
+four switches|settings_line DATA 1111|0|_book/settings.ini:2: warning: DATA has 4 switches
+home names no page|settings_line home NONE.HTM|1|_book/settings.ini:3: error: home=NONE.HTM names no page
+misspelt key|sed -i 's/^height=/hieght=/' "$b/_book/settings.ini"|0|_book/settings.ini:6: warning: the viewer reads no key 'hieght' in [cEve]
+no captions|sed -i '/^BL1=/d' "$b/_book/settings.ini"|0|warning: no captions BL1 to BL10
+contents names no page|sed -i 's/SUB\/PAGE.HTM/SUB\/NONE.HTM/' "$b/_book/contents.txt"|1|_book/contents.txt:3: error: names the page SUB/NONE.HTM
+contents indented by TAB|printf '\tINDEX.HTM\n' >> "$b/_book/contents.txt"|1|_book/contents.txt:4: error: begins with a TAB
+contents line without TAB|printf 'Lost INDEX.HTM\n' >> "$b/_book/contents.txt"|0|_book/contents.txt:4: warning: opens no page and holds none
+contents badly indented|printf '   Three\tINDEX.HTM\n' >> "$b/_book/contents.txt"|1|_book/contents.txt:4: error: indented by 3 spaces
+contents not shown|sed -i 's/^UseTOC=1/UseTOC=0/' "$b/_book/settings.ini"|0|_book/contents.txt: warning: UseTOC is not 1
+link to no page|printf '<a href="GONE.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to GONE.HTM, which is not in the book
+missing picture|rm "$b/PIC.PNG"|0|SUB/PAGE.HTM:1: warning: shows the picture ../PIC.PNG, which is missing
+two files, one name|printf x > "$b/index.htm"|1|gives the entry name INDEX.HTM, as
+link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|1|HOST.TXT: error: a link to /etc/hostname, outside the source folder
+an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
+CASES
+b=$work/many; good_book "$b"
+rm "$b/_book/settings.ini"; printf '\tX\n' >> "$b/_book/contents.txt"
+check "check lists every problem at once" bash -c \
+  "[ \"\$('$tool' check '$b' 2>&1 | grep -c ': error: ')\" -eq 3 ]"  # settings, TAB, page X
+
+# pack runs the checks first.
+b=$work/refused; good_book "$b"; sed -i 's/^home=.*\r$/home=NONE.HTM\r/' "$b/_book/settings.ini"
+check "pack refuses errors (exit 1) and makes no book" bash -c \
+  "! '$tool' pack '$b' '$work/refused.book' --viewer '$carrier' 2>/dev/null; [ \$? -eq 0 ] && [ ! -e '$work/refused.book' ]"
+check "pack --force makes the book anyway" "$tool" pack "$b" "$work/refused.book" --viewer "$carrier" --force
+
+# pack is forgiving where the intent is clear.
+b=$work/forgiving; good_book "$b"
+mv "$b/_book" "$b/_Book"; mv "$b/_Book/settings.ini" "$b/_Book/Settings.INI"
+sed -i '1s/^/\xef\xbb\xbf/' "$b/_Book/Settings.INI"
+printf x > "$b/.nojekyll"; mkdir -p "$b/.git"; printf x > "$b/.git/HEAD"
+ln -s INDEX.HTM "$b/ALIAS.HTM"
+(cd "$b" && "$tool" pack . mybook --viewer "$carrier" 2>/dev/null && "$tool" pack . mybook --viewer "$carrier" 2>/dev/null)
+check "pack to a bare file name, inside the source folder" test -x "$b/mybook"
+check "the byte-order mark is left out of the settings" bash -c \
+  "'$tool' settings '$b/mybook' | grep -qx 'cSettings.home=INDEX.HTM'"
+check "_Book/Settings.INI is read as the settings, not packed as a page" bash -c \
+  "'$tool' list '$b/mybook' | grep -qx XSE1.ORVC && ! '$tool' list '$b/mybook' | grep -qi settings"
+check "no dot-files and not its own output" bash -c \
+  "! '$tool' list '$b/mybook' | grep -qiE '^\.|NOJEKYLL|HEAD|MYBOOK'"
+check "a link inside the folder is an entry by its own path" bash -c \
+  "cmp -s <('$tool' cat '$b/mybook' ALIAS.HTM) '$b/INDEX.HTM'"
+b=$work/outlink; good_book "$b"; ln -s /etc/hostname "$b/HOST.TXT"
+check "pack refuses a link out of the folder" code_is 1 "$tool" pack "$b" "$work/outlink.book" --viewer "$carrier"
+check "pack --copy-links copies it" bash -c \
+  "'$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' --copy-links && cmp -s <('$tool' cat '$work/outlink.book' HOST.TXT) /etc/hostname"
+
+# contents: home first, then breadth first through the links, nested by
+# folder; pages no link reaches last.
+b=$work/contents; good_book "$b"; rm "$b/_book/contents.txt"
+printf '<title>\n  Second &amp;\n more </title><a href="SUB/PAGE.HTM">p</a>' > "$b/TWO.HTM"
+printf '<title>Home</title><a href="TWO.HTM">2</a><a href="sub/page.htm">p</a>' > "$b/INDEX.HTM"
+printf '<title>Alone</title>' > "$b/SUB/ALONE.HTM"
+check "contents writes a first contents.txt" "$tool" contents "$b"
+check "contents: home, linked pages in link order, unreached last" diff "$b/_book/contents.txt" - <<'OUTLINE'
+Home	INDEX.HTM
+Second & more	TWO.HTM
+SUB
+  Page	SUB/PAGE.HTM
+Pages no link reaches
+  SUB
+    Alone	SUB/ALONE.HTM
+OUTLINE
+check "contents refuses to replace contents.txt" code_is 1 "$tool" contents "$b"
+check "what contents writes, check accepts" "$tool" check "$b"

@@ -1,0 +1,44 @@
+# ebook-tool against hostile files and places (sourced by tool_test.sh, which
+# provides $tool, $carrier, $book, $work and check).
+
+mkfifo "$work/fifo"
+check "list of a FIFO is refused, not waited on (exit 66)" code_is 66 timeout 10 "$tool" list "$work/fifo"
+check "list of /dev/zero is refused (exit 66)" code_is 66 timeout 10 "$tool" list /dev/zero
+check "verify of a text file: not a book (exit 1)" bash -c \
+  "'$tool' verify /etc/passwd 2>&1 | grep -q 'not a book'; [ \${PIPESTATUS[0]} -eq 1 ]"
+check "verify of the bare carrier: not a book" code_is 1 "$tool" verify "$carrier"
+
+# Outputs: never written through a link, a FIFO stays a FIFO, a private book
+# stays private.
+printf 'keep' > "$work/victim"; ln -s "$work/victim" "$work/linked.book"
+check "pack over a link replaces the link" "$tool" pack "$src/examples/sample-book" "$work/linked.book" --viewer "$carrier"
+check "the link's target is untouched" bash -c "[ \"\$(cat '$work/victim')\" = keep ] && [ ! -L '$work/linked.book' ]"
+check "pack onto a FIFO is refused" bash -c \
+  "! timeout 10 '$tool' pack '$src/examples/sample-book' '$work/fifo' --viewer '$carrier' 2>/dev/null && [ -p '$work/fifo' ]"
+install -m 0600 /dev/null "$work/private.book"
+"$tool" pack "$src/examples/sample-book" "$work/private.book" --viewer "$carrier"
+check "a private book stays private" test "$(stat -c %a "$work/private.book")" = 700
+check "no temporary file is left beside the book" bash -c "[ -z \"\$(ls -A '$work' | grep '\.part\$')\" ]"
+
+# Two packs to one output: each leaves a whole book.
+races=0
+for round in 1 2 3 4 5 6 7 8; do
+  "$tool" pack "$src/examples/sample-book" "$work/race.book" --viewer "$carrier" & one=$!
+  "$tool" pack "$src/examples/sample-book" "$work/race.book" --viewer "$carrier" & two=$!
+  wait $one && wait $two && "$tool" verify "$work/race.book" >/dev/null || races=$((races + 1))
+done
+check "concurrent packs to one output both succeed with a whole book" test $races -eq 0
+
+# extract and unpack never follow a link planted in the destination.
+mkdir -p "$work/dest/CHAPTER1" "$work/outside"
+ln -s "$work/victim" "$work/dest/INDEX.HTM"
+check "extract refuses a link at a file's name" bash -c "! '$tool' extract '$book' '$work/dest' 2>/dev/null"
+check "the link's target is untouched" test "$(cat "$work/victim")" = keep
+rm -r "$work/dest"; mkdir -p "$work/dest"; ln -s "$work/outside" "$work/dest/CHAPTER1"
+check "extract refuses a linked folder level" bash -c "! '$tool' extract '$book' '$work/dest' 2>/dev/null"
+check "nothing was written through the folder link" test -z "$(ls -A "$work/outside")"
+mkdir -p "$work/unp"; ln -s "$work/outside" "$work/unp/_book"
+check "unpack refuses a linked _book folder" bash -c "! '$tool' unpack '$book' '$work/unp' 2>/dev/null"
+check "nothing was written through it" test -z "$(ls -A "$work/outside")"
+check "extract over its own earlier files works" bash -c \
+  "'$tool' extract '$book' '$work/twice' && '$tool' extract '$book' '$work/twice'"

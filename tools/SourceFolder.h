@@ -1,0 +1,107 @@
+#pragma once
+// A book's source folder as `check`, `pack` and `contents` see it, and the
+// problems found in it.
+//
+// Layout: every file is a page entry named by its path relative to the
+// folder, upper-cased, with "/" between levels; the top-level folder `_book/`
+// (found in any letter case) holds the book's own data instead:
+//   settings.ini -> XSE1.ORVC   contents.txt -> XTOC.ORVC (contents outline)
+//   splash.bmp   -> XSE0.ORVC   splash.txt   -> XSEI.ORVC (seconds)
+//   logo.bmp     -> LOGO.ORVC   b1.bmp .. b10.bmp -> B1.ORVC .. B10.ORVC
+//   extra/NAME   -> NAME, stored as it is (overrides the files above)
+// Names beginning with "." (".git", ".nojekyll") are left out.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ebook::tool {
+
+namespace fs = std::filesystem;
+
+// One problem: an error means the book would open broken; a warning is worth
+// a look but leaves a working book.
+struct Finding {
+  bool error = false;
+  std::string file;      // as the author names it: relative to the source folder
+  std::size_t line = 0;  // 0: the file as a whole
+  std::string message;   // what is wrong and what to do
+};
+
+class Findings {
+ public:
+  void Error(std::string file, std::size_t line, std::string message);
+  void Warning(std::string file, std::size_t line, std::string message);
+  // "FILE:LINE: error: MESSAGE" lines on stderr, in the order found.
+  void Print() const;
+  std::size_t errors() const { return errors_; }
+  std::size_t warnings() const { return all_.size() - errors_; }
+  const std::vector<Finding>& all() const { return all_; }
+
+ private:
+  std::vector<Finding> all_;
+  std::size_t errors_ = 0;
+};
+
+struct SourceFile {
+  fs::path path;         // on disk; a link inside the folder is read through
+  std::string relative;  // "/"-separated path in the source folder
+  std::string entry;     // the entry name it becomes
+};
+
+struct ScanOptions {
+  fs::path leaveOut;  // pack's own output, never a page
+  bool copyOutsideLinks = false;
+};
+
+struct SourceFolder {
+  fs::path root;
+  std::vector<SourceFile> pages;  // in entry-name order
+  std::set<std::string> entries;  // the page entry names
+  std::string bookFolder;         // the `_book` folder's name as spelled, "" when none
+  // Files of `_book/` by lower-case name ("settings.ini"), and `_book/extra/`.
+  std::map<std::string, SourceFile> bookFiles;
+  std::vector<SourceFile> extras;
+
+  // The bookFiles path of `name`, or empty.
+  fs::path BookFile(const std::string& name) const;
+  // Whether `entry` (any letter case) is a page of the book.
+  bool HasPage(const std::string& entry) const;
+};
+
+// Lists the folder, noting what cannot be packed (colliding names, links
+// leaving the folder, unreadable files) in `findings`.
+SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options, Findings& findings);
+
+// Removes a UTF-8 byte-order mark from the start of `text`; true when there was one.
+bool StripByteOrderMark(std::string& text);
+
+// The text of `_book/settings.ini` without a UTF-8 byte-order mark (noted as a
+// warning), or "" when there is none.
+std::string ReadSettingsText(const SourceFolder& folder, Findings& findings);
+
+// Every check of a source folder: settings, contents, home page, links and
+// pictures in pages. `progress` is told of each page read.
+void CheckSourceFolder(const SourceFolder& folder, Findings& findings,
+                       const std::function<void(std::size_t, std::size_t)>& progress = {});
+
+// Scans and checks `src`, prints what was found (on stderr) and returns kOk,
+// or kNotFound when there are errors.
+// Counts the pages checked on a terminal.
+int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder);
+
+// The files of `_book/` that become internal entries: file name -> entry name.
+const std::map<std::string, std::string>& BookFileEntries();
+
+// The largest source file read (an entry's limit).
+std::uint64_t MaxSourceFileBytes();
+
+// `reference`'s path part: without "#fragment" and "?query".
+std::string PagePart(const std::string& reference);
+
+}  // namespace ebook::tool

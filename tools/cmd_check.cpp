@@ -1,0 +1,40 @@
+// ebook-tool check SRC: every problem of a book's source folder at once.
+
+#include <cstdio>
+#include <exception>
+
+#include "SourceFolder.h"
+#include "ToolSupport.h"
+
+namespace ebook::tool {
+
+int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder) {
+  Findings findings;
+  folder = ScanSourceFolder(src, options, findings);
+  {
+    TerminalProgress progress("checking", "pages");
+    CheckSourceFolder(folder, findings,
+                      [&](std::size_t done, std::size_t total) { progress(done, total); });
+  }
+  findings.Print();
+  if (findings.errors() + findings.warnings() > 0)
+    std::fprintf(stderr, "%zu errors, %zu warnings\n", findings.errors(), findings.warnings());
+  return findings.errors() > 0 ? kNotFound : kOk;
+}
+
+int CmdCheck(const Args& args) {
+  if (args.size() != 1) return Usage("check SRC");
+  const fs::path src = args[0];
+  if (!fs::is_directory(src)) {
+    Fail("cannot open source folder " + src.string());
+    return kNoInput;
+  }
+  SourceFolder folder;
+  try {
+    return CheckAndReport(src, {}, folder);
+  } catch (const std::exception& e) {
+    return FailWith(e.what(), e);
+  }
+}
+
+}  // namespace ebook::tool
