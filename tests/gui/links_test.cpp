@@ -78,6 +78,9 @@ TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
+    // Folder mode's files are typed by the engine's file loader, which
+    // refuses a ".PHP" as a download.
+    if (folder && std::string(c.id) == "php") continue;
     v.pane().Navigate(home);
     ASSERT_TRUE(RunUntil([&] { return !v.pane().Busy() && Text(v).starts_with("index"); }));
     const int before = v.pane().documentsCompleted();
@@ -134,6 +137,7 @@ TEST(Links, ScriptStartedCommandShowsTheTextAndIsNoBookmark) {
              "", &store);
     ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().messages.empty(); }));
     EXPECT_EQ(RecordedBoxes().messages[0].first, "CAF\xC3\xA9 \"QUOTED\" <B>");
+    ASSERT_TRUE(v.WaitDocuments(1));
     const int completed = v.pane().documentsCompleted();
     RunScript(v.pane().view(), "location.hash = 'part2'; history.pushState({}, '', '#p3'); 1");
     RunUntil([] { return false; }, 300);
