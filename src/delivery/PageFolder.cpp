@@ -10,6 +10,7 @@
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "container/EntryNames.h"
+#include "delivery/PageName.h"
 
 namespace ebook {
 
@@ -75,10 +76,20 @@ std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& 
       skipped.push_back(name);
       continue;
     }
-    MakeEntryFolders(name, folder);
+    // The engine's file addresses spell non-ASCII names in UTF-8: a name in
+    // windows-1252 is written in its UTF-8 spelling, and its own spelling
+    // becomes a link to that file, so both reach the page.
+    const std::string onDisk = PageNameKey(name);
+    MakeEntryFolders(onDisk, folder);
     std::string content;
     image.GetEntry(name, content);
-    if (!content.empty()) WriteWholeFile(folder / name, content);
+    if (content.empty()) continue;
+    WriteWholeFile(folder / onDisk, content);
+    if (onDisk != name) {
+      MakeEntryFolders(name, folder);
+      std::error_code ec;
+      fs::create_symlink(folder / onDisk, folder / name, ec);
+    }
   }
   return skipped;
 }

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "common/AsciiText.h"
-#include "common/Occurrences.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
+#include "delivery/PageName.h"
 
 namespace ebook {
 
@@ -29,7 +29,7 @@ std::string PageNameFromAddress(std::string_view address) {
     const std::size_t start = host + kBookHost.size() + 1;
     if (start < address.size()) rest = address.substr(start);
   }
-  return ReplaceAll(rest, "%20", " ");
+  return PageNameFromPath(rest);
 }
 
 PageProtocolHandler::PageProtocolHandler(const BookImage& image,
@@ -50,7 +50,7 @@ HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<Pro
     // The browser must get an error for a damaged entry, never part of a page.
     try {
       std::string page;
-      image_.GetEntry(PageNameFromAddress(address), page);
+      GetPageEntry(image_, PageNameFromAddress(address), page);
       response_ = std::move(page);
     } catch (const std::exception& e) {
       response_.clear();

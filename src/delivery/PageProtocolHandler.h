@@ -19,11 +19,11 @@ class BookImage;
 // True when the address, ASCII-lower-cased, begins with kBookPrefix.
 bool IsBookAddress(std::string_view address);
 
-// The entry name an address asks for: the text after the first occurrence of
-// the lower-case host (compared exactly) and the one character after it, with
-// every "%20" turned into a space. Nothing else is decoded; a query or
-// fragment stays part of the name. An accepted address whose host is spelled
-// with capitals yields the text after the prefix.
+// The page name an address asks for: the text after the first occurrence of
+// the lower-case host (compared exactly) and the one character after it,
+// taken by PageNameFromPath (no query or fragment, escapes decoded, "\" as
+// "/"). An accepted address whose host is spelled with capitals yields the
+// text after the prefix.
 std::string PageNameFromAddress(std::string_view address);
 
 class PageProtocolHandler {

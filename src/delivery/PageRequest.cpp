@@ -46,7 +46,6 @@ PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& 
   }
 
   reply.status = PageReply::Status::kServed;
-  reply.mimeType = MimeTypeForName(reply.pageName);
   reply.bytes.resize(handler.responseSize());
   std::size_t filled = 0;
   for (;;) {
@@ -56,6 +55,7 @@ PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& 
     if (r != kSOk || got == 0) break;
   }
   reply.bytes.resize(filled);
+  reply.mimeType = MimeTypeForContent(reply.pageName, reply.bytes);
   handler.Terminate();
   return reply;
 }

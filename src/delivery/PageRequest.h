@@ -21,8 +21,8 @@ struct PageReply {
   };
   Status status = Status::kDeclined;
   std::string bytes;
-  std::string_view mimeType;  // for kServed: from the page name's extension
-  std::string pageName;       // the entry name asked for (before upper-casing)
+  std::string_view mimeType;  // for kServed: by the extension, else by the bytes
+  std::string pageName;       // the page name asked for (before upper-casing)
   std::string error;
 };
 

@@ -5,14 +5,17 @@
 
 #include "common/AsciiText.h"
 #include "container/BookImage.h"
+#include "delivery/PageName.h"
 
 namespace ebook {
 
 namespace {
 
-// How a node's page is compared with the page shown: the current page text is
-// upper case already (the before-navigate handler makes it so).
-std::string MatchKey(const TocNode& node) { return AsciiUpper(TrimControl(PageNameOf(node))); }
+// How a node's page is compared with the page shown: by the page-name rule,
+// so "B.HTM#SEC" is B.HTM's node and either spelling of a name matches.
+std::string MatchKey(const TocNode& node) {
+  return AsciiUpper(PageNameKey(PageNameFromPath(TrimControl(PageNameOf(node)))));
+}
 
 }  // namespace
 
@@ -72,7 +75,7 @@ void ContentsNavigator::SyncSelectionToShownPage() {
     // that page would send Next back to it and the reader could never step
     // past a heading. Only a page reached since (a followed link) counts.
     if (selected == heading_ && currentPageText_ == pageTextAtHeading_) return;
-    const std::string wanted = PageNameShown();
+    const std::string wanted = PageNameKey(PageNameShown());
     // A heading has no page to be shown, so an empty name matches nothing.
     if (wanted.empty() || MatchKey(*selected) == wanted) return;
     // Every match is selected in turn, so the last one in reading order stays.
@@ -84,6 +87,11 @@ void ContentsNavigator::SyncSelectionToShownPage() {
     // Keeping the selection in step is a courtesy; a failure leaves it where
     // it got to.
   }
+}
+
+bool ContentsNavigator::IsShown(const TocNode& node) const {
+  const std::string shown = PageNameShown();
+  return !shown.empty() && PageNameKey(shown) == MatchKey(node);
 }
 
 void ContentsNavigator::StepForward() {

@@ -58,6 +58,8 @@ class ContentsNavigator {
 
   // The page name SyncSelectionToShownPage looks for, taken from the current page text.
   std::string PageNameShown() const;
+  // True when `node`'s page is the page shown (by the page-name rule).
+  bool IsShown(const TocNode& node) const;
 
  private:
   ContentsHost& host_;

@@ -5,9 +5,10 @@
 // The marker is the first "#DO#" in the address, found in any letter case.
 // The word is the five characters after it ("SHOW#", "OPEN#", "EXIT#",
 // "QUIT#", "FIND#", "TOC1#", "PRIN#"), compared in upper case; the argument
-// is the rest of the address, with "%5C" decoded to "\" and then "%20" to a
-// blank (exactly these spellings, nothing else), then upper-cased. An unknown
-// or short word runs nothing; a command link never goes ahead either way.
+// is the rest of the address with every percent escape decoded (the engine
+// encodes blanks, quotes and every non-ASCII character), so it is the
+// author's text, then ASCII letters upper-cased. An unknown or short word
+// runs nothing; a command link never goes ahead either way.
 //
 // For "OPEN#", "$DRV$" stands for the mount point holding the viewer and
 // "$WIN$" for the root; a local path then gets "/" separators and is fitted
@@ -25,7 +26,9 @@
 
 #include "common/AsciiText.h"
 #include "common/Occurrences.h"
+#include "common/PercentDecode.h"
 #include "container/BookImage.h"
+#include "delivery/PageName.h"
 
 namespace ebook {
 
@@ -39,10 +42,6 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string DecodeLinkText(std::string_view text) {
-  return ReplaceAll(ReplaceAll(text, "%5C", "\\"), "%20", " ");
-}
-
 std::optional<LinkCommand> ParseLinkCommand(std::string_view url) {
   const std::size_t marker = AsciiUpper(url).find(kMarker);
   if (marker == std::string::npos) return std::nullopt;
@@ -50,13 +49,13 @@ std::optional<LinkCommand> ParseLinkCommand(std::string_view url) {
   const std::size_t argumentStart = std::min(wordStart + kWordLength, url.size());
   LinkCommand command;
   command.word = AsciiUpper(url.substr(wordStart, kWordLength));
-  command.argument = AsciiUpper(DecodeLinkText(url.substr(argumentStart)));
+  command.argument = AsciiUpper(PercentDecode(url.substr(argumentStart)));
   return command;
 }
 
 std::string PageTextOf(std::string_view url, std::size_t cut) {
   if (url.size() <= cut) return {};
-  return AsciiUpper(DecodeLinkText(url.substr(cut)));
+  return AsciiUpper(PageNameFromPath(url.substr(cut)));
 }
 
 bool HasScheme(std::string_view target) {
@@ -141,7 +140,7 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
   const std::string& prefix = settings_.locationPrefix;
   auto underPrefix = [&](std::string_view address) {
     return !prefix.empty() &&
-           (address.starts_with(prefix) || DecodeLinkText(address).starts_with(prefix));
+           (address.starts_with(prefix) || PercentDecode(address).starts_with(prefix));
   };
   // The command link itself must lie under the book's prefix too: a foreign
   // frame inside a book page navigates to its own address, not the book's.

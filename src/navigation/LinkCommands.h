@@ -1,6 +1,6 @@
 #pragma once
 // Command links: a navigation whose address holds "#DO#" is not followed but
-// run as a command ("#DO#SHOW#Hello%20world"). Every other navigation goes
+// run as a command ("#DO#SHOW#Hello world"). Every other navigation goes
 // ahead and yields the current page text. The grammar is described in
 // LinkCommands.cpp; the window implements LinkCommandHost.
 
@@ -34,12 +34,10 @@ struct LinkCommand {
 // The command in `url`, or nullopt when it holds no "#DO#" (in any case).
 std::optional<LinkCommand> ParseLinkCommand(std::string_view url);
 
-// The current page text for an ordinary navigation: the address without its
-// first `cut` characters, "%5C" and "%20" decoded, upper case.
+// The current page text for an ordinary navigation: the page name
+// (PageNameFromPath) of the address without its first `cut` characters,
+// ASCII letters upper-cased.
 std::string PageTextOf(std::string_view url, std::size_t cut);
-
-// Turns every "%5C" into "\" and then every "%20" into a blank; nothing else.
-std::string DecodeLinkText(std::string_view text);
 
 // True for "scheme:..." (a letter, then letters, digits, "+", "-" or ".").
 bool HasScheme(std::string_view target);

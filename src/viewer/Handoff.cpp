@@ -1,7 +1,12 @@
 #include "viewer/Handoff.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
@@ -32,6 +37,34 @@ void DeleteWithRetry(const fs::path& file, const HandoffEnvironment& env) {
   }
 }
 
+RunningLock::RunningLock(const fs::path& executable) {
+  fd_ = ::open(executable.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+RunningLock::~RunningLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void WaitUntilEnded(const fs::path& file, const HandoffEnvironment& env) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + env.retryLimit;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      throw HandoffError("Cannot delete \"" + file.string() +
+                         "\": " + std::generic_category().message(EWOULDBLOCK));
+    }
+    if (env.waitProcessingMessages) env.waitProcessingMessages(10);
+  }
+  ::close(fd);
+}
+
 bool RunHandoff(const HandoffEnvironment& env) {
   std::error_code ec;
   fs::current_path(env.executable.parent_path(), ec);
@@ -42,7 +75,15 @@ bool RunHandoff(const HandoffEnvironment& env) {
     for (const auto& entry : fs::directory_iterator(".", ec))
       if (AsciiUpper(entry.path().filename().string()) == AsciiUpper(kHandoffCopyName))
         copies.push_back(entry.path().filename());
-    for (const auto& copy : copies) DeleteWithRetry(copy, env);
+    for (const auto& copy : copies) {
+      try {
+        DeleteWithRetry(copy, env);
+      } catch (const HandoffError& e) {
+        // A leftover copy harms nobody; the book it restarted must still open.
+        if (!env.reportProblem) throw;
+        env.reportProblem(e.what());
+      }
+    }
   }
 
   if (!IsHandoffCopy(env.executable)) return false;
@@ -50,6 +91,7 @@ bool RunHandoff(const HandoffEnvironment& env) {
     throw HandoffError("No viewer to replace was named on the command line.");
   const std::string image = ReadWholeFile(env.executable);
   const fs::path target = env.argument1;
+  WaitUntilEnded(target, env);
   DeleteWithRetry(target, env);
   if (!image.empty()) WriteWholeFile(target, image);
   fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,

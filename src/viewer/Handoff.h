@@ -1,9 +1,15 @@
 #pragma once
 // The self-replacement hand-off. A producer writes a new viewer as
 // "temp0a0.exe" into the folder of the viewer to replace and starts it with
-// that viewer's path as argument 1. The copy waits until the target can be
-// deleted, writes its own bytes there, starts it with "deltemp" and ends; the
-// target, started with "deltemp", deletes the copy from its own folder.
+// that viewer's path as argument 1. The copy waits until the target has
+// ended and can be deleted, writes its own bytes there, starts it with
+// "deltemp" and ends; the target, started with "deltemp", deletes the copy
+// from its own folder.
+//
+// A running program's file can be deleted at once here, so "can be deleted"
+// says nothing about whether the target still runs: every running viewer
+// holds a shared lock on its own executable (RunningLock), and the copy waits
+// until it can lock the target exclusively.
 
 #include <chrono>
 #include <filesystem>
@@ -33,9 +39,32 @@ struct HandoffEnvironment {
   std::function<void(const std::filesystem::path& program,
                      const std::vector<std::string>& arguments)>
       launch;
-  // How long a deletion is retried before giving up.
+  // How long a deletion, or the wait for the target to end, is retried
+  // before giving up.
   std::chrono::milliseconds retryLimit{30000};
+  // Told about a problem that does not stop start-up (a leftover copy that
+  // could not be deleted); when not set, the problem is raised instead.
+  std::function<void(const std::string& message)> reportProblem;
 };
+
+// A shared lock on a running viewer's own executable, held while it lives.
+// The descriptor is not inherited by programs the viewer starts.
+class RunningLock {
+ public:
+  explicit RunningLock(const std::filesystem::path& executable);
+  ~RunningLock();
+  RunningLock(const RunningLock&) = delete;
+  RunningLock& operator=(const RunningLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Returns once no running viewer holds the lock on `file` (or the file is
+// gone, or cannot be opened to ask), retrying every 10 ms; throws HandoffError
+// with DeleteWithRetry's message after the same limit.
+void WaitUntilEnded(const std::filesystem::path& file, const HandoffEnvironment& env);
 
 // True when this executable's file name, upper-cased, is "TEMP0A0.EXE".
 bool IsHandoffCopy(const std::filesystem::path& executable);
@@ -46,8 +75,10 @@ bool IsHandoffCopy(const std::filesystem::path& executable);
 void DeleteWithRetry(const std::filesystem::path& file, const HandoffEnvironment& env);
 
 // The hand-off step of start-up. Sets the current folder to the executable's
-// folder, removes a leftover copy after "deltemp", and, in the copy, replaces
-// and restarts the target. Returns true when this process must end now.
+// folder, removes a leftover copy after "deltemp" (a copy that cannot be
+// removed is reported and start-up goes on), and, in the copy, waits for the
+// target to end, replaces and restarts it. Returns true when this process
+// must end now.
 bool RunHandoff(const HandoffEnvironment& env);
 
 }  // namespace ebook

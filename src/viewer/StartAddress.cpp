@@ -47,8 +47,16 @@ StartPage ChooseStartPage(const StartAddressInput& in) {
   if (!in.argument.empty() && in.argument != kRestartArgument) {
     page.address = std::string(in.locationPrefix) + std::string(in.argument);
   }
-  page.firstContentsNode = in.contentsOrder;
+  page.firstContentsNode = in.contentsOrder && in.hasContents;
   return page;
+}
+
+std::string BookmarkAddressOf(std::string_view address) {
+  for (std::size_t at = address.find('#'); at != std::string_view::npos;
+       at = address.find('#', at + 1)) {
+    if (StartsWithNoCase(address.substr(at), "#do#")) return std::string(address.substr(0, at));
+  }
+  return std::string(address);
 }
 
 std::string MendStoredBookmark(std::string_view bookmark, std::string_view locationPrefix,

@@ -6,7 +6,8 @@
 // and it is not empty; the location prefix followed by the first command-line
 // argument when that is neither empty nor exactly "deltemp" (the restart word
 // after a self-replacement). In contents-order mode the address is still
-// worked out, but the window opens the first contents node instead.
+// worked out, but the window opens the first contents node instead, as long
+// as there is one: a book without contents opens the address.
 
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@ struct StartAddressInput {
   std::string_view storedBookmark;
   std::string_view argument;  // the first command-line argument, "" when none
   bool contentsOrder = false;
+  bool hasContents = true;  // the contents tree has at least one node
 };
 
 struct StartPage {
@@ -34,6 +36,11 @@ struct StartPage {
 };
 
 StartPage ChooseStartPage(const StartAddressInput& in);
+
+// The address to keep as the bookmark for the page shown at `address`: the
+// address itself, cut before a "#DO#" command (any letter case) should one
+// have become part of it, so that the next start never runs a command.
+std::string BookmarkAddressOf(std::string_view address);
 
 // A folder-mode bookmark names a file in the page folder of the run that saved
 // it, and that folder is deleted at closing. When `bookmark` points into a page

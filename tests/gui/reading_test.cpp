@@ -333,7 +333,7 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
     EXPECT_EQ(v.w().contents().currentPageText(), "INDEX.HTM");
   }
   ASSERT_EQ(RecordedBoxes().messages.size(), 1u);
-  EXPECT_EQ(RecordedBoxes().messages[0].first, "HELLO WORLD%5CX\\");
+  EXPECT_EQ(RecordedBoxes().messages[0].first, "HELLO WORLD\\X\\");
   EXPECT_EQ(RecordedBoxes().messages[0].second, "Reader");
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], std::make_pair(drive + "/DOCS/READ ME.TXT", false));

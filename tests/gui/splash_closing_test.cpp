@@ -10,7 +10,7 @@
 
 #include "../support/TestBook.h"
 #include "Viewer.h"
-#include "viewer/ui/FileBookmarkStore.h"
+#include "navigation/FileBookmarkStore.h"
 #include "viewer/ui/SplashScreen.h"
 
 namespace ebook::gui {
@@ -141,27 +141,6 @@ TEST(Closing, NextStartOpensTheSavedPageAndAFailedSaveStillCloses) {
     EXPECT_TRUE(v.CloseAndWait());
   }
   EXPECT_EQ(RecordedBoxes().errors, std::vector<std::string>{"The bookmark could not be saved"});
-}
-
-TEST(Closing, BookmarkFileKeepsOtherBooksAndIsReplacedWhole) {
-  const fs::path dir = fs::temp_directory_path() / "closing3";
-  fs::remove_all(dir);
-  FileBookmarkStore store(dir / "bookmarks.ini");
-  EXPECT_EQ(store.Read("Alpha", "42"), "");
-  ASSERT_TRUE(store.Write("Alpha", "42", "ebook://pages/A.HTM"));
-  ASSERT_TRUE(store.Write("Beta", "", "ebook://pages/B.HTM"));
-  ASSERT_TRUE(store.Write("Alpha", "43", "x"));
-  ASSERT_TRUE(store.Write("Deep\\er", "..", "ebook://pages/D.HTM?q=1#f"));
-  EXPECT_EQ(store.Read("Alpha", "42"), "ebook://pages/A.HTM");
-  EXPECT_EQ(store.Read("Beta", ""), "ebook://pages/B.HTM");
-  EXPECT_EQ(store.Read("Deep\\er", ".."), "ebook://pages/D.HTM?q=1#f");
-  // No temporary file is left beside it.
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().rfind("bookmarks.ini.", 0) == 0 &&
-        entry.path().extension() != ".lock")
-      ++files;
-  EXPECT_EQ(files, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "common/FileIo.h"
 
 namespace ebook {
@@ -71,6 +73,70 @@ TEST_F(HandoffTest, CopyWithoutTargetAndEndlessRetriesEndWithAnError) {
   fs::create_directories(dir_ / "stuck" / "child");
   EXPECT_THROW(DeleteWithRetry(dir_ / "stuck", Env("book", "")), HandoffError);
   EXPECT_GT(waits_, 0);
+}
+
+// The copy replaces a book only after it has ended: a running book holds the
+// lock on its executable, and the copy waits for it within the same bound.
+TEST_F(HandoffTest, CopyWaitsForTheRunningBookToEnd) {
+  WriteWholeFile(dir_ / "temp0a0.exe", "new viewer bytes");
+  WriteWholeFile(dir_ / "book", "old viewer");
+  std::optional<RunningLock> running(std::in_place, dir_ / "book");
+  ASSERT_TRUE(running->held());
+  RunningLock twice(dir_ / "book");  // another reader of the same book
+  EXPECT_TRUE(twice.held());
+
+  // Never ends: the bound's message, and the book is left alone.
+  HandoffEnvironment env = Env("temp0a0.exe", (dir_ / "book").string());
+  try {
+    RunHandoff(env);
+    ADD_FAILURE() << "no error";
+  } catch (const HandoffError& e) {
+    EXPECT_EQ(
+        std::string(e.what()).rfind("Cannot delete \"" + (dir_ / "book").string() + "\": ", 0), 0u)
+        << e.what();
+  }
+  EXPECT_EQ(ReadWholeFile(dir_ / "book"), "old viewer");
+  EXPECT_TRUE(launched_.empty());
+
+  // Ends while the copy waits: then the copy goes on.
+  waits_ = 0;
+  std::optional<RunningLock> other(std::in_place, dir_ / "book");
+  env.waitProcessingMessages = [&](int) {
+    if (++waits_ == 3) {
+      running.reset();
+      other.reset();
+    }
+  };
+  // `twice` still holds it: only when every reader has ended.
+  EXPECT_THROW(RunHandoff(env), HandoffError);
+  EXPECT_EQ(ReadWholeFile(dir_ / "book"), "old viewer");
+}
+
+TEST_F(HandoffTest, CopyGoesOnOnceEveryReaderHasEnded) {
+  WriteWholeFile(dir_ / "temp0a0.exe", "new viewer bytes");
+  WriteWholeFile(dir_ / "book", "old viewer");
+  std::optional<RunningLock> running(std::in_place, dir_ / "book");
+  HandoffEnvironment env = Env("temp0a0.exe", (dir_ / "book").string());
+  env.waitProcessingMessages = [&](int) {
+    if (++waits_ == 3) running.reset();
+  };
+  EXPECT_TRUE(RunHandoff(env));
+  EXPECT_GE(waits_, 3);
+  EXPECT_EQ(ReadWholeFile(dir_ / "book"), "new viewer bytes");
+  EXPECT_EQ(launched_, (dir_ / "book").string() + " deltemp");
+}
+
+// A leftover copy that cannot be deleted is reported; the book still opens.
+TEST_F(HandoffTest, UndeletableLeftoverCopyIsReported) {
+  fs::create_directories(dir_ / "temp0a0.exe" / "child");  // removal always fails
+  std::vector<std::string> reported;
+  HandoffEnvironment env = Env("book", "deltemp");
+  env.reportProblem = [&](const std::string& message) { reported.push_back(message); };
+  EXPECT_FALSE(RunHandoff(env));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("temp0a0.exe"), std::string::npos);
+  env.reportProblem = nullptr;
+  EXPECT_THROW(RunHandoff(env), HandoffError);
 }
 
 }  // namespace

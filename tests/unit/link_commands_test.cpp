@@ -52,10 +52,15 @@ TEST(LinkCommands, CommandLinksRunAndAreCancelled) {
       {"ebook://book/INDEX.HTM#DO#SHOW#Hello%20world", {"show:HELLO WORLD"}},
       {"ebook://book/index.htm#do#show#hello%20world", {"show:HELLO WORLD"}},
       {"#Do#sHoW#", {"show:"}},
-      {"#DO#SHOW#a%5cb%5Cc%20d", {"show:A%5CB\\C D"}},  // only these spellings decode
-      {"#DO#SHOW#%5C20", {"show:\\20"}},                // "%5C" first, then "%20"
-      {"#DO#SHOW#A#DO#EXIT#", {"show:A#DO#EXIT#"}},     // the first marker counts
-      {"#DO#SHOW#caf%C3%A9", {"show:CAF%C3%A9"}},
+      // Every escape the engine made is decoded, once: the author's text.
+      {"#DO#SHOW#a%5cb%5Cc%20d", {"show:A\\B\\C D"}},
+      {"#DO#SHOW#%5C20", {"show:\\20"}},
+      {"#DO#SHOW#%2541", {"show:%41"}},
+      {"#DO#SHOW#100%", {"show:100%"}},
+      {"#DO#SHOW#A#DO#EXIT#", {"show:A#DO#EXIT#"}},  // the first marker counts
+      {"#DO#SHOW#Caf%C3%A9%20%22quoted%22", {"show:CAF\xC3\xA9 \"QUOTED\""}},
+      {"#DO#SHOW#%3Cb%3E%7B%7D%60", {"show:<B>{}`"}},
+      {"#DO#SHOW#\xD0\xB4\xD0\xB0", {"show:\xD0\xB4\xD0\xB0"}},  // only ASCII is upper-cased
       {"#DO#EXIT#ignored", {"exit"}},
       {"#DO#quit#", {"exit"}},
       {"#DO#FIND#", {"search"}},
@@ -88,7 +93,11 @@ TEST(LinkCommands, OrdinaryNavigationsGoAheadAndGiveThePageText) {
   };
   const std::vector<Case> cases = {
       {"ebook://book/chapter%201/intro.htm", "CHAPTER 1/INTRO.HTM"},
-      {"ebook://book/a%5Cb%5cc.htm", "A\\B%5CC.HTM"},
+      {"ebook://book/a%5Cb%5cc.htm", "A/B/C.HTM"},
+      {"ebook://book/sub\\page.htm", "SUB/PAGE.HTM"},
+      {"ebook://book/b.htm#sec", "B.HTM"},
+      {"ebook://book/page.html?highlight=x#id", "PAGE.HTML"},
+      {"ebook://book/caf%C3%A9.htm", "CAF\xC3\xA9.HTM"},
       {"ebook://book/", ""},
       {"ebook://b", ""},  // shorter than the prefix
       {"", ""},

@@ -104,17 +104,23 @@ TEST_F(PageProtocolTest, PageNameRuleSelectsTheEntry) {
   } cases[] = {
       {Addr("images/logo.gif"), "GIF89a-logo"},
       {Addr("IMAGES/LOGO.GIF"), "GIF89a-logo"},
+      {Addr("images%5Clogo.gif"), "GIF89a-logo"},  // a Windows book's "\"
       {Addr("my%20page.html"), "spaced"},
-      {Addr("a%2Bb.html"), "escaped"},  // only %20 is decoded
-      {Addr("page.html?x=1"), ""},      // the query stays in the name
-      {Addr("page.html#top"), ""},
+      {Addr("a%2Bb.html"), ""},  // every escape is decoded: this is A+B.HTML
+      {Addr("a%252Bb.html"), "escaped"},
+      {Addr("page.html?x=1"), "plain page"},  // the query is not part of the name
+      {Addr("page.html#top"), "plain page"},
+      {Addr("page.html?q=a#b?c"), "plain page"},
       {Addr("ten.html"), "0123456789"},
       {"EBOOK://PAGES/ten.html", "0123456789"},  // capitalised prefix still accepted
       {Addr("missing.html"), ""},
       {Addr(""), ""},
+      {Addr("#only"), ""},
       {Addr("../../../../etc/passwd"), ""},
       {Addr(std::string("ten.html\0x", 10)), ""},
+      {Addr("ten.html%00x"), ""},
       {Addr("\xB6TEN.HTML"), ""},
+      {Addr("%B6TEN.HTML"), ""},
       {Addr(std::string(100000, 'A')), ""},
   };
   for (const auto& c : cases) {
@@ -125,15 +131,22 @@ TEST_F(PageProtocolTest, PageNameRuleSelectsTheEntry) {
   }
 }
 
-TEST(PageNameFromAddress, DecodesOnlySpaces) {
+TEST(PageNameFromAddress, PathDecodedWithoutQueryOrFragment) {
   const struct {
     std::string address, name;
   } cases[] = {
       {"ebook://pages/my%20page.html", "my page.html"},
       {"ebook://pages/%20%20x%20", "  x "},
-      {"ebook://pages/%2520", "%2520"},
-      {"ebook://pages/a%2Bb.html", "a%2Bb.html"},
-      {"ebook://pages/page.html?x=1#f", "page.html?x=1#f"},
+      {"ebook://pages/%2520", "%20"},  // decoded once
+      {"ebook://pages/a%2Bb.html", "a+b.html"},
+      {"ebook://pages/page.html?x=1#f", "page.html"},
+      {"ebook://pages/page.html#f?x=1", "page.html"},
+      {"ebook://pages/a%23b.html", "a#b.html"},  // an escaped "#" is part of the name
+      {"ebook://pages/sub\\page.htm", "sub/page.htm"},
+      {"ebook://pages/sub%5Cpage.htm", "sub/page.htm"},
+      {"ebook://pages/caf%C3%A9.htm", "caf\xC3\xA9.htm"},
+      {"ebook://pages/%22q%22%3C%3E%7B%7D%60.htm", "\"q\"<>{}`.htm"},
+      {"ebook://pages/100%.htm", "100%.htm"},  // a "%" without two digits stays
       {"ebook://pages/pages/x.html", "pages/x.html"},
       {"EBOOK://PAGES/pages/x.html", "pages/x.html"},  // capitals: the text after the prefix
       {"ebook://pages/", ""},
@@ -213,7 +226,8 @@ TEST_F(PageProtocolTest, TerminateReleasesSinkAndResponse) {
 TEST_F(PageProtocolTest, AnswerPageRequestGivesWholeReply) {
   PageReply r = AnswerPageRequest(image_, registry_, Addr("images/logo.gif?v=2"));
   EXPECT_EQ(r.status, PageReply::Status::kServed);
-  EXPECT_EQ(r.bytes, "");  // the query is part of the name
+  EXPECT_EQ(r.bytes, "GIF89a-logo");  // the query is ignored for lookup
+  EXPECT_EQ(r.pageName, "images/logo.gif");
   EXPECT_EQ(r.mimeType, "image/gif");
 
   r = AnswerPageRequest(image_, registry_, Addr("my%20page.html"));
@@ -257,6 +271,8 @@ TEST(PageMime, ByExtension) {
       {"PAGE.HTML?X=1", "text/html"},
       {"PAGE.HTML#TOP", "text/html"},
       {"PAGE.PHP?F=A.HTML", "application/octet-stream"},
+      {"PAGE.SHTML", "text/html"},
+      {"PAGE.XHT", "application/xhtml+xml"},
       {"DIR.HTML/README", "application/octet-stream"},
       {"README", "application/octet-stream"},
       {"A.", "application/octet-stream"},
@@ -264,6 +280,36 @@ TEST(PageMime, ByExtension) {
       {"", "application/octet-stream"},
   };
   for (const auto& c : cases) EXPECT_EQ(MimeTypeForName(c.name), c.type) << c.name;
+}
+
+// Entries whose extension the type table does not know are typed by their
+// bytes, so they show instead of being refused as downloads.
+TEST(PageMime, UnknownExtensionsAreTypedByContent) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* type;
+  } cases[] = {
+      {"PAGE.PHP", "<html><body>x</body></html>", "text/html"},
+      {"README", "  \r\n<!DOCTYPE HTML><p>x", "text/html"},
+      {"BOM.ASP", "\xEF\xBB\xBF<TITLE>t</TITLE>", "text/html"},
+      {"FRAG.INC", "before <a href='x'>link</a>", "text/html"},
+      {"NOTES", "just words, caf\xE9 and na\xC3\xAFve", "text/plain"},
+      {"EMPTY.DAT", "", "text/plain"},
+      {"PIC.DAT", "\x89PNG\r\n\x1a\nrest", "image/png"},
+      {"PIC", "GIF89a....", "image/gif"},
+      {"PIC.X", "\xFF\xD8\xFF\xE0", "image/jpeg"},
+      {"PIC.Y", std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0", 14), "image/bmp"},
+      {"CARS", "BMW and others", "text/plain"},
+      {"PIC.Z", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "image/webp"},
+      {"SHORT", "RIFF", "text/plain"},  // too short for any signature
+      {"DRAW.X", "<?xml version='1.0'?><svg xmlns='x'/>", "image/svg+xml"},
+      {"BLOB.BIN", std::string("\x01\x02\x00\x03", 4), "application/octet-stream"},
+      // A known extension wins over the bytes.
+      {"STYLE.CSS", "<html>", "text/css"},
+      {"A.HTM", std::string("\0\0", 2), "text/html"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MimeTypeForContent(c.name, c.bytes), c.type) << c.name;
 }
 
 }  // namespace

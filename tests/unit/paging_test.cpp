@@ -87,11 +87,19 @@ TEST_F(Paging, SyncFindsTheNodeOfThePageShown) {
       {"nothing selected", "", "DUP.HTM", {}},
       {"compared case-sensitively on the text side", "A", "dup.htm", {}},
       {"empty text matches no heading", "A", "", {}},
+      // The page-name rule on the node side: its anchor or query, a "\\", and
+      // either spelling of a non-ASCII name.
+      {"a node with an anchor", "A", "B.HTM", {"Sec"}},
+      {"a node with a backslash", "A", "SUB/C.HTM", {"Back"}},
+      {"a windows-1252 node, a UTF-8 page text", "A", "CAF\xC3\xA9.HTM", {"Cafe"}},
+      {"an escaped node", "A", "MY PAGE.HTM", {"Escaped"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();
-    Load("A\tA.HTM\nDup1\tdup.htm\nHeading\n  Spaced\t spaced.htm\t\nDup2\tDUP.HTM \n");
+    Load(
+        "A\tA.HTM\nDup1\tdup.htm\nHeading\n  Spaced\t spaced.htm\t\nDup2\tDUP.HTM \n"
+        "Sec\tb.htm#sec\nBack\tsub\\c.htm?x\nCafe\tcaf\xE9.htm\nEscaped\tmy%20page.htm\n");
     Start(c.selected, c.pageText);
     nav.SyncSelectionToShownPage();
     EXPECT_EQ(events, c.events);

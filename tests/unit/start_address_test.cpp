@@ -49,6 +49,27 @@ TEST(StartAddress, ContentsOrderOpensTheFirstNode) {
   in.argument = "chapter2.html";
   in.contentsOrder = true;
   EXPECT_TRUE(ChooseStartPage(in).firstContentsNode);
+  // Without contents there is no first node: the address opens.
+  in.hasContents = false;
+  const StartPage page = ChooseStartPage(in);
+  EXPECT_FALSE(page.firstContentsNode);
+  EXPECT_EQ(page.address, "P/chapter2.html");
+}
+
+TEST(StartAddress, BookmarkNeverHoldsACommand) {
+  const struct {
+    const char* address;
+    const char* bookmark;
+  } cases[] = {
+      {"ebook://pages/A.HTM", "ebook://pages/A.HTM"},
+      {"ebook://pages/A.HTM#sec", "ebook://pages/A.HTM#sec"},
+      {"ebook://pages/A.HTM#DO#SHOW#x", "ebook://pages/A.HTM"},
+      {"ebook://pages/A.HTM#top#do#exit#", "ebook://pages/A.HTM#top"},
+      {"ebook://pages/A.HTM#DOX#", "ebook://pages/A.HTM#DOX#"},
+      {"#Do#EXIT#", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BookmarkAddressOf(c.address), c.bookmark) << c.address;
 }
 
 TEST(StartAddress, StaleFolderBookmarkIsTakenRelativeToThisRunsFolder) {

@@ -23,6 +23,7 @@
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
+#include "delivery/OutsideLinks.h"
 #include "delivery/PageFolder.h"
 #include "delivery/ui/PrintPreview.h"
 
@@ -81,6 +82,12 @@ struct WebKitPane::Signals {
       self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
       return TRUE;
     }
+    if (IsOutsideLink(uri)) {
+      // The engine would show nothing for it: the desktop opens it, the page stays.
+      webkit_policy_decision_ignore(decision);
+      self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenOutside(uri); }); });
+      return TRUE;
+    }
     bool cancel = false;
     Guarded([&] {
       if (self->events_.beforeNavigate) self->events_.beforeNavigate(uri, cancel);
@@ -104,10 +111,18 @@ struct WebKitPane::Signals {
 
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer p) {
     WebKitPane* self = Self(p);
-    if (event == WEBKIT_LOAD_COMMITTED) {
+    if (event == WEBKIT_LOAD_STARTED) {
+      self->loadStarted_ = true;
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
       self->hasDocument_ = true;
+      self->committedURL_ = self->LocationURL();
       self->ReportHistory();
     } else if (event == WEBKIT_LOAD_FINISHED) {
+      // A same-document change (a fragment jump, pushState) starts no load:
+      // the document shown is the one completed before, and must not take
+      // the keyboard from the page.
+      if (!self->loadStarted_) return;
+      self->loadStarted_ = false;
       ++self->documentsCompleted_;
       self->lastCompletedURL_ = self->LocationURL();
       Guarded([self] {
@@ -314,11 +329,18 @@ void WebKitPane::OpenNewWindowRequest(const std::string& address) {
   if (lower.rfind(kBookPrefix, 0) == 0 || InPageFolder(address)) {
     webkit_web_view_load_uri(view_, address.c_str());
   } else if (lower.rfind("http:", 0) == 0 || lower.rfind("https:", 0) == 0 ||
-             lower.rfind("mailto:", 0) == 0 || lower.rfind("ftp:", 0) == 0) {
-    // Web addresses go to the system browser; other schemes and local files
-    // asked for by a page are not opened at all.
-    wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+             IsOutsideLink(address)) {
+    // Web addresses and links the engine cannot show go to the desktop;
+    // local files asked for by a page are not opened at all.
+    OpenOutside(address);
   }
+}
+
+void WebKitPane::OpenOutside(const std::string& address) {
+  if (events_.openOutside)
+    events_.openOutside(address);
+  else
+    wxLaunchDefaultBrowser(wxString::FromUTF8(address));
 }
 
 void WebKitPane::ShowPrintPreview() {

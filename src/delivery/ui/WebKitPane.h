@@ -43,6 +43,9 @@ class WebKitPane {
     std::function<void()> documentComplete;
     // Whenever the history's back or forward availability may have changed.
     std::function<void(int command, bool enable)> commandStateChange;
+    // An address for the desktop to open (a web page asked for in a new
+    // window, a "mailto:" link); the system browser when not set.
+    std::function<void(const std::string& address)> openOutside;
   };
 
   // Creates the web view in `parent`. The book scheme must be registered
@@ -68,6 +71,9 @@ class WebKitPane {
   void ShowFindDialog();
   // The address of the shown top-level document ("" before the first one).
   std::string LocationURL() const;
+  // The address of the last top-level document the pane committed to: never
+  // that of a navigation that was cancelled or is still under way.
+  const std::string& CommittedURL() const { return committedURL_; }
   bool Busy() const;
   // Services events until the pane has stopped loading, without spinning:
   // pending events are handled once, then the loop sleeps until the next one.
@@ -99,6 +105,8 @@ class WebKitPane {
   void OpenNewWindowRequest(const std::string& address);
   // True for a file:// address of a file inside the page folder.
   bool InPageFolder(const std::string& uri) const;
+  // Hands `address` to the desktop (Events::openOutside).
+  void OpenOutside(const std::string& address);
   // How long WaitWhileBusy waits at most.
   static constexpr int kWaitLimitMs = 20000;
 
@@ -118,6 +126,8 @@ class WebKitPane {
   WebKitWebView* view_ = nullptr;
   InputFilter filter_;
   bool hasDocument_ = false;
+  bool loadStarted_ = false;
+  std::string committedURL_;
   int documentsCompleted_ = 0;
   std::string lastCompletedURL_;
   std::string pageFolder_;

@@ -22,6 +22,7 @@
 #include "viewer/StartAddress.h"
 #include "viewer/ui/ReadingReports.h"
 #include "viewer/ui/SidePanel.h"
+#include "viewer/ui/SystemOpen.h"
 #include "viewer/ui/Toolbar.h"
 
 namespace ebook {
@@ -147,6 +148,7 @@ void MainWindow::BuildComposition() {
   events.commandStateChange = [this](int command, bool enable) {
     OnHistoryChanged(command, enable);
   };
+  events.openOutside = [](const std::string& address) { OpenWithSystem(address); };
   pane_ = std::make_unique<WebKitPane>(splitter_, std::move(events));
   splitter_->Initialize(pane_->window());
   highlight_ = std::make_unique<SearchHighlight>(*pane_);
@@ -258,14 +260,15 @@ void MainWindow::OpenStartPage() {
   in.locationPrefix = delivery_.locationPrefix();
   in.home = settings_.home;
   in.bookmarkSetting = settings_.bookmark;
-  const std::string bookmark =
-      MendStoredBookmark(storedBookmark_, delivery_.locationPrefix(), [](const std::string& path) {
+  const std::string bookmark = MendStoredBookmark(
+      BookmarkAddressOf(storedBookmark_), delivery_.locationPrefix(), [](const std::string& path) {
         std::error_code ec;
         return std::filesystem::is_directory(path, ec);
       });
   in.storedBookmark = bookmark;
   in.argument = argument1_;
   in.contentsOrder = settings_.ContentsOrder();
+  in.hasContents = !contents_.tree().empty();
   const StartPage start = ChooseStartPage(in);
   if (start.firstContentsNode)
     contents_.tree().Select(contents_.tree().First());

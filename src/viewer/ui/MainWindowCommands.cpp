@@ -3,7 +3,6 @@
 
 #include <wx/splitter.h>
 
-#include "common/AsciiText.h"
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
 #include "container/BookImage.h"
@@ -65,7 +64,8 @@ void MainWindow::GoNext() {
 void MainWindow::Reload() { pane_->Refresh(); }
 
 void MainWindow::GoHome() {
-  if (!settings_.ContentsOrder()) {
+  // Without contents, contents order has nothing to go to: home is the page.
+  if (!settings_.ContentsOrder() || contents_.tree().empty()) {
     pane_->Navigate(delivery_.locationPrefix() + settings_.home);
     return;
   }
@@ -76,8 +76,7 @@ void MainWindow::GoHome() {
     // Selecting the selected node changes nothing, but the reader may have
     // left its page by a link to a page the contents do not list: Home must
     // still bring it back.
-    if (contents_.PageNameShown() != AsciiUpper(TrimControl(PageNameOf(*first))))
-      contents_.OpenSelectedPage();
+    if (!contents_.IsShown(*first)) contents_.OpenSelectedPage();
   } else {
     tree.Select(first);
   }

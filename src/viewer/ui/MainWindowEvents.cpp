@@ -8,6 +8,7 @@
 #include "delivery/ui/WebKitPane.h"
 #include "navigation/ui/ContentsPanel.h"
 #include "search/ui/SearchHighlight.h"
+#include "viewer/StartAddress.h"
 #include "viewer/ui/BookBookmark.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/ReadingReports.h"
@@ -56,7 +57,10 @@ void MainWindow::LinkBridge::Open(const std::string& target) { OpenWithSystem(ta
 void MainWindow::ReadBookmark() { storedBookmark_ = ReadBookBookmark(bookmarks_, settings_); }
 
 void MainWindow::SaveBookmark() {
-  SaveBookBookmark(bookmarks_, settings_, pane_ ? pane_->LocationURL() : std::string());
+  // The last document the pane committed to: a navigation that was cancelled
+  // (a command link) never was a page.
+  SaveBookBookmark(bookmarks_, settings_,
+                   pane_ ? BookmarkAddressOf(pane_->CommittedURL()) : std::string());
 }
 
 void MainWindow::OnClose(wxCloseEvent& event) {

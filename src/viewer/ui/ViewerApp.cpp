@@ -11,9 +11,9 @@
 
 #include "common/ui/UserMessages.h"
 #include "container/ProcessBook.h"
+#include "navigation/FileBookmarkStore.h"
 #include "viewer/Handoff.h"
 #include "viewer/ui/AboutBox.h"
-#include "viewer/ui/FileBookmarkStore.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/SplashScreen.h"
 
@@ -69,9 +69,14 @@ void ViewerApp::StartUp() {
   // Error boxes before the main window exists carry this title too.
   SetAppDisplayName("eBook");
 
+  // Held until the program ends: a hand-off copy replacing this book waits
+  // for it.
+  runningLock_ = std::make_unique<RunningLock>(ExecutablePath());
+
   // 1. The hand-off step.
   HandoffEnvironment handoff;
   handoff.executable = ExecutablePath();
+  handoff.reportProblem = [](const std::string& message) { ReportError(message); };
   handoff.argument1 = g_argument1;
   handoff.waitProcessingMessages = WaitProcessingMessages;
   handoff.launch = Launch;

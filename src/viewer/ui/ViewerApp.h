@@ -11,6 +11,7 @@
 namespace ebook {
 
 class BookmarkStore;
+class RunningLock;
 
 class ViewerApp : public wxApp {
  public:
@@ -31,6 +32,7 @@ class ViewerApp : public wxApp {
   void StartUp();
   void CloseOnSignal(int signal);
 
+  std::unique_ptr<RunningLock> runningLock_;
   std::unique_ptr<BookmarkStore> bookmarks_;
   int exitCode_ = 0;
   bool endAtOnce_ = false;

@@ -1,0 +1,163 @@
+// Links as real books write them, clicked in a real window: anchors into
+// other pages, queries, non-ASCII and backslashed names, pages without a
+// known extension, outside addresses, and script-started command links.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Viewer.h"
+#include "navigation/ContentsOutline.h"
+#include "navigation/TocStream.h"
+#include "viewer/ui/SystemOpen.h"
+
+namespace ebook::gui {
+namespace {
+
+const char kIndex[] =
+    "<html><head><meta charset='utf-8'><title>Index</title></head><body>index"
+    "<a id=anchor href='b.htm#sec'>anchor</a>"
+    "<a id=query href='B.HTM?highlight=x#sec'>query</a>"
+    "<a id=utf href='caf\xC3\xA9.htm'>utf-8</a>"
+    "<a id=latin href='\xC3\x89T\xC3\x89.HTM'>windows-1252</a>"
+    "<a id=back href='SUB\\PAGE.HTM'>backslash</a>"
+    "<a id=quote href='A%22Q%22 &lt;B&gt;.HTM'>reserved</a>"
+    "<a id=noext href='LOGBOOK'>no extension</a>"
+    "<a id=php href='INFO.PHP?x=1'>php</a>"
+    "<a id=mail href='mailto:keeper@example.org'>mail</a>"
+    "<a id=tel href='tel:+123'>tel</a>"
+    "</body></html>";
+
+std::string Page(const std::string& text) {
+  return "<html><body><p id=sec>" + text + "</p></body></html>";
+}
+
+std::vector<std::pair<std::string, std::string>> Pages() {
+  return {
+      {"INDEX.HTM", kIndex},
+      {"B.HTM", Page("page b")},
+      {"CAF\xC3\xA9.HTM", Page("utf-8 name")},  // a name made from UTF-8
+      {"\xC9T\xC9.HTM", Page("windows-1252 name")},
+      {"SUB/PAGE.HTM", Page("sub page")},
+      {"A\"Q\" <B>.HTM", Page("reserved")},
+      {"LOGBOOK", Page("no extension")},
+      {"INFO.PHP", Page("php page")},
+      {"XTOC.ORVC", WriteTocStream(ParseContentsOutline("Index\tINDEX.HTM\nB\tB.HTM#top\n"))},
+  };
+}
+
+BookImage LinksBook(const std::map<int, char>& switches) {
+  return MakeBook(SettingsText(Switches(switches), "INDEX.HTM",
+                               "[cInfo]\r\ntitle=Links\r\n[PFiles]\r\nUseTOC=1\r\n"),
+                  Pages());
+}
+
+std::string Text(Viewer& v) {
+  return RunScript(v.pane().view(), "document.body ? document.body.innerText : ''");
+}
+
+void Click(Viewer& v, const std::string& id) {
+  RunScript(v.pane().view(), "document.getElementById('" + id + "').click(); 1");
+}
+
+class LinksInBothModes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
+  const bool folder = GetParam();
+  Viewer v(LinksBook(folder ? std::map<int, char>{{17, '1'}} : std::map<int, char>{}));
+  const std::string index = v.w().locationPrefix() + "INDEX.HTM";
+  ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
+  const std::string home = v.pane().LocationURL();
+  const struct {
+    const char* id;
+    const char* shows;
+  } cases[] = {
+      {"anchor", "page b"},           {"query", "page b"},  {"utf", "utf-8 name"},
+      {"latin", "windows-1252 name"}, {"back", "sub page"}, {"quote", "reserved"},
+      {"noext", "no extension"},      {"php", "php page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    // Folder mode's files are typed by the engine's file loader, which
+    // refuses a ".PHP" as a download.
+    if (folder && std::string(c.id) == "php") continue;
+    v.pane().Navigate(home);
+    ASSERT_TRUE(RunUntil([&] { return !v.pane().Busy() && Text(v).starts_with("index"); }));
+    const int before = v.pane().documentsCompleted();
+    Click(v, c.id);
+    ASSERT_TRUE(v.WaitDocuments(before + 1));
+    EXPECT_TRUE(RunUntil([&] { return Text(v) == c.shows; }, 5000)) << Text(v);
+    if (std::string(c.id) == "anchor") {
+      // The contents selection follows by the page name alone.
+      EXPECT_EQ(v.w().contents().currentPageText(), "B.HTM");
+      v.w().contents().tree().Select(v.w().contents().tree().First());
+      ASSERT_TRUE(v.WaitDocuments(before + 2));
+      Click(v, "anchor");
+      ASSERT_TRUE(v.WaitDocuments(before + 3));
+      v.w().contents().SyncSelectionToShownPage();
+      ASSERT_NE(v.w().contents().tree().Selected(), nullptr);
+      EXPECT_EQ(v.w().contents().tree().Selected()->caption, "B");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LinksInBothModes, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Folder" : "Protocol"; });
+
+// Outside links of schemes the engine cannot show go to the desktop from the
+// same window, and the page stays.
+TEST(Links, OutsideSchemesGoToTheDesktopAndThePageStays) {
+  std::vector<std::string> opened;
+  SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
+  Viewer v(LinksBook({}));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+  const int before = v.pane().documentsCompleted();
+  Click(v, "mail");
+  Click(v, "tel");
+  EXPECT_TRUE(RunUntil([&] { return opened.size() == 2; }, 10000));
+  SetOpenHook({});
+  EXPECT_EQ(opened, (std::vector<std::string>{"mailto:keeper@example.org", "tel:+123"}));
+  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(v.pane().documentsCompleted(), before);
+  EXPECT_EQ(v.w().contents().currentPageText(), "INDEX.HTM");
+}
+
+// A command link that a page's script starts is run with the author's text,
+// and never becomes the bookmark; same-document changes are no new document.
+TEST(Links, ScriptStartedCommandShowsTheTextAndIsNoBookmark) {
+  RecordedBoxes() = {};
+  MemoryBookmarkStore store;
+  {
+    Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM",
+                                   "[cInfo]\r\ntitle=Cmd\r\nenumber=1\r\n[cEve]\r\nbookmark=1\r\n"),
+                      {{"INDEX.HTM",
+                        "<html><head><meta charset='utf-8'><script>onload = function () {"
+                        " location.href = '#DO#SHOW#Caf\xC3\xA9 \"quoted\" <b>'; };</script>"
+                        "</head><body>index</body></html>"}}),
+             "", &store);
+    ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().messages.empty(); }));
+    EXPECT_EQ(RecordedBoxes().messages[0].first, "CAF\xC3\xA9 \"QUOTED\" <B>");
+    ASSERT_TRUE(v.WaitDocuments(1));
+    const int completed = v.pane().documentsCompleted();
+    RunScript(v.pane().view(), "location.hash = 'part2'; history.pushState({}, '', '#p3'); 1");
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(v.pane().documentsCompleted(), completed) << "a same-document change";
+    ASSERT_TRUE(v.CloseAndWait());
+  }
+  EXPECT_EQ(store.Read("Cmd", "1"), "ebook://pages/INDEX.HTM");
+}
+
+// A book in contents order without contents opens its home page, and Home
+// goes there.
+TEST(Links, ContentsOrderWithoutContentsOpensHome) {
+  Viewer v(MakeBook(SettingsText(Switches({{19, '1'}}), "INDEX.HTM"),
+                    {{"INDEX.HTM", Page("home")}, {"B.HTM", Page("page b")}}));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+  v.pane().Navigate("ebook://pages/B.HTM");
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/B.HTM"));
+  v.w().RunCommand(ToolbarCommand::Home);
+  EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+}
+
+}  // namespace
+}  // namespace ebook::gui
