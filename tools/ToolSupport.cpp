@@ -9,7 +9,7 @@ namespace ebook::tool {
 
 bool OpenBook(const std::string& path, BookImage& image) {
   try {
-    image.Assign(ReadWholeFile(path));
+    image.OpenFile(path);
     return true;
   } catch (const std::exception& e) {
     Fail(std::string("cannot open book: ") + e.what());
