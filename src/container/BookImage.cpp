@@ -49,8 +49,8 @@ struct BookImage::Index {
   std::vector<std::uint64_t> nameEnds;     // first 0xB6 after each start marker, or kNone
   std::vector<std::uint32_t> nameOffsets;  // each start's name in the table, or kNoName
   std::string table;
-  std::vector<NameRef> firstStart;  // by name; the first position of each name
-  std::vector<NameRef> segments;    // by head bytes, then position
+  std::vector<NameRef> firstStart;     // by name; the first position of each name
+  std::vector<NameRef> segments;       // by head bytes, then position
   std::vector<std::uint64_t> minTree;  // iterative segment tree over segment positions
 
   std::string_view View(const NameRef& ref) const {
@@ -98,10 +98,10 @@ void BookImage::Build(std::string_view image) {
   index->knownFormat = overlay.has_value();
   index->containerStart = overlay.value_or(0);
 
-  index->starts = FindAllOccurrences(image, std::string_view(kStartMarker, kMarkerSize),
-                                     index->containerStart);
-  const std::vector<std::uint64_t> ends = FindAllOccurrences(
-      image, std::string_view(kEndMarker, kMarkerSize), index->containerStart);
+  index->starts =
+      FindAllOccurrences(image, std::string_view(kStartMarker, kMarkerSize), index->containerStart);
+  const std::vector<std::uint64_t> ends =
+      FindAllOccurrences(image, std::string_view(kEndMarker, kMarkerSize), index->containerStart);
   const auto& starts = index->starts;
 
   // Names after start markers; the terminator cursor only moves forward, so
@@ -138,10 +138,11 @@ void BookImage::Build(std::string_view image) {
     return order != 0 ? order < 0 : a.pos < b.pos;
   };
   std::sort(index->firstStart.begin(), index->firstStart.end(), byName);
-  index->firstStart.erase(
-      std::unique(index->firstStart.begin(), index->firstStart.end(),
-                  [&](const NameRef& a, const NameRef& b) { return index->View(a) == index->View(b); }),
-      index->firstStart.end());
+  index->firstStart.erase(std::unique(index->firstStart.begin(), index->firstStart.end(),
+                                      [&](const NameRef& a, const NameRef& b) {
+                                        return index->View(a) == index->View(b);
+                                      }),
+                          index->firstStart.end());
 
   // Segments after end markers, up to the next marker of either kind.
   index->segments.reserve(ends.size());
@@ -185,9 +186,9 @@ std::optional<BookImage::StoredSpan> BookImage::LocateStored(std::string_view na
     return LocateStoredByScan(name);
 
   const Index& index = *index_;
-  const auto start = std::lower_bound(
-      index.firstStart.begin(), index.firstStart.end(), std::string_view(key),
-      [&](const NameRef& ref, std::string_view k) { return index.View(ref) < k; });
+  const auto start =
+      std::lower_bound(index.firstStart.begin(), index.firstStart.end(), std::string_view(key),
+                       [&](const NameRef& ref, std::string_view k) { return index.View(ref) < k; });
   if (start == index.firstStart.end() || index.View(*start) != key) return std::nullopt;
   const std::uint64_t dataBegin = start->pos + kMarkerSize + key.size() + 1;
 
@@ -196,9 +197,9 @@ std::optional<BookImage::StoredSpan> BookImage::LocateStored(std::string_view na
     end = ScanFrom(index.containerStart, std::string(kEndMarker) + key);
   } else {
     const auto& segs = index.segments;
-    const auto lo =
-        std::lower_bound(segs.begin(), segs.end(), std::string_view(key),
-                         [&](const NameRef& ref, std::string_view k) { return index.View(ref) < k; });
+    const auto lo = std::lower_bound(
+        segs.begin(), segs.end(), std::string_view(key),
+        [&](const NameRef& ref, std::string_view k) { return index.View(ref) < k; });
     const auto hi = std::partition_point(
         lo, segs.end(), [&](const NameRef& ref) { return index.View(ref).starts_with(key); });
     end = index.MinPos(lo - segs.begin(), hi - segs.begin());
@@ -253,9 +254,8 @@ std::vector<BookImage::WalkItem> BookImage::Walk() const {
     if (end == kNone) continue;
     const std::uint64_t begin = p + kMarkerSize;
     const std::uint32_t offset = index_->nameOffsets[i];
-    const std::string name = offset != kNoName
-                                 ? index_->table.substr(offset, end - begin)
-                                 : ReadBytes(begin, end - begin);
+    const std::string name = offset != kNoName ? index_->table.substr(offset, end - begin)
+                                               : ReadBytes(begin, end - begin);
     items.push_back({std::string(TrimControl(name)), p});
   }
   return items;
