@@ -182,6 +182,8 @@ const std::map<std::string, std::string>& CaseAliaser::Listing(const fs::path& d
   auto& listing = listings_[dir];
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code linkError;
+    if (it->is_symlink(linkError)) continue;
     const std::string name = it->path().filename().string();
     const std::string key = AsciiUpper(name);
     auto [slot, added] = listing.emplace(key, name);
@@ -216,7 +218,32 @@ bool CaseAliaser::Ensure(std::string_view relative) {
   return true;
 }
 
-std::size_t CaseAliaser::AliasAllReferences() {
+std::size_t CaseAliaser::AliasLowerCase() {
+  const std::size_t before = linksMade_;
+  std::vector<fs::path> folders{folder_};
+  while (!folders.empty()) {
+    const fs::path dir = std::move(folders.back());
+    folders.pop_back();
+    std::map<std::string, std::vector<std::string>> byLower;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code typeError;
+      if (it->is_symlink(typeError)) continue;
+      const std::string name = it->path().filename().string();
+      if (it->is_directory(typeError)) folders.push_back(it->path());
+      byLower[AsciiLower(name)].push_back(name);
+    }
+    for (const auto& [lower, names] : byLower) {
+      if (names.size() != 1 || names.front() == lower) continue;
+      std::error_code linkError;
+      fs::create_symlink(names.front(), dir / lower, linkError);
+      if (!linkError) ++linksMade_;
+    }
+  }
+  return linksMade_ - before;
+}
+
+std::size_t CaseAliaser::AliasAllReferences(const std::atomic<bool>* stop) {
   const std::size_t before = linksMade_;
   std::vector<fs::path> files;
   std::error_code ec;
@@ -225,6 +252,7 @@ std::size_t CaseAliaser::AliasAllReferences() {
       files.push_back(it->path());
   }
   for (const auto& file : files) {
+    if (stop && stop->load(std::memory_order_relaxed)) break;
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const bool html = AsciiLower(file.extension().string()) != ".css";
