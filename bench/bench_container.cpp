@@ -95,9 +95,15 @@ BENCHMARK(BM_LookupScan)->Args({10000, 100})->Unit(benchmark::kMillisecond);
 
 void BM_IndexBuild(benchmark::State& state) {
   const BookImage& book = Book(10000, 100 << 20);
-  std::string copy(book.AllBytes());
+  const std::string copy(book.AllBytes());
+  BookImage fresh;
   for (auto _ : state) {
-    BookImage fresh(copy);
+    // Only the build is timed, not copying the image or freeing the last one.
+    state.PauseTiming();
+    fresh.Clear();
+    std::string bytes = copy;
+    state.ResumeTiming();
+    fresh.Assign(std::move(bytes));
     benchmark::DoNotOptimize(fresh.ContainerStart());
   }
 }

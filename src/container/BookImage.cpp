@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/AsciiText.h"
 #include "common/Occurrences.h"
 #include "container/BookImageSource.h"
@@ -23,6 +27,40 @@ struct NameRef {
   std::uint32_t size;
   std::uint64_t pos;
 };
+
+// Both markers' positions in one pass. Each marker has "!#" at its third
+// byte, a pair rare in compressed data, so sixteen positions at a time are
+// tested for it and only the few candidates are compared whole.
+void FindMarkers(std::string_view image, std::uint64_t from, std::vector<std::uint64_t>& starts,
+                 std::vector<std::uint64_t>& ends) {
+  const std::string_view start(kStartMarker, kMarkerSize), end(kEndMarker, kMarkerSize);
+  const char* const data = image.data();
+  const std::uint64_t size = image.size();
+  auto test = [&](std::uint64_t p) {
+    const std::string_view here(data + p, kMarkerSize);
+    if (here == start)
+      starts.push_back(p);
+    else if (here == end)
+      ends.push_back(p);
+  };
+  std::uint64_t p = from;
+  if (size < kMarkerSize || p > size - kMarkerSize) return;
+#if defined(__SSE2__)
+  const __m128i bang = _mm_set1_epi8('!'), hash = _mm_set1_epi8('#');
+  for (; size - p >= 16 + kMarkerSize; p += 16) {
+    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 2));
+    const __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 3));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(third, bang), _mm_cmpeq_epi8(fourth, hash))));
+    while (mask) {
+      test(p + static_cast<unsigned>(__builtin_ctz(mask)));
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; p + kMarkerSize <= size; ++p)
+    if (data[p + 2] == '!' && data[p + 3] == '#') test(p);
+}
 
 }  // namespace
 
@@ -98,10 +136,8 @@ void BookImage::Build(std::string_view image) {
   index->knownFormat = overlay.has_value();
   index->containerStart = overlay.value_or(0);
 
-  index->starts =
-      FindAllOccurrences(image, std::string_view(kStartMarker, kMarkerSize), index->containerStart);
-  const std::vector<std::uint64_t> ends =
-      FindAllOccurrences(image, std::string_view(kEndMarker, kMarkerSize), index->containerStart);
+  std::vector<std::uint64_t> ends;
+  FindMarkers(image, index->containerStart, index->starts, ends);
   const auto& starts = index->starts;
 
   // Names after start markers; the terminator cursor only moves forward, so

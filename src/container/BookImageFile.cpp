@@ -136,13 +136,14 @@ void BookImage::OpenFile(const fs::path& path) {
     Build({});
     return;
   }
-  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, source_->fd, 0);
+  // Populated at once: one call maps the cached pages instead of a fault
+  // for every few of them.
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, source_->fd, 0);
   if (mapped == MAP_FAILED) {
     const int error = errno;
     Clear();
     ThrowFileError(error, path);
   }
-  ::madvise(mapped, size, MADV_SEQUENTIAL);
   InstallBusGuard();
   tGuardBegin = static_cast<char*>(mapped);
   tGuardEnd = tGuardBegin + size;

@@ -164,6 +164,20 @@ TEST(BookImage, IndexAgreesWithScanOnRandomImages) {
   }
 }
 
+// Markers are found at every position relative to the scan's sixteen-byte
+// steps, and at the very end of the image.
+TEST(BookImage, MarkersFoundAtEveryAlignment) {
+  for (std::size_t pad = 0; pad < 40; ++pad) {
+    const std::string bytes = test::ProgramBytes() + std::string(pad, '!') +
+                              test::Entry("A.HTM", "a") + std::string(pad % 7, '#') +
+                              test::Entry("B.HTM", "b") + std::string(pad % 3, '2');
+    const BookImage image(bytes);
+    ASSERT_EQ(image.EntryNames(), (std::vector<std::string>{"A.HTM", "B.HTM"})) << pad;
+    EXPECT_EQ(Read(image, "B.HTM"), "b") << pad;
+    EXPECT_EQ(image.FindStored("A.HTM"), image.FindStoredByScan("A.HTM")) << pad;
+  }
+}
+
 TEST(BookImage, MovedImagesKeepWorkingIndexes) {
   // Short images live inside the string object itself; their index must follow them.
   for (const std::string& bytes :
