@@ -243,6 +243,26 @@ std::size_t CaseAliaser::AliasLowerCase() {
   return linksMade_ - before;
 }
 
+void CaseAliaser::AliasReferencesIn(const fs::path& file, bool withStyleSheets) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool html = AsciiLower(file.extension().string()) != ".css";
+  const std::string from = file.parent_path().lexically_relative(folder_).generic_string();
+  for (const auto& ref : FindReferences(text, html)) {
+    const std::string target = ResolveReference(ref, from == "." ? "" : from);
+    if (target.empty() || !Ensure(target)) continue;
+    if (withStyleSheets && AsciiLower(fs::path(target).extension().string()) == ".css")
+      AliasReferencesIn(folder_ / target, false);
+  }
+}
+
+std::size_t CaseAliaser::AliasReferencesOf(std::string_view relative) {
+  const std::size_t before = linksMade_;
+  const fs::path file = folder_ / fs::path(std::string(relative));
+  if (IsAliasedFile(file)) AliasReferencesIn(file, true);
+  return linksMade_ - before;
+}
+
 std::size_t CaseAliaser::AliasAllReferences(const std::atomic<bool>* stop) {
   const std::size_t before = linksMade_;
   std::vector<fs::path> files;
@@ -253,14 +273,7 @@ std::size_t CaseAliaser::AliasAllReferences(const std::atomic<bool>* stop) {
   }
   for (const auto& file : files) {
     if (stop && stop->load(std::memory_order_relaxed)) break;
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool html = AsciiLower(file.extension().string()) != ".css";
-    const std::string from = file.parent_path().lexically_relative(folder_).generic_string();
-    for (const auto& ref : FindReferences(text, html)) {
-      const std::string target = ResolveReference(ref, from == "." ? "" : from);
-      if (!target.empty()) Ensure(target);
-    }
+    AliasReferencesIn(file, false);
   }
   return linksMade_ - before;
 }

@@ -48,6 +48,12 @@ class CaseAliaser {
   // addresses find the pages from the start. Returns the number of links made.
   std::size_t AliasLowerCase();
 
+  // Ensures the references of one page or style sheet ("/"-separated,
+  // inside the folder), and of the style sheets it names, so its pictures
+  // and style sheets load as it opens.
+  // Returns the number of links made.
+  std::size_t AliasReferencesOf(std::string_view relative);
+
   // Scans every page (.htm, .html) and style sheet (.css) in the folder and
   // ensures each of their references. Returns the number of links made.
   // Stops early once `stop` becomes true (the window closing).
@@ -60,6 +66,8 @@ class CaseAliaser {
   // their upper-cased spelling; "" marks an ambiguous key, which is never
   // aliased.
   const std::map<std::string, std::string>& Listing(const std::filesystem::path& dir);
+
+  void AliasReferencesIn(const std::filesystem::path& file, bool withStyleSheets);
 
   std::filesystem::path folder_;
   std::map<std::filesystem::path, std::map<std::string, std::string>> listings_;

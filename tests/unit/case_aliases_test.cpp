@@ -149,6 +149,21 @@ TEST_F(CaseAliasFolder, LowerCaseLinkForEveryNameUnlessItWouldCollide) {
   EXPECT_EQ(text, "gif");
 }
 
+// One page as it opens: its own references and those of its style sheets.
+TEST_F(CaseAliasFolder, OnePageAndItsStyleSheetsAsItOpens) {
+  Write(folder_ / "INDEX.HTM", "<link href='Sub/Style.css'><img src='Images/Logo.gif'>");
+  Write(folder_ / "IMAGES/LOGO.GIF", "gif");
+  Write(folder_ / "IMAGES/BACK.GIF", "back");
+  Write(folder_ / "SUB/STYLE.CSS", "body{background:url(../Images/Back.Gif)}");
+  Write(folder_ / "OTHER.HTM", "<a href='Index.Htm'>");
+  CaseAliaser aliaser(folder_);
+  EXPECT_EQ(aliaser.AliasReferencesOf("INDEX.HTM"), 5u);
+  EXPECT_TRUE(fs::exists(folder_ / "Images/Logo.gif"));
+  EXPECT_TRUE(fs::exists(folder_ / "Images/Back.Gif"));
+  EXPECT_FALSE(fs::exists(folder_ / "Index.Htm"));  // another page's reference waits
+  EXPECT_EQ(aliaser.AliasReferencesOf("IMAGES/LOGO.GIF"), 0u);
+}
+
 // A stop request ends the reference pass between files.
 TEST_F(CaseAliasFolder, ReferencePassStopsWhenAsked) {
   Write(folder_ / "INDEX.HTM", "<a href='Chapter.htm'>c</a>");
