@@ -94,6 +94,6 @@ for round in 1 2; do
   measure "100 MB book, page folder" "$work/big-folder"
   measure "2,475-page manual, memory mode" "$work/manual"; manual_ms=$last_ms
   measure "2,475-page manual, folder mode" "$work/manual-folder"; folder_ms=$last_ms
-  echo "  100 MB against sample: first page x$(ratio "$big_ms" "$small_ms"), PSS +$((big_pss - small_pss)) MiB (goals: x1.05, +10 MiB)"
+  echo "  100 MB against sample: first page x$(ratio "$big_ms" "$small_ms"), PSS $(printf %+d $((big_pss - small_pss))) MiB (goals: x1.05, +10 MiB)"
   echo "  manual, folder against memory mode: first page x$(ratio "$folder_ms" "$manual_ms") (goal: x1.3)"
 done
