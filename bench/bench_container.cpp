@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -94,13 +95,52 @@ BENCHMARK(BM_LookupScan)->Args({10000, 100})->Unit(benchmark::kMillisecond);
 
 void BM_IndexBuild(benchmark::State& state) {
   const BookImage& book = Book(10000, 100 << 20);
-  std::string copy(book.bytes());
+  const std::string copy(book.AllBytes());
+  BookImage fresh;
   for (auto _ : state) {
-    BookImage fresh(copy);
+    // Only the build is timed, not copying the image or freeing the last one.
+    state.PauseTiming();
+    fresh.Clear();
+    std::string bytes = copy;
+    state.ResumeTiming();
+    fresh.Assign(std::move(bytes));
     benchmark::DoNotOptimize(fresh.ContainerStart());
   }
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the index build: one memmem pass over the same image for
+// the start marker.
+void BM_MemmemPass(benchmark::State& state) {
+  const BookImage& book = Book(10000, 100 << 20);
+  const std::string copy(book.AllBytes());
+  for (auto _ : state) {
+    const char* at = copy.data();
+    const char* const end = copy.data() + copy.size();
+    std::size_t found = 0;
+    while (const void* hit = memmem(at, end - at, "#1!#", 4)) {
+      ++found;
+      at = static_cast<const char*>(hit) + 1;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_MemmemPass)->Unit(benchmark::kMillisecond);
+
+// Opening the book file: the mapping, the index build and the unmapping, from
+// the page cache.
+void BM_OpenFile(benchmark::State& state) {
+  const BookImage& book = Book(10000, 100 << 20);
+  const auto path = std::filesystem::temp_directory_path() / "ebook-bench-open.book";
+  ebook::WriteWholeFile(path, book.AllBytes());
+  for (auto _ : state) {
+    BookImage fresh;
+    fresh.OpenFile(path);
+    benchmark::DoNotOptimize(fresh.ContainerStart());
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
 
 std::filesystem::path Scratch() {
   auto dir = std::filesystem::temp_directory_path() / "ebook-bench-extract";
@@ -122,7 +162,7 @@ BENCHMARK(BM_ExtractAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_InflateAndWriteAll(benchmark::State& state) {
   std::vector<std::string> names;
   const BookImage& book = Book(10000, 100 << 20, &names);
-  std::vector<std::string_view> stored;
+  std::vector<std::string> stored;
   for (const auto& n : names) stored.push_back(*book.FindStored(n));
   for (auto _ : state) {
     const auto dir = Scratch();

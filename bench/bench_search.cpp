@@ -1,13 +1,15 @@
-// The all-pages search against its floor: inflating every page once through
-// the entry index. On a generated book of 10,000 pages (~100 MB of HTML) the
-// search should cost at most about 1.2 times the inflating alone; the ratio
-// is printed after the runs.
+// The all-pages search against a single-threaded plain inflate of every page
+// through the entry index. On a generated book of 10,000 pages (~100 MB of
+// HTML) the search runs on every core, so on two cores it should take at most
+// 0.6 times the one-thread inflate; the ratios are printed after the runs,
+// for the book in memory and for the book file as `ebook-tool search` opens it.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "GeneratedBook.h"
+#include "common/FileIo.h"
 #include "container/BookImage.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
@@ -29,6 +32,19 @@ using ebook::bench::kRareWord;
 // every page different; the rare word stands in every 2,000th page.
 const BookImage& Book() {
   static const BookImage book(ebook::bench::MakeProseBook({}).image);
+  return book;
+}
+
+// The same book as a file, opened as the viewer and the tool open books.
+const BookImage& BookFile() {
+  static const BookImage book = [] {
+    const auto path = std::filesystem::temp_directory_path() / "ebook-bench-search.book";
+    ebook::WriteWholeFile(path, Book().AllBytes());
+    BookImage opened;
+    opened.OpenFile(path);
+    std::filesystem::remove(path);  // the open descriptor keeps it readable
+    return opened;
+  }();
   return book;
 }
 
@@ -51,6 +67,16 @@ void BM_InflateAllPages(benchmark::State& state) {
 
 void BM_SearchRareWord(benchmark::State& state) {
   const ebook::FullTextSearch search(Book());
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    hits = search.Run(kRareWord).hits.size();
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
+void BM_SearchRareWordFromFile(benchmark::State& state) {
+  const ebook::FullTextSearch search(BookFile());
   std::size_t hits = 0;
   for (auto _ : state) {
     hits = search.Run(kRareWord).hits.size();
@@ -88,6 +114,7 @@ void BM_SearchEveryPage(benchmark::State& state) {
 
 BENCHMARK(BM_InflateAllPages)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_SearchRareWord)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SearchRareWordFromFile)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_SearchEveryPage)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_FindInInflatedPages)->Unit(benchmark::kMillisecond)->MinTime(1);
 
@@ -113,13 +140,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const auto inflate = perIteration_.find("BM_InflateAllPages");
-    const auto search = perIteration_.find("BM_SearchRareWord");
-    if (inflate == perIteration_.end() || search == perIteration_.end()) return;
-    const auto [inflateReal, inflateCpu] = inflate->second;
-    const auto [searchReal, searchCpu] = search->second;
-    if (inflateReal > 0 && inflateCpu > 0)
-      std::printf("search / inflate ratio: %.3f real, %.3f CPU (goal <= 1.2)\n",
-                  searchReal / inflateReal, searchCpu / inflateCpu);
+    if (inflate == perIteration_.end() || inflate->second.first <= 0) return;
+    for (const char* name : {"BM_SearchRareWord", "BM_SearchRareWordFromFile"}) {
+      const auto search = perIteration_.find(name);
+      if (search == perIteration_.end()) continue;
+      // The search's CPU time is the calling thread's, which mostly waits.
+      std::printf("%s / one-thread inflate: %.3f real (goal <= 0.6 on two cores)\n", name,
+                  search->second.first / inflate->second.first);
+    }
   }
 
  private:

@@ -2,9 +2,9 @@
 # Start-up time and memory of the viewer: for the sample book and for a
 # generated book of about 100 MB, the time from starting the book executable
 # to its first page having loaded, and the proportional set size (PSS) of the
-# viewer together with its WebKit processes once that page is shown. When the
-# viewer built for shipping (ebook-viewer-book) is beside the tool, each book
-# is made with both viewers and measured side by side.
+# viewer together with its WebKit processes once that page is shown; then a
+# 2,475-page manual with mixed-case links in memory mode against folder mode.
+# Ratios against the first book of each pair are printed per round.
 #
 #   bench/startup_memory.sh [BUILD_DIR]     (default: build)
 # Runs under a private Xvfb when there is no display.
@@ -14,10 +14,9 @@ build=$(cd "${1:-$here/build}" && pwd)
 if [ -z "${EBOOK_BENCH_DISPLAY:-}" ]; then
   EBOOK_BENCH_DISPLAY=1 exec "$here/scripts/with-display.sh" bash "$0" "$build"
 fi
-tool=$build/ebook-tool
-viewers=(development)
-[ -x "$build/ebook-viewer-book" ] && viewers+=(book-ready)
-viewer_file() { [ "$1" = development ] && echo "$build/ebook-viewer" || echo "$build/ebook-viewer-book"; }
+tool=$build/ebook-tool; viewer=$build/ebook-viewer
+# Books carry the viewer built for shipping when there is one.
+[ -x "$build/ebook-viewer-book" ] && viewer=$build/ebook-viewer-book
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
@@ -43,18 +42,14 @@ measure() {  # measure LABEL BOOK
     echo "$1: the first page did not load within 30 s"; kill -9 "$pid"; return 1
   fi
   sleep 1  # let the engine settle before reading memory
-  printf '%-46s first page after %5d ms   PSS %4d MiB (viewer + WebKit processes)\n' \
-    "$1 ($(( $(stat -c %s "$2") / 1048576 )) MiB)" "$((loaded - start))" "$(( $(pss_kib "$pid") / 1024 ))"
+  last_ms=$((loaded - start)); last_pss=$(( $(pss_kib "$pid") / 1024 ))
+  printf '%-34s first page after %5d ms   PSS %4d MiB (viewer + WebKit processes)\n' \
+    "$1 ($(( $(stat -c %s "$2") / 1048576 )) MiB)" "$last_ms" "$last_pss"
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
 }
 
-pack_all() {  # pack_all SRC NAME: the book made with each viewer
-  local v
-  for v in "${viewers[@]}"; do "$tool" pack "$1" "$work/$2-$v" --viewer "$(viewer_file "$v")" >/dev/null; done
-}
-
 # The sample book.
-pack_all "$here/examples/sample-book" sample
+"$tool" pack "$here/examples/sample-book" "$work/sample" --viewer "$viewer" >/dev/null
 
 # About 100 MB: a few pages and 100 pictures of 1 MiB that do not compress.
 big=$work/big-src
@@ -65,17 +60,42 @@ for i in $(seq -w 1 100); do
   head -c 1048576 /dev/urandom > "$big/DATA/BLOB$i.BIN"
   printf '<html><body>page %s</body></html>' "$i" > "$big/PAGE$i.HTM"
 done
-pack_all "$big" big
+"$tool" pack "$big" "$work/big" --viewer "$viewer" >/dev/null
 # The same book in folder mode, which extracts every entry at start.
 sed -i 's/^DATA=.*/DATA=1111111111000000010000000000000000\r/' "$big/_book/settings.ini"
-pack_all "$big" big-folder
+"$tool" pack "$big" "$work/big-folder" --viewer "$viewer" >/dev/null
 
-for v in "${viewers[@]}"; do
-  printf '%s viewer: %d bytes of program in every book\n' "$v" "$(stat -c %s "$(viewer_file "$v")")"
+# A 2,475-page manual: pages link to each other and to pictures in mixed
+# case, as books written on case-blind systems do.
+manual=$work/manual-src
+mkdir -p "$manual/_book" "$manual/IMAGES"
+printf '[cSettings]\r\nDATA=1111111111000000000000000000000000\r\nhome=P0001.HTM\r\n' \
+  > "$manual/_book/settings.ini"
+for i in $(seq 1 40); do head -c 2000 /dev/urandom > "$manual/IMAGES/PIC$i.GIF"; done
+for i in $(seq 1 2475); do
+  n=$(printf '%04d' "$i"); next=$(printf '%04d' $((i % 2475 + 1)))
+  {
+    printf '<html><head><title>Section %s</title><link rel="stylesheet" href="Style.css"></head><body>\n' "$n"
+    printf '<p><a href="p%s.htm">Next</a> <a href="P0001.htm#Top">Start</a> <img src="images/Pic%d.gif"></p>\n' \
+      "$next" $((i % 40 + 1))
+    for _ in 1 2 3 4 5 6; do printf '<p>Text of section %s that goes on for a while to make a page.</p>\n' "$n"; done
+    printf '</body></html>\n'
+  } > "$manual/P$n.HTM"
 done
+printf 'body { background: url(Images/Pic1.gif) }\n' > "$manual/STYLE.CSS"
+"$tool" pack "$manual" "$work/manual" --viewer "$viewer" >/dev/null
+sed -i 's/^DATA=.*/DATA=1111111111000000010000000000000000\r/' "$manual/_book/settings.ini"
+"$tool" pack "$manual" "$work/manual-folder" --viewer "$viewer" >/dev/null
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) (2 cores)"
 for round in 1 2; do
   echo "round $round"
-  for v in "${viewers[@]}"; do measure "sample book, $v viewer" "$work/sample-$v"; done
-  for v in "${viewers[@]}"; do measure "100 MB book, from memory, $v viewer" "$work/big-$v"; done
-  for v in "${viewers[@]}"; do measure "100 MB book, page folder, $v viewer" "$work/big-folder-$v"; done
+  measure "sample book" "$work/sample"; small_ms=$last_ms; small_pss=$last_pss
+  measure "100 MB book, from memory" "$work/big"; big_ms=$last_ms; big_pss=$last_pss
+  measure "100 MB book, page folder" "$work/big-folder"
+  measure "2,475-page manual, memory mode" "$work/manual"; manual_ms=$last_ms
+  measure "2,475-page manual, folder mode" "$work/manual-folder"; folder_ms=$last_ms
+  echo "  100 MB against sample: first page x$(ratio "$big_ms" "$small_ms"), PSS $(printf %+d $((big_pss - small_pss))) MiB (goals: x1.05, +10 MiB)"
+  echo "  manual, folder against memory mode: first page x$(ratio "$folder_ms" "$manual_ms") (goal: x1.3)"
 done

@@ -11,7 +11,7 @@ namespace ebook::tool {
 
 bool OpenBook(const std::string& path, BookImage& image) {
   try {
-    image.Assign(ReadRegularFile(path, kMaxBookBytes));
+    image.OpenFile(path);
     return true;
   } catch (const std::exception& e) {
     Fail(std::string("cannot open book: ") + e.what());

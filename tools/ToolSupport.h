@@ -13,11 +13,8 @@
 
 namespace ebook::tool {
 
-// The largest book the tool reads.
-inline constexpr std::uint64_t kMaxBookBytes = std::uint64_t{4} << 30;
-
-// Reads the book at `path` into `image`; on failure (also for a FIFO, a device
-// or a file over kMaxBookBytes) prints one line naming the book and returns
+// Opens the book at `path` into `image`; on failure (also for a FIFO or a
+// device) prints one line naming the book and returns
 // false (exit with kNoInput). The one place the tool opens books.
 bool OpenBook(const std::string& path, BookImage& image);
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/AsciiText.h"
-#include "common/ByteReader.h"
 #include "common/Occurrences.h"
+#include "container/BookImageSource.h"
 #include "container/Inflate.h"
 
 namespace ebook {
@@ -15,108 +18,90 @@ namespace {
 
 constexpr std::uint64_t kNone = kNotFound;
 constexpr std::size_t kMaxIndexedName = 1024;
+constexpr std::uint32_t kNoName = ~std::uint32_t{0};
 
-std::optional<std::uint64_t> ElfEnd(std::string_view image) {
-  if (image.size() < 52 || image.compare(0, 4,
-                                         "\x7f"
-                                         "ELF") != 0)
-    return std::nullopt;
-  const bool is64 = image[4] == 2;
-  if (image[5] != 1) return std::nullopt;  // big-endian viewers do not exist
-  ByteReader r(image);
-  const std::uint64_t phoff = is64 ? r.UnsignedAt(32, 8) : r.UnsignedAt(28, 4);
-  const std::uint64_t shoff = is64 ? r.UnsignedAt(40, 8) : r.UnsignedAt(32, 4);
-  const std::uint64_t phentsize = r.UnsignedAt(is64 ? 54 : 42, 2);
-  const std::uint64_t phnum = r.UnsignedAt(is64 ? 56 : 44, 2);
-  const std::uint64_t shentsize = r.UnsignedAt(is64 ? 58 : 46, 2);
-  const std::uint64_t shnum = r.UnsignedAt(is64 ? 60 : 48, 2);
-  if (!r.ok()) return std::nullopt;
-  std::uint64_t end = is64 ? 64 : 52;
-  auto extend = [&](std::uint64_t off, std::uint64_t len) {
-    if (off <= image.size() && len <= image.size() - off) end = std::max(end, off + len);
+// A name (or the head of a segment) in the index's name table, with the marker
+// position it stands after.
+struct NameRef {
+  std::uint32_t offset;
+  std::uint32_t size;
+  std::uint64_t pos;
+};
+
+// Both markers' positions in one pass. Each marker has "!#" at its third
+// byte, a pair rare in compressed data, so sixteen positions at a time are
+// tested for it and only the few candidates are compared whole.
+void FindMarkers(std::string_view image, std::uint64_t from, std::vector<std::uint64_t>& starts,
+                 std::vector<std::uint64_t>& ends) {
+  const std::string_view start(kStartMarker, kMarkerSize), end(kEndMarker, kMarkerSize);
+  const char* const data = image.data();
+  const std::uint64_t size = image.size();
+  auto test = [&](std::uint64_t p) {
+    const std::string_view here(data + p, kMarkerSize);
+    if (here == start)
+      starts.push_back(p);
+    else if (here == end)
+      ends.push_back(p);
   };
-  extend(phoff, phentsize * phnum);
-  extend(shoff, shentsize * shnum);
-  for (std::uint64_t i = 0; i < phnum; ++i) {
-    const std::uint64_t h = phoff + i * phentsize;
-    const std::uint64_t off = is64 ? r.UnsignedAt(h + 8, 8) : r.UnsignedAt(h + 4, 4);
-    const std::uint64_t len = is64 ? r.UnsignedAt(h + 32, 8) : r.UnsignedAt(h + 16, 4);
-    if (r.ok()) extend(off, len);
+  std::uint64_t p = from;
+  if (size < kMarkerSize || p > size - kMarkerSize) return;
+#if defined(__SSE2__)
+  const __m128i bang = _mm_set1_epi8('!'), hash = _mm_set1_epi8('#');
+  for (; size - p >= 16 + kMarkerSize; p += 16) {
+    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 2));
+    const __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 3));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(third, bang), _mm_cmpeq_epi8(fourth, hash))));
+    while (mask) {
+      test(p + static_cast<unsigned>(__builtin_ctz(mask)));
+      mask &= mask - 1;
+    }
   }
-  for (std::uint64_t i = 0; i < shnum; ++i) {
-    const std::uint64_t h = shoff + i * shentsize;
-    const std::uint64_t type = r.UnsignedAt(h + 4, 4);
-    const std::uint64_t off = is64 ? r.UnsignedAt(h + 24, 8) : r.UnsignedAt(h + 16, 4);
-    const std::uint64_t len = is64 ? r.UnsignedAt(h + 32, 8) : r.UnsignedAt(h + 20, 4);
-    if (r.ok() && type != 8 /* SHT_NOBITS */) extend(off, len);
-  }
-  return std::min<std::uint64_t>(end, image.size());
-}
-
-std::optional<std::uint64_t> PeEnd(std::string_view image) {
-  if (image.size() < 64 || image.compare(0, 2, "MZ") != 0) return std::nullopt;
-  ByteReader r(image);
-  const std::uint64_t pe = r.UnsignedAt(0x3C, 4);
-  if (!r.ok() || pe > image.size() || image.size() - pe < 24 ||
-      image.compare(pe, 4, std::string_view("PE\0\0", 4)) != 0)
-    return std::nullopt;
-  const std::uint64_t sections = r.UnsignedAt(pe + 6, 2);
-  const std::uint64_t optSize = r.UnsignedAt(pe + 20, 2);
-  const std::uint64_t table = pe + 24 + optSize;
-  std::uint64_t end = table + sections * 40;
-  for (std::uint64_t i = 0; i < sections; ++i) {
-    const std::uint64_t rawSize = r.UnsignedAt(table + i * 40 + 16, 4);
-    const std::uint64_t rawPtr = r.UnsignedAt(table + i * 40 + 20, 4);
-    if (r.ok() && rawSize) end = std::max(end, rawPtr + rawSize);
-  }
-  if (!r.ok()) return std::nullopt;
-  return std::min<std::uint64_t>(end, image.size());
-}
-
-std::vector<std::uint64_t> FindAll(std::string_view image, std::uint64_t from, const char* marker) {
-  return FindAllOccurrences(image, std::string_view(marker, kMarkerSize), from);
-}
-
-std::uint64_t ScanFrom(std::string_view image, std::uint64_t from, std::string_view key) {
-  return FindOccurrence(image, key, from);
+#endif
+  for (; p + kMarkerSize <= size; ++p)
+    if (data[p + 2] == '!' && data[p + 3] == '#') test(p);
 }
 
 }  // namespace
 
-std::optional<std::uint64_t> FindOverlay(std::string_view image) {
-  if (auto end = ElfEnd(image)) return end;
-  return PeEnd(image);
-}
-
 // Every start- and end-marker position of the container, found once.
 //
 // Start key "#1!#" NAME 0xB6: for a NAME without 0xB6, it occurs exactly where a
-// start marker is followed by NAME and then the first 0xB6, so a map from the
-// raw name after each marker to its first position answers it.
+// start marker is followed by NAME and then the first 0xB6, so the first
+// position of each raw name after a marker answers it.
 //
 // End key "!2!#" NAME matches as a prefix. For a NAME without '#' or '!', no
 // marker can overlap the matched bytes, so it occurs at an end marker exactly
 // when NAME is a prefix of that marker's segment (the bytes up to the next
 // marker). Segments sorted by bytes put every extension of NAME in one run;
-// a min-tree over that order gives the first position in the run.
+// a min-tree over that order gives the first position in the run. A probe
+// name is at most kMaxIndexedName bytes, so only that many bytes of each
+// segment (plus one, to tell a longer segment) are kept.
+//
+// Names and segment heads live in one table and are referred to by offset, so
+// the index costs a few dozen bytes per entry and never the image's bytes.
 struct BookImage::Index {
   std::uint64_t containerStart = 0;
   bool knownFormat = false;
   std::vector<std::uint64_t> starts;
-  std::vector<std::uint64_t> nameEnds;  // first 0xB6 after each start marker, or kNone
-  // Keys are copies of names up to kMaxIndexedName bytes, so a probe touches
-  // only the index, not the image; longer names are looked up by scanning.
-  std::unordered_map<std::string, std::uint64_t> firstStart;
-  std::vector<std::string_view> segments;  // sorted
-  std::vector<std::uint64_t> segmentPos;   // marker position of each sorted segment
-  std::vector<std::uint64_t> minTree;      // iterative segment tree over segmentPos
-  // The answer for every name that is itself a whole segment: the common case
-  // costs one probe.
-  std::unordered_map<std::string, std::uint64_t> firstEnd;
+  std::vector<std::uint64_t> nameEnds;     // first 0xB6 after each start marker, or kNone
+  std::vector<std::uint32_t> nameOffsets;  // each start's name in the table, or kNoName
+  std::string table;
+  std::vector<NameRef> firstStart;     // by name; the first position of each name
+  std::vector<NameRef> segments;       // by head bytes, then position
+  std::vector<std::uint64_t> minTree;  // iterative segment tree over segment positions
 
+  std::string_view View(const NameRef& ref) const {
+    return std::string_view(table).substr(ref.offset, ref.size);
+  }
+  std::uint32_t Add(std::string_view bytes) {
+    const auto offset = static_cast<std::uint32_t>(table.size());
+    table.append(bytes);
+    return offset;
+  }
   std::uint64_t MinPos(std::size_t lo, std::size_t hi) const {
     std::uint64_t best = kNone;
-    const std::size_t n = segmentPos.size();
+    const std::size_t n = segments.size();
     for (lo += n, hi += n; lo < hi; lo >>= 1, hi >>= 1) {
       if (lo & 1) best = std::min(best, minTree[lo++]);
       if (hi & 1) best = std::min(best, minTree[--hi]);
@@ -132,160 +117,182 @@ BookImage::BookImage(BookImage&& other) noexcept { *this = std::move(other); }
 
 BookImage& BookImage::operator=(BookImage&& other) noexcept {
   if (this == &other) return *this;
-  const char* before = other.bytes_.data();
-  bytes_ = std::move(other.bytes_);
+  size_ = other.size_;
+  source_ = std::move(other.source_);
   index_ = std::move(other.index_);
   other.Clear();
-  // The index views the bytes; a short string's bytes move with it, so its
-  // views must be made again.
-  if (index_ && bytes_.data() != before) Assign(std::move(bytes_));
   return *this;
 }
 
 void BookImage::Clear() {
-  bytes_.clear();
+  size_ = 0;
+  source_.reset();
   index_.reset();
 }
 
-void BookImage::Assign(std::string bytes) {
-  bytes_ = std::move(bytes);
+void BookImage::Build(std::string_view image) {
   auto index = std::make_unique<Index>();
-  const std::string_view image = bytes_;
   const auto overlay = FindOverlay(image);
   index->knownFormat = overlay.has_value();
   index->containerStart = overlay.value_or(0);
 
-  index->starts = FindAll(image, index->containerStart, kStartMarker);
-  const std::vector<std::uint64_t> ends = FindAll(image, index->containerStart, kEndMarker);
+  std::vector<std::uint64_t> ends;
+  FindMarkers(image, index->containerStart, index->starts, ends);
+  const auto& starts = index->starts;
 
   // Names after start markers; the terminator cursor only moves forward, so
   // runs of markers without any terminator cost linear time. A "name" that
   // holds another start marker is damage (a writer never lets the marker
   // occur inside a name or stored data); it gives no name, which also keeps
   // overlapping names from costing memory quadratic in the image.
-  index->nameEnds.reserve(index->starts.size());
+  index->nameEnds.reserve(starts.size());
+  index->nameOffsets.reserve(starts.size());
+  index->firstStart.reserve(starts.size());
   std::uint64_t terminator = 0;
   std::size_t nextStart = 0;
-  for (std::uint64_t p : index->starts) {
+  for (std::uint64_t p : starts) {
     const std::uint64_t nameBegin = p + kMarkerSize;
     if (terminator != kNone && terminator < nameBegin) {
       const void* t = memchr(image.data() + nameBegin, kNameTerminator, image.size() - nameBegin);
       terminator = t ? static_cast<const char*>(t) - image.data() : kNone;
     }
-    while (nextStart < index->starts.size() && index->starts[nextStart] < nameBegin) ++nextStart;
-    const bool holdsMarker =
-        nextStart < index->starts.size() && index->starts[nextStart] < terminator;
+    while (nextStart < starts.size() && starts[nextStart] < nameBegin) ++nextStart;
+    const bool holdsMarker = nextStart < starts.size() && starts[nextStart] < terminator;
     const std::uint64_t end = holdsMarker ? kNone : terminator;
     index->nameEnds.push_back(end);
-    if (end != kNone && end - nameBegin <= kMaxIndexedName)
-      index->firstStart.emplace(image.substr(nameBegin, end - nameBegin), p);
+    if (end != kNone && end - nameBegin <= kMaxIndexedName) {
+      const auto size = static_cast<std::uint32_t>(end - nameBegin);
+      const std::uint32_t offset = index->Add(image.substr(nameBegin, size));
+      index->nameOffsets.push_back(offset);
+      index->firstStart.push_back({offset, size, p});
+    } else {
+      index->nameOffsets.push_back(kNoName);
+    }
   }
+  auto byName = [&](const NameRef& a, const NameRef& b) {
+    const int order = index->View(a).compare(index->View(b));
+    return order != 0 ? order < 0 : a.pos < b.pos;
+  };
+  std::sort(index->firstStart.begin(), index->firstStart.end(), byName);
+  index->firstStart.erase(std::unique(index->firstStart.begin(), index->firstStart.end(),
+                                      [&](const NameRef& a, const NameRef& b) {
+                                        return index->View(a) == index->View(b);
+                                      }),
+                          index->firstStart.end());
 
   // Segments after end markers, up to the next marker of either kind.
-  std::vector<std::pair<std::string_view, std::uint64_t>> segs;
-  segs.reserve(ends.size());
+  index->segments.reserve(ends.size());
   std::size_t si = 0, ei = 0;
   for (std::uint64_t q : ends) {
     const std::uint64_t begin = q + kMarkerSize;
-    while (si < index->starts.size() && index->starts[si] < begin) ++si;
+    while (si < starts.size() && starts[si] < begin) ++si;
     while (ei < ends.size() && ends[ei] < begin) ++ei;
     std::uint64_t next = image.size();
-    if (si < index->starts.size()) next = std::min(next, index->starts[si]);
+    if (si < starts.size()) next = std::min(next, starts[si]);
     if (ei < ends.size()) next = std::min(next, ends[ei]);
-    segs.emplace_back(image.substr(begin, next - begin), q);
+    const std::uint64_t size = std::min<std::uint64_t>(next - begin, kMaxIndexedName + 1);
+    const std::uint32_t offset = index->Add(image.substr(begin, size));
+    index->segments.push_back({offset, static_cast<std::uint32_t>(size), q});
   }
-  std::sort(segs.begin(), segs.end());
-  const std::size_t n = segs.size();
-  index->segments.reserve(n);
-  index->segmentPos.reserve(n);
-  for (const auto& [seg, pos] : segs) {
-    index->segments.push_back(seg);
-    index->segmentPos.push_back(pos);
-  }
+  std::sort(index->segments.begin(), index->segments.end(), byName);
+  const std::size_t n = index->segments.size();
   index->minTree.assign(2 * n, kNone);
-  for (std::size_t i = 0; i < n; ++i) index->minTree[n + i] = index->segmentPos[i];
+  for (std::size_t i = 0; i < n; ++i) index->minTree[n + i] = index->segments[i].pos;
   for (std::size_t i = n; i-- > 1;)
     index->minTree[i] = std::min(index->minTree[2 * i], index->minTree[2 * i + 1]);
-  index->firstEnd.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view seg = index->segments[i];
-    if (seg.size() > kMaxIndexedName || (i > 0 && index->segments[i - 1] == seg)) continue;
-    const auto hi = std::partition_point(index->segments.begin() + i, index->segments.end(),
-                                         [&](std::string_view s) { return s.starts_with(seg); });
-    index->firstEnd.emplace(seg, index->MinPos(i, hi - index->segments.begin()));
-  }
-
+  index->table.shrink_to_fit();
   index_ = std::move(index);
 }
 
 std::uint64_t BookImage::ContainerStart() const { return index_ ? index_->containerStart : 0; }
 
-std::string_view BookImage::ProgramBytes() const {
+std::string BookImage::ProgramBytes() const {
   if (!index_) return {};
-  if (index_->knownFormat) return std::string_view(bytes_).substr(0, index_->containerStart);
-  if (index_->starts.size() < 2) return bytes_;
-  return std::string_view(bytes_).substr(0, index_->starts[1]);
+  if (index_->knownFormat) return ReadBytes(0, index_->containerStart);
+  if (index_->starts.size() < 2) return AllBytes();
+  return ReadBytes(0, index_->starts[1]);
 }
 
-std::optional<std::string_view> BookImage::FindStored(std::string_view name) const {
+std::optional<BookImage::StoredSpan> BookImage::LocateStored(std::string_view name) const {
   if (!index_) return std::nullopt;
   const std::string key = AsciiUpper(name);
   if (key.size() > kMaxIndexedName ||
       key.find(static_cast<char>(kNameTerminator)) != std::string::npos ||
       key.find(kStartMarker) != std::string::npos)
-    return FindStoredByScan(name);
+    return LocateStoredByScan(name);
 
-  const auto start = index_->firstStart.find(key);
-  if (start == index_->firstStart.end()) return std::nullopt;
-  const std::uint64_t dataBegin = start->second + kMarkerSize + key.size() + 1;
+  const Index& index = *index_;
+  const auto start =
+      std::lower_bound(index.firstStart.begin(), index.firstStart.end(), std::string_view(key),
+                       [&](const NameRef& ref, std::string_view k) { return index.View(ref) < k; });
+  if (start == index.firstStart.end() || index.View(*start) != key) return std::nullopt;
+  const std::uint64_t dataBegin = start->pos + kMarkerSize + key.size() + 1;
 
   std::uint64_t end;
   if (key.find_first_of("#!") != std::string::npos) {
-    end = ScanFrom(bytes_, index_->containerStart, std::string(kEndMarker) + key);
-  } else if (auto hit = index_->firstEnd.find(key); hit != index_->firstEnd.end()) {
-    end = hit->second;
+    end = ScanFrom(index.containerStart, std::string(kEndMarker) + key);
   } else {
-    const auto& segs = index_->segments;
-    const auto lo = std::lower_bound(segs.begin(), segs.end(), std::string_view(key));
-    const auto hi = std::partition_point(lo, segs.end(),
-                                         [&](std::string_view s) { return s.starts_with(key); });
-    end = index_->MinPos(lo - segs.begin(), hi - segs.begin());
+    const auto& segs = index.segments;
+    const auto lo = std::lower_bound(
+        segs.begin(), segs.end(), std::string_view(key),
+        [&](const NameRef& ref, std::string_view k) { return index.View(ref) < k; });
+    const auto hi = std::partition_point(
+        lo, segs.end(), [&](const NameRef& ref) { return index.View(ref).starts_with(key); });
+    end = index.MinPos(lo - segs.begin(), hi - segs.begin());
   }
-  if (end == kNone || end < dataBegin) return std::string_view(bytes_).substr(dataBegin, 0);
-  return std::string_view(bytes_).substr(dataBegin, end - dataBegin);
+  if (end == kNone || end < dataBegin) return StoredSpan{dataBegin, 0};
+  return StoredSpan{dataBegin, end - dataBegin};
 }
 
-std::optional<std::string_view> BookImage::FindStoredByScan(std::string_view name) const {
+std::optional<BookImage::StoredSpan> BookImage::LocateStoredByScan(std::string_view name) const {
+  if (!index_) return std::nullopt;
   const std::string upper = AsciiUpper(name);
   const std::uint64_t from = ContainerStart();
-  const std::uint64_t start = ScanFrom(
-      bytes_, from, std::string(kStartMarker) + upper + static_cast<char>(kNameTerminator));
+  const std::uint64_t start =
+      ScanFrom(from, std::string(kStartMarker) + upper + static_cast<char>(kNameTerminator));
   if (start == kNone) return std::nullopt;
   const std::uint64_t dataBegin = start + kMarkerSize + upper.size() + 1;
-  const std::uint64_t end = ScanFrom(bytes_, from, std::string(kEndMarker) + upper);
-  if (end == kNone || end < dataBegin) return std::string_view(bytes_).substr(dataBegin, 0);
-  return std::string_view(bytes_).substr(dataBegin, end - dataBegin);
+  const std::uint64_t end = ScanFrom(from, std::string(kEndMarker) + upper);
+  if (end == kNone || end < dataBegin) return StoredSpan{dataBegin, 0};
+  return StoredSpan{dataBegin, end - dataBegin};
+}
+
+std::optional<std::string> BookImage::FindStored(std::string_view name) const {
+  const auto span = LocateStored(name);
+  if (!span) return std::nullopt;
+  return ReadBytes(span->offset, span->size);
+}
+
+std::optional<std::string> BookImage::FindStoredByScan(std::string_view name) const {
+  const auto span = LocateStoredByScan(name);
+  if (!span) return std::nullopt;
+  return ReadBytes(span->offset, span->size);
 }
 
 bool BookImage::GetEntry(std::string_view name, std::string& text) const {
-  const auto stored = FindStored(name);
-  if (!stored) return false;
-  text = Inflate(*stored);
+  const auto span = LocateStored(name);
+  if (!span) return false;
+  const std::string stored = ReadBytes(span->offset, span->size);
+  // The file shrank under the index: the entry's data is cut short.
+  if (stored.size() < span->size) throw InflateError(-5 /* Z_BUF_ERROR */);
+  text = Inflate(stored);
   return true;
 }
 
 std::vector<BookImage::WalkItem> BookImage::Walk() const {
   std::vector<WalkItem> items;
-  if (!index_ || bytes_.size() <= 10) return items;
-  const std::uint64_t last = bytes_.size() - 11;  // markers in the last ten bytes are ignored
+  if (!index_ || size_ <= 10) return items;
+  const std::uint64_t last = size_ - 11;  // markers in the last ten bytes are ignored
   for (std::size_t i = index_->knownFormat ? 0 : 1; i < index_->starts.size(); ++i) {
     const std::uint64_t p = index_->starts[i];
     if (p > last) break;
     const std::uint64_t end = index_->nameEnds[i];
     if (end == kNone) continue;
     const std::uint64_t begin = p + kMarkerSize;
-    items.push_back(
-        {std::string(TrimControl(std::string_view(bytes_).substr(begin, end - begin))), p});
+    const std::uint32_t offset = index_->nameOffsets[i];
+    const std::string name = offset != kNoName ? index_->table.substr(offset, end - begin)
+                                               : ReadBytes(begin, end - begin);
+    items.push_back({std::string(TrimControl(name)), p});
   }
   return items;
 }

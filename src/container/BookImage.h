@@ -15,11 +15,17 @@
 // assigned, so a lookup is a probe plus the inflate rather than two scans, and
 // yields exactly what the scans yield.
 //
+// An image opened from a file is not kept in memory: the index is built from
+// a read-only mapping that is dropped afterwards, and each lookup reads only
+// its entry's bytes with positioned reads. A file that shrank while open
+// gives short reads, which surface as damaged entries.
+//
 // The container starts at the executable's overlay (found from the ELF or PE
 // headers). For an image of no known format, the walk skips the first start
 // marker, the viewer's own copy of the marker text.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,30 +54,46 @@ class BookImage {
 
   // Replaces the image and rebuilds the index.
   void Assign(std::string bytes);
+  // Opens the book file `path` and indexes it without keeping its bytes.
+  // Throws std::system_error naming the file when it cannot be read.
+  void OpenFile(const std::filesystem::path& path);
   void Clear();
 
-  bool empty() const { return bytes_.empty(); }
-  std::uint64_t size() const { return bytes_.size(); }
-  std::string_view bytes() const { return bytes_; }
+  bool empty() const { return size_ == 0; }
+  std::uint64_t size() const { return size_; }
+  // Up to `count` bytes from `offset`; fewer when the image ends (or its
+  // file shrank) first.
+  std::string ReadBytes(std::uint64_t offset, std::uint64_t count) const;
+  // The whole image (a copy for a file-backed image).
+  std::string AllBytes() const { return ReadBytes(0, size_); }
 
   // First byte of the container: the overlay for ELF/PE images, else 0.
   std::uint64_t ContainerStart() const;
   // The executable's program bytes: everything before the container. For an
   // image of unknown format, everything before the first start marker after
   // the viewer's own marker copy (or the whole image when there is none).
-  std::string_view ProgramBytes() const;
+  std::string ProgramBytes() const;
 
-  // The stored (compressed) bytes of the entry `name` (any letter case), or
-  // nullopt when its start key does not occur. Empty when the end key is
-  // missing or stands before the data.
-  std::optional<std::string_view> FindStored(std::string_view name) const;
+  // Where an entry's stored bytes stand in the image.
+  struct StoredSpan {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    bool operator==(const StoredSpan&) const = default;
+  };
+  // The stored bytes of the entry `name` (any letter case), or nullopt when
+  // its start key does not occur. Empty when the end key is missing or
+  // stands before the data.
+  std::optional<StoredSpan> LocateStored(std::string_view name) const;
   // The same by the plain double scan of the whole image (the reference the
   // index must agree with).
-  std::optional<std::string_view> FindStoredByScan(std::string_view name) const;
+  std::optional<StoredSpan> LocateStoredByScan(std::string_view name) const;
+  // The stored (compressed) bytes themselves.
+  std::optional<std::string> FindStored(std::string_view name) const;
+  std::optional<std::string> FindStoredByScan(std::string_view name) const;
 
   // Sets `text` to the entry's inflated content and returns true; a missing
-  // entry returns false and leaves `text` untouched. Damaged stored data
-  // raises InflateError.
+  // entry returns false and leaves `text` untouched. Damaged stored data, or
+  // fewer stored bytes than the index promised, raises InflateError.
   bool GetEntry(std::string_view name, std::string& text) const;
 
   // The entry walk: the names of the container's entries in container order,
@@ -87,7 +109,12 @@ class BookImage {
 
  private:
   struct Index;
-  std::string bytes_;
+  struct Source;
+  void Build(std::string_view image);
+  std::uint64_t ScanFrom(std::uint64_t from, std::string_view key) const;
+
+  std::uint64_t size_ = 0;
+  std::unique_ptr<Source> source_;
   std::unique_ptr<Index> index_;
 };
 

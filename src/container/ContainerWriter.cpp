@@ -195,7 +195,9 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
 
 std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
   std::vector<ContainerProblem> problems;
-  const std::string_view bytes = image.bytes();
+  // Verifying checks every byte, so it reads the whole image.
+  const std::string allBytes = image.AllBytes();
+  const std::string_view bytes = allBytes;
   const std::uint64_t containerStart = image.ContainerStart();
   const auto items = image.Walk();
   std::set<std::uint64_t> entryStarts;
@@ -236,15 +238,15 @@ std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
 
     // The lookup by name must land on this very entry: its start key first
     // occurs here and its end key first occurs at its end.
-    const auto stored = image.FindStored(raw);
+    const auto stored = image.LocateStored(raw);
     if (!stored) {
       report("cannot be found by its name");
       continue;
     }
-    const std::uint64_t foundBegin = stored->data() - bytes.data();
+    const std::uint64_t foundBegin = stored->offset;
     if (foundBegin != dataBegin)
       report("its start key occurs earlier in the image");
-    else if (foundBegin + stored->size() != ownEnd)
+    else if (foundBegin + stored->size != ownEnd)
       report("its end key occurs earlier in the image");
   }
   if (!items.empty() && expected < bytes.size())

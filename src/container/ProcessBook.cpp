@@ -1,7 +1,5 @@
 #include "container/ProcessBook.h"
 
-#include "common/FileIo.h"
-
 namespace ebook {
 
 namespace fs = std::filesystem;
@@ -17,7 +15,7 @@ fs::path ExecutablePath() {
   return ec ? fs::path() : p;
 }
 
-void LoadBookImageFrom(const fs::path& path) { TheBookImage().Assign(ReadWholeFile(path)); }
+void LoadBookImageFrom(const fs::path& path) { TheBookImage().OpenFile(path); }
 
 void LoadBookImage() { LoadBookImageFrom("/proc/self/exe"); }
 

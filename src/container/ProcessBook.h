@@ -12,8 +12,8 @@ namespace ebook {
 BookImage& TheBookImage();
 // Path of the running executable (/proc/self/exe resolved).
 std::filesystem::path ExecutablePath();
-// Reads the running executable whole into the book image. Throws
-// std::system_error naming the file when it cannot be read.
+// Opens the running executable as the book image (indexed, not read into
+// memory). Throws std::system_error naming the file when it cannot be read.
 void LoadBookImage();
 // Reads `path` instead (tests, ebook-tool).
 void LoadBookImageFrom(const std::filesystem::path& path);

@@ -182,6 +182,8 @@ const std::map<std::string, std::string>& CaseAliaser::Listing(const fs::path& d
   auto& listing = listings_[dir];
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code linkError;
+    if (it->is_symlink(linkError)) continue;
     const std::string name = it->path().filename().string();
     const std::string key = AsciiUpper(name);
     auto [slot, added] = listing.emplace(key, name);
@@ -216,7 +218,52 @@ bool CaseAliaser::Ensure(std::string_view relative) {
   return true;
 }
 
-std::size_t CaseAliaser::AliasAllReferences() {
+std::size_t CaseAliaser::AliasLowerCase() {
+  const std::size_t before = linksMade_;
+  std::vector<fs::path> folders{folder_};
+  while (!folders.empty()) {
+    const fs::path dir = std::move(folders.back());
+    folders.pop_back();
+    std::map<std::string, std::vector<std::string>> byLower;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code typeError;
+      if (it->is_symlink(typeError)) continue;
+      const std::string name = it->path().filename().string();
+      if (it->is_directory(typeError)) folders.push_back(it->path());
+      byLower[AsciiLower(name)].push_back(name);
+    }
+    for (const auto& [lower, names] : byLower) {
+      if (names.size() != 1 || names.front() == lower) continue;
+      std::error_code linkError;
+      fs::create_symlink(names.front(), dir / lower, linkError);
+      if (!linkError) ++linksMade_;
+    }
+  }
+  return linksMade_ - before;
+}
+
+void CaseAliaser::AliasReferencesIn(const fs::path& file, bool withStyleSheets) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool html = AsciiLower(file.extension().string()) != ".css";
+  const std::string from = file.parent_path().lexically_relative(folder_).generic_string();
+  for (const auto& ref : FindReferences(text, html)) {
+    const std::string target = ResolveReference(ref, from == "." ? "" : from);
+    if (target.empty() || !Ensure(target)) continue;
+    if (withStyleSheets && AsciiLower(fs::path(target).extension().string()) == ".css")
+      AliasReferencesIn(folder_ / target, false);
+  }
+}
+
+std::size_t CaseAliaser::AliasReferencesOf(std::string_view relative) {
+  const std::size_t before = linksMade_;
+  const fs::path file = folder_ / fs::path(std::string(relative));
+  if (IsAliasedFile(file)) AliasReferencesIn(file, true);
+  return linksMade_ - before;
+}
+
+std::size_t CaseAliaser::AliasAllReferences(const std::atomic<bool>* stop) {
   const std::size_t before = linksMade_;
   std::vector<fs::path> files;
   std::error_code ec;
@@ -225,14 +272,8 @@ std::size_t CaseAliaser::AliasAllReferences() {
       files.push_back(it->path());
   }
   for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool html = AsciiLower(file.extension().string()) != ".css";
-    const std::string from = file.parent_path().lexically_relative(folder_).generic_string();
-    for (const auto& ref : FindReferences(text, html)) {
-      const std::string target = ResolveReference(ref, from == "." ? "" : from);
-      if (!target.empty()) Ensure(target);
-    }
+    if (stop && stop->load(std::memory_order_relaxed)) break;
+    AliasReferencesIn(file, false);
   }
   return linksMade_ - before;
 }

@@ -8,6 +8,7 @@
 // themselves stay as extracted, and no link ever points or lies outside the
 // page folder: a link's target is always the name of its sibling.
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -41,16 +42,32 @@ class CaseAliaser {
   // Returns false when some level matches nothing.
   bool Ensure(std::string_view relative);
 
+  // Gives every extracted file and folder an all-lower-case link beside it,
+  // unless that name is taken or another name of its folder lowers to it
+  // too. Cheap (one link per name), so scripts that build lower-case
+  // addresses find the pages from the start. Returns the number of links made.
+  std::size_t AliasLowerCase();
+
+  // Ensures the references of one page or style sheet ("/"-separated,
+  // inside the folder), and of the style sheets it names, so its pictures
+  // and style sheets load as it opens.
+  // Returns the number of links made.
+  std::size_t AliasReferencesOf(std::string_view relative);
+
   // Scans every page (.htm, .html) and style sheet (.css) in the folder and
   // ensures each of their references. Returns the number of links made.
-  std::size_t AliasAllReferences();
+  // Stops early once `stop` becomes true (the window closing).
+  std::size_t AliasAllReferences(const std::atomic<bool>* stop = nullptr);
 
   std::size_t linksMade() const { return linksMade_; }
 
  private:
-  // Real names of one folder, keyed by their upper-cased spelling; "" marks an
-  // ambiguous key, which is never aliased.
+  // Real names of one folder (links are aliases, never real names), keyed by
+  // their upper-cased spelling; "" marks an ambiguous key, which is never
+  // aliased.
   const std::map<std::string, std::string>& Listing(const std::filesystem::path& dir);
+
+  void AliasReferencesIn(const std::filesystem::path& file, bool withStyleSheets);
 
   std::filesystem::path folder_;
   std::map<std::filesystem::path, std::map<std::string, std::string>> listings_;

@@ -1,5 +1,11 @@
 #include "search/FullTextSearch.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "common/AsciiText.h"
 #include "container/BookImage.h"
 #include "search/FoldedFind.h"
@@ -33,6 +39,22 @@ std::string FullTextSearch::CaptionOf(std::string_view text, std::string_view na
   return std::string(TrimControl(text.substr(from, close - from)));
 }
 
+namespace {
+
+// One entry's result, written by the worker that searched it.
+struct PageResult {
+  enum class State { kPending, kMiss, kHit, kFailed } state = State::kPending;
+  std::string caption;
+  std::string error;
+  std::exception_ptr failure;
+};
+
+}  // namespace
+
+// Workers take entries in container order from a shared counter and leave each
+// result in its slot; the calling thread hands results on strictly in order,
+// so a result is released only once every earlier entry is done, and a damaged
+// entry ends the search exactly where the one-by-one walk would.
 SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hooks) const {
   SearchOutcome outcome;
   const std::string query = NormalizeQuery(text);
@@ -40,30 +62,75 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   outcome.ran = true;
 
   const std::vector<std::string> names = image_.EntryNames();
-  std::string page;
+  std::vector<PageResult> results(names.size());
+  std::mutex mutex;
+  std::condition_variable done;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+
+  auto work = [&] {
+    std::string page;
+    for (;;) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= names.size()) return;
+      PageResult result;
+      result.state = PageResult::State::kMiss;
+      if (IsSearchedName(names[i])) {
+        try {
+          page.clear();
+          image_.GetEntry(names[i], page);
+          if (FindFolded(page, query) != std::string_view::npos) {
+            result.state = PageResult::State::kHit;
+            result.caption = CaptionOf(page, names[i]);
+          }
+        } catch (const std::exception& e) {
+          result.state = PageResult::State::kFailed;
+          result.error = e.what();
+          result.failure = std::current_exception();
+        }
+      }
+      {
+        std::lock_guard lock(mutex);
+        results[i] = std::move(result);
+      }
+      done.notify_all();
+    }
+  };
+  const std::size_t workerCount =
+      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), names.size());
+  std::vector<std::thread> workers;
+  workers.reserve(workerCount);
+  for (std::size_t w = 0; w < workerCount; ++w) workers.emplace_back(work);
+
   for (std::size_t i = 0; i < names.size(); ++i) {
+    PageResult result;
+    {
+      std::unique_lock lock(mutex);
+      // Woken by each finished entry, and a few times a second to see a cancel.
+      while (results[i].state == PageResult::State::kPending &&
+             !(hooks.cancel && hooks.cancel->load(std::memory_order_relaxed)))
+        done.wait_for(lock, std::chrono::milliseconds(20));
+      result = std::move(results[i]);
+    }
     if (hooks.cancel && hooks.cancel->load(std::memory_order_relaxed)) {
       outcome.cancelled = true;
       break;
     }
-    const std::string& name = names[i];
-    if (IsSearchedName(name)) {
-      bool found = false;
-      try {
-        page.clear();
-        image_.GetEntry(name, page);
-        found = FindFolded(page, query) != std::string_view::npos;
-        if (found) outcome.hits.push_back({name, CaptionOf(page, name)});
-      } catch (const std::exception& e) {
-        outcome.error = e.what();
-        outcome.failedEntry = name;
-        outcome.failure = std::current_exception();
-        break;
-      }
-      if (found && hooks.onHit) hooks.onHit(outcome.hits.back());
+    if (result.state == PageResult::State::kFailed) {
+      outcome.error = std::move(result.error);
+      outcome.failedEntry = names[i];
+      outcome.failure = result.failure;
+      break;
+    }
+    if (result.state == PageResult::State::kHit) {
+      outcome.hits.push_back({names[i], std::move(result.caption)});
+      if (hooks.onHit) hooks.onHit(outcome.hits.back());
     }
     if (hooks.onProgress) hooks.onProgress(i + 1, names.size());
   }
+  stop.store(true, std::memory_order_relaxed);
+  for (auto& worker : workers) worker.join();
   return outcome;
 }
 

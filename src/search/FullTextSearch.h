@@ -4,7 +4,9 @@
 //
 // The scan walks the image's entry index, inflates each searched entry once
 // and looks for the word without copying the page; it never scans the image
-// byte by byte. It only reads the BookImage
+// byte by byte. Entries are searched on a pool of worker threads (one per
+// core) while the calling thread hands results on in container order. It
+// only reads the BookImage
 // through its const operations, which build nothing and change nothing (the
 // index is made when the image is assigned), so a search can run on a worker
 // thread while other threads read the same image, as long as no one assigns
@@ -49,8 +51,9 @@ struct SearchHooks {
   std::function<void(const SearchHit&)> onHit;
   // Called after each entry of the walk with (entries done, entries in all).
   std::function<void(std::size_t, std::size_t)> onProgress;
-  // Checked between entries; when it becomes true the search stops and
-  // reports cancelled, keeping the hits so far.
+  // Checked between entries (and while waiting for one); when it becomes
+  // true the search stops and reports cancelled, keeping the hits so far.
+  // The hooks are called on the thread that runs the search.
   const std::atomic<bool>* cancel = nullptr;
 };
 

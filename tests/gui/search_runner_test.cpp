@@ -322,6 +322,8 @@ TEST_F(SearchRunnerPanel, ResultsOpenWhileTheSearchRuns) {
   // The search is long enough that this is usually still running.
   const bool stillRunning = runner_->running();
   ClickNode(1);
+  // The open is queued behind the batches of results still coming in.
+  RunUntil([this] { return !opened_.empty(); }, 5000);
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0].address, std::string(kPrefix) + "P1.HTML");
   ASSERT_TRUE(WaitForSearches(1));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <system_error>
 
 #include "TestBook.h"
 #include "container/BookImage.h"
@@ -160,6 +164,20 @@ TEST(BookImage, IndexAgreesWithScanOnRandomImages) {
   }
 }
 
+// Markers are found at every position relative to the scan's sixteen-byte
+// steps, and at the very end of the image.
+TEST(BookImage, MarkersFoundAtEveryAlignment) {
+  for (std::size_t pad = 0; pad < 40; ++pad) {
+    const std::string bytes = test::ProgramBytes() + std::string(pad, '!') +
+                              test::Entry("A.HTM", "a") + std::string(pad % 7, '#') +
+                              test::Entry("B.HTM", "b") + std::string(pad % 3, '2');
+    const BookImage image(bytes);
+    ASSERT_EQ(image.EntryNames(), (std::vector<std::string>{"A.HTM", "B.HTM"})) << pad;
+    EXPECT_EQ(Read(image, "B.HTM"), "b") << pad;
+    EXPECT_EQ(image.FindStored("A.HTM"), image.FindStoredByScan("A.HTM")) << pad;
+  }
+}
+
 TEST(BookImage, MovedImagesKeepWorkingIndexes) {
   // Short images live inside the string object itself; their index must follow them.
   for (const std::string& bytes :
@@ -208,6 +226,89 @@ TEST(BookImage, EntriesBeyondTwoGiB) {
   ASSERT_TRUE(image.GetEntry("FAR.HTM", text));
   EXPECT_EQ(text, "far");
   EXPECT_EQ(image.FindStored("FAR.HTM"), image.FindStoredByScan("FAR.HTM"));
+}
+
+}  // namespace
+}  // namespace ebook
+
+namespace ebook {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BookFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = fs::temp_directory_path() /
+            ("book-image-test-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override { fs::remove(path_); }
+  BookImage Open(const std::string& bytes) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+    BookImage image;
+    image.OpenFile(path_);
+    return image;
+  }
+  fs::path path_;
+};
+
+// An image opened from its file answers exactly as the same bytes in memory:
+// walk, lookups (indexed and scanned, also for names that are found by
+// scanning the file in windows), program bytes.
+TEST_F(BookFileTest, FileImageAnswersAsTheMemoryImage) {
+  std::mt19937 rng(99);
+  const std::vector<std::string> pieces = {"#1!#", "!2!#", "\xB6", "A", "AB", "#", "!", "x"};
+  const std::vector<std::string> probes = {"A", "AB", "", "#", "!", "A!", "a", "#1", "X"};
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes = round % 2 ? test::ProgramBytes() : "";
+    const int n = 1 + static_cast<int>(rng() % 40);
+    for (int i = 0; i < n; ++i) bytes += pieces[rng() % pieces.size()];
+    const BookImage memory(bytes);
+    const BookImage file = Open(bytes);
+    ASSERT_EQ(file.EntryNames(), memory.EntryNames()) << round;
+    ASSERT_EQ(file.ProgramBytes(), memory.ProgramBytes()) << round;
+    for (const auto& probe : probes) {
+      ASSERT_EQ(file.FindStored(probe), memory.FindStored(probe)) << probe << " " << round;
+      ASSERT_EQ(file.FindStoredByScan(probe), memory.FindStored(probe)) << probe << " " << round;
+    }
+  }
+  // A '!' in a name sends the end key to a scan of the file; put it across
+  // the scan's window edge, and a name too long for the name table after it.
+  std::string bytes = test::ProgramBytes() + test::RawEntry("A!B", test::Deflate("first"));
+  bytes.resize((std::size_t{1} << 20) - 3, 'p');
+  bytes += "!2!#A!B";
+  const std::string longName(3000, 'L');
+  bytes += test::Entry(longName, "long");
+  const BookImage memory(bytes);
+  const BookImage file = Open(bytes);
+  EXPECT_EQ(file.FindStored("A!B"), memory.FindStoredByScan("A!B"));
+  EXPECT_EQ(file.EntryNames(), memory.EntryNames());
+  EXPECT_EQ(Read(file, longName), "long");
+}
+
+// The book file cut short while open: the entries past the cut are damaged
+// (zlib's "buffer error"), never a crash; those before it still read.
+TEST_F(BookFileTest, FileCutShortWhileOpenGivesDamagedEntries) {
+  const std::string bytes = test::MakeImage({{"A.HTM", "first page"}, {"B.HTM", "second page"}});
+  const BookImage file = Open(bytes);
+  fs::resize_file(path_, bytes.size() - 12);
+  EXPECT_EQ(Read(file, "A.HTM"), "first page");
+  try {
+    Read(file, "B.HTM");
+    ADD_FAILURE() << "no error for a cut entry";
+  } catch (const InflateError& e) {
+    EXPECT_STREQ(e.what(), "buffer error");
+  }
+  fs::resize_file(path_, 0);
+  EXPECT_THROW(Read(file, "A.HTM"), InflateError);
+}
+
+TEST_F(BookFileTest, UnreadableFilesThrowNamingThem) {
+  BookImage image;
+  EXPECT_THROW(image.OpenFile(path_), std::system_error);                      // missing
+  EXPECT_THROW(image.OpenFile(fs::temp_directory_path()), std::system_error);  // a folder
+  EXPECT_TRUE(Open("").EntryNames().empty());
 }
 
 }  // namespace

@@ -116,5 +116,62 @@ TEST_F(CaseAliasFolder, EnsureLeavesUnmatchedAndAmbiguousNamesAlone) {
   EXPECT_FALSE(fs::exists(folder_ / "twin.htm"));
 }
 
+// One lower-case link per extracted file and folder, none where the name is
+// taken or two names share it; a later aliaser still sees only real names, so
+// the links never make a spelling ambiguous.
+TEST_F(CaseAliasFolder, LowerCaseLinkForEveryNameUnlessItWouldCollide) {
+  Write(folder_ / "INDEX.HTM", "index");
+  Write(folder_ / "IMAGES/LOGO.GIF", "gif");
+  Write(folder_ / "Twin.htm", "1");
+  Write(folder_ / "TWIN.HTM", "2");
+  Write(folder_ / "READ.ME", "real upper");
+  Write(folder_ / "read.me", "real lower");
+  Write(folder_ / "lower.htm", "already lower");
+  fs::create_symlink("INDEX.HTM", folder_ / "Index.htm");  // an alias made earlier
+
+  CaseAliaser first(folder_);
+  // index.htm, images, IMAGES/logo.gif, sub
+  EXPECT_EQ(first.AliasLowerCase(), 4u);
+  std::string text;
+  std::getline(std::ifstream(folder_ / "images/logo.gif"), text);
+  EXPECT_EQ(text, "gif");
+  EXPECT_EQ(fs::read_symlink(folder_ / "index.htm"), "INDEX.HTM");
+  EXPECT_EQ(fs::read_symlink(folder_ / "images"), "IMAGES");
+  EXPECT_FALSE(fs::exists(folder_ / "twin.htm"));
+  std::getline(std::ifstream(folder_ / "read.me"), text);
+  EXPECT_EQ(text, "real lower");
+  EXPECT_FALSE(fs::is_symlink(folder_ / "lower.htm"));
+  EXPECT_EQ(first.AliasLowerCase(), 0u);  // a second pass finds everything there
+
+  CaseAliaser later(folder_);
+  EXPECT_TRUE(later.Ensure("Images/Logo.Gif"));
+  std::getline(std::ifstream(folder_ / "Images/Logo.Gif"), text);
+  EXPECT_EQ(text, "gif");
+}
+
+// One page as it opens: its own references and those of its style sheets.
+TEST_F(CaseAliasFolder, OnePageAndItsStyleSheetsAsItOpens) {
+  Write(folder_ / "INDEX.HTM", "<link href='Sub/Style.css'><img src='Images/Logo.gif'>");
+  Write(folder_ / "IMAGES/LOGO.GIF", "gif");
+  Write(folder_ / "IMAGES/BACK.GIF", "back");
+  Write(folder_ / "SUB/STYLE.CSS", "body{background:url(../Images/Back.Gif)}");
+  Write(folder_ / "OTHER.HTM", "<a href='Index.Htm'>");
+  CaseAliaser aliaser(folder_);
+  EXPECT_EQ(aliaser.AliasReferencesOf("INDEX.HTM"), 5u);
+  EXPECT_TRUE(fs::exists(folder_ / "Images/Logo.gif"));
+  EXPECT_TRUE(fs::exists(folder_ / "Images/Back.Gif"));
+  EXPECT_FALSE(fs::exists(folder_ / "Index.Htm"));  // another page's reference waits
+  EXPECT_EQ(aliaser.AliasReferencesOf("IMAGES/LOGO.GIF"), 0u);
+}
+
+// A stop request ends the reference pass between files.
+TEST_F(CaseAliasFolder, ReferencePassStopsWhenAsked) {
+  Write(folder_ / "INDEX.HTM", "<a href='Chapter.htm'>c</a>");
+  Write(folder_ / "CHAPTER.HTM", "chapter");
+  const std::atomic<bool> stop{true};
+  EXPECT_EQ(CaseAliaser(folder_).AliasAllReferences(&stop), 0u);
+  EXPECT_FALSE(fs::exists(folder_ / "Chapter.htm"));
+}
+
 }  // namespace
 }  // namespace ebook

@@ -77,7 +77,7 @@ TEST_F(FileIoTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
 TEST_F(FileIoTest, ProcessBookLoadsTheGivenFile) {
   WriteWholeFile(dir_ / "book", "PROGRAM#1!#");
   LoadBookImageFrom(dir_ / "book");
-  EXPECT_EQ(TheBookImage().bytes(), "PROGRAM#1!#");
+  EXPECT_EQ(TheBookImage().AllBytes(), "PROGRAM#1!#");
   EXPECT_THROW(LoadBookImageFrom(dir_ / "none"), std::system_error);
   TheBookImage().Clear();
   EXPECT_FALSE(ExecutablePath().empty());

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestBook.h"
 #include "container/BookImage.h"
 #include "container/Inflate.h"
+#include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
 
 namespace ebook {
@@ -162,6 +164,107 @@ TEST(SearchCancel, StopsBetweenEntriesKeepingHits) {
   EXPECT_EQ(Names(outcome), std::vector<std::string>{"P0.HTML"});
   EXPECT_EQ(lastDone, 1u);
   EXPECT_EQ(total, 20u);
+}
+
+// The one-by-one walk the pooled search must match hit for hit.
+SearchOutcome SearchOneByOne(const BookImage& image, std::string_view text) {
+  SearchOutcome outcome;
+  const std::string query = FullTextSearch::NormalizeQuery(text);
+  outcome.ran = !query.empty();
+  if (!outcome.ran) return outcome;
+  for (const std::string& name : image.EntryNames()) {
+    if (!FullTextSearch::IsSearchedName(name)) continue;
+    std::string page;
+    try {
+      image.GetEntry(name, page);
+    } catch (const std::exception& e) {
+      outcome.error = e.what();
+      outcome.failedEntry = name;
+      break;
+    }
+    if (FindFolded(page, query) != std::string_view::npos)
+      outcome.hits.push_back({name, FullTextSearch::CaptionOf(page, name)});
+  }
+  return outcome;
+}
+
+// Many small pages, so the workers overtake each other; hits are spread,
+// captions differ, and a damaged page may stand among them.
+std::string ManyPages(int count, int damagedAt) {
+  std::string bytes = test::ProgramBytes();
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "P" + std::to_string(i) + (i % 3 ? ".HTML" : ".GIF");
+    std::string text = "<title>page " + std::to_string(i) + "</title>" +
+                       std::string(static_cast<std::size_t>(i % 7) * 300, 'x') +
+                       (i % 5 == 0 || i % 11 == 0 ? "NeedLe" : "no such word: nedle");
+    if (i == damagedAt) {
+      std::string stored = test::Deflate(text);
+      stored[stored.size() / 2] ^= 0x55;
+      bytes += test::RawEntry(name, stored);
+    } else {
+      bytes += test::Entry(name, text);
+    }
+  }
+  return bytes;
+}
+
+TEST(SearchPool, SameResultsInTheSameOrderAsOneByOne) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* query;
+  } cases[] = {
+      {"no pages", test::ProgramBytes(), "needle"},
+      {"one page", test::MakeImage({{"A.HTML", "<title>T</title>needle"}}), " NEEDLE "},
+      {"many pages", ManyPages(600, -1), "needle"},
+      {"no hit", ManyPages(300, -1), "absent"},
+      {"damaged early", ManyPages(600, 4), "needle"},
+      {"damaged in the middle", ManyPages(600, 301), "needle"},
+      {"damaged last", ManyPages(600, 599), "needle"},
+  };
+  for (const auto& c : cases) {
+    const BookImage image(c.bytes);
+    const SearchOutcome expected = SearchOneByOne(image, c.query);
+    for (int run = 0; run < 3; ++run) {
+      std::vector<std::string> reported;
+      std::size_t progressCalls = 0, lastDone = 0;
+      SearchHooks hooks;
+      hooks.onHit = [&](const SearchHit& hit) { reported.push_back(hit.name); };
+      hooks.onProgress = [&](std::size_t done, std::size_t) {
+        ++progressCalls;
+        EXPECT_EQ(done, lastDone + 1) << c.what;  // in order, none skipped
+        lastDone = done;
+      };
+      const SearchOutcome outcome = FullTextSearch(image).Run(c.query, hooks);
+      ASSERT_EQ(outcome.hits.size(), expected.hits.size()) << c.what;
+      for (std::size_t i = 0; i < expected.hits.size(); ++i) {
+        EXPECT_EQ(outcome.hits[i].name, expected.hits[i].name) << c.what;
+        EXPECT_EQ(outcome.hits[i].caption, expected.hits[i].caption) << c.what;
+      }
+      EXPECT_EQ(reported, Names(expected)) << c.what;
+      EXPECT_EQ(outcome.error, expected.error) << c.what;
+      EXPECT_EQ(outcome.failedEntry, expected.failedEntry) << c.what;
+      EXPECT_EQ(outcome.failed(), !expected.error.empty()) << c.what;
+      EXPECT_FALSE(outcome.cancelled);
+    }
+  }
+}
+
+// A cancel from another thread (the window closing) ends a long search while
+// it waits for pages, keeping a prefix of the results.
+TEST(SearchPool, CancelFromAnotherThreadStopsPromptly) {
+  const BookImage image(ManyPages(4000, -1));
+  const SearchOutcome all = FullTextSearch(image).Run("needle");
+  std::atomic<bool> cancel{false};
+  SearchHooks hooks;
+  hooks.cancel = &cancel;
+  std::thread canceller([&] { cancel = true; });
+  const SearchOutcome outcome = FullTextSearch(image).Run("needle", hooks);
+  canceller.join();
+  ASSERT_LE(outcome.hits.size(), all.hits.size());
+  for (std::size_t i = 0; i < outcome.hits.size(); ++i)
+    EXPECT_EQ(outcome.hits[i].name, all.hits[i].name);
+  EXPECT_TRUE(outcome.cancelled || outcome.hits.size() == all.hits.size());
 }
 
 TEST(SearchEmptyBook, FindsNothing) {

@@ -12,7 +12,11 @@ PageDelivery::PageDelivery(const BookImage& image) : image_(image) {
   RegisterBookScheme(image_, protocol_);
 }
 
-PageDelivery::~PageDelivery() { ForgetBookSource(protocol_); }
+PageDelivery::~PageDelivery() {
+  ForgetBookSource(protocol_);
+  stopAliasing_ = true;
+  if (aliasing_.joinable()) aliasing_.join();
+}
 
 void PageDelivery::SetUpFolderMode(WebKitPane& pane) {
   folderMode_ = true;
@@ -27,8 +31,22 @@ void PageDelivery::SetUpFolderMode(WebKitPane& pane) {
   }
   locationPrefix_ = folder;
   setUp_ = true;
-  CaseAliaser(folder).AliasAllReferences();
+  CaseAliaser(folder).AliasLowerCase();
   pane.SetPageFolder(folder);
+}
+
+void PageDelivery::StartReferenceAliasing() {
+  if (!folderMode_ || !setUp_ || aliasing_.joinable()) return;
+  stopAliasing_ = false;
+  // Every page of a large book is read for this, which takes seconds: the
+  // window must not wait for it.
+  aliasing_ = std::thread([this, folder = locationPrefix_] {
+    try {
+      CaseAliaser(folder).AliasAllReferences(&stopAliasing_);
+    } catch (...) {
+      // Aliases are a convenience; the pane still makes them as pages ask.
+    }
+  });
 }
 
 void PageDelivery::SetUpProtocolMode() {
@@ -44,6 +62,8 @@ std::string PageDelivery::engineLocationPrefix() const {
 
 void PageDelivery::TearDown() {
   ForgetBookSource(protocol_);
+  stopAliasing_ = true;
+  if (aliasing_.joinable()) aliasing_.join();
   if (!setUp_) return;
   setUp_ = false;
   if (!folderMode_) {

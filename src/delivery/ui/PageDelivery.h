@@ -3,7 +3,9 @@
 // scheme (protocol mode) or extracted into a private page folder (folder
 // mode). Set up once the settings are read, torn down when the window closes.
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "delivery/PageProtocolRegistry.h"
 
@@ -21,9 +23,13 @@ class PageDelivery {
   PageDelivery(const PageDelivery&) = delete;
   PageDelivery& operator=(const PageDelivery&) = delete;
 
-  // Extracts the pages into a new folder that `pane` reads from. On an error
-  // the folder made so far is still removed by TearDown.
+  // Extracts the pages into a new folder that `pane` reads from, with
+  // lower-case aliases. On an error the folder made so far is still removed
+  // by TearDown.
   void SetUpFolderMode(WebKitPane& pane);
+  // Once the first page shows: aliases the spellings the pages' references
+  // use, on a worker thread (the pane also makes them as pages ask).
+  void StartReferenceAliasing();
   void SetUpProtocolMode();
   // Removes the page folder or unregisters the protocol; the scheme no
   // longer reaches the book either way.
@@ -41,6 +47,8 @@ class PageDelivery {
   std::string locationPrefix_;
   bool folderMode_ = false;
   bool setUp_ = false;
+  std::thread aliasing_;
+  std::atomic<bool> stopAliasing_{false};
 };
 
 }  // namespace ebook

@@ -51,9 +51,13 @@ void WebKitPane::EnsureAlias(const std::string& uri) {
   g_free(path);
   std::string root = pageFolder_;
   if (root.back() != '/') root += '/';
-  if (local.rfind(root, 0) != 0 || access(local.c_str(), F_OK) == 0) return;
+  if (local.rfind(root, 0) != 0) return;
   const std::string relative = local.substr(root.size());
-  if (IsSafeEntryPath(relative)) aliaser_->Ensure(relative);
+  if (!IsSafeEntryPath(relative)) return;
+  if (access(local.c_str(), F_OK) != 0) aliaser_->Ensure(relative);
+  // The page's own pictures and style sheets, which the engine asks for
+  // without a navigation (the whole folder's references follow later).
+  aliaser_->AliasReferencesOf(relative);
 }
 
 bool WebKitPane::InPageFolder(const std::string& uri) const {

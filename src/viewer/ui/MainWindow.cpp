@@ -252,7 +252,10 @@ void MainWindow::SetUpPageDelivery() {
   }
   links_.SetLocationPrefix(delivery_.engineLocationPrefix());
   OpenStartPage();
-  if (settings_.FolderMode()) pane_->WaitWhileBusy();
+  if (settings_.FolderMode()) {
+    pane_->WaitWhileBusy();
+    delivery_.StartReferenceAliasing();
+  }
 }
 
 void MainWindow::OpenStartPage() {

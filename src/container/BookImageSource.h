@@ -1,0 +1,27 @@
+#pragma once
+// The bytes behind a BookImage: a string in memory, or an open book file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "container/BookImage.h"
+
+namespace ebook {
+
+struct BookImage::Source {
+  std::string bytes;  // a memory image
+  int fd = -1;        // a file image
+
+  Source() = default;
+  ~Source();
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  // Up to `count` bytes from `offset`; short when the bytes end first.
+  std::string Read(std::uint64_t offset, std::uint64_t count) const;
+  // First occurrence of `key` at or after `from` in an image of `size` bytes.
+  std::uint64_t Scan(std::uint64_t from, std::string_view key, std::uint64_t size) const;
+};
+
+}  // namespace ebook
