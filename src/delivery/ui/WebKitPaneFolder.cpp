@@ -56,6 +56,18 @@ void WebKitPane::EnsureAlias(const std::string& uri) {
   if (IsSafeEntryPath(relative)) aliaser_->Ensure(relative);
 }
 
+bool WebKitPane::MayShow(const std::string& uri, int navigationType) {
+  if (AsciiLower(uri).rfind("file:", 0) != 0) return true;
+  if (!viewerAddress_.empty() && uri.substr(0, uri.find('#')) ==
+                                     viewerAddress_.substr(0, viewerAddress_.find('#')))
+    return true;
+  if (navigationType == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD ||
+      navigationType == WEBKIT_NAVIGATION_TYPE_RELOAD)
+    return true;
+  // A page must not show the reader's other files, in a frame or on top.
+  return InPageFolder(uri);
+}
+
 bool WebKitPane::InPageFolder(const std::string& uri) const {
   if (pageFolder_.empty() || AsciiLower(uri).rfind("file:", 0) != 0) return false;
   gchar* path =
