@@ -85,8 +85,8 @@ void FollowLink(Viewer& v, const std::string& href) {
 // allows one hand-over to the desktop.
 void ClickInPage(Viewer& v) {
   wxWindow* page = v.pane().window();
-  const wxPoint at = page->ClientToScreen(wxPoint(page->GetClientSize().x / 2,
-                                                  page->GetClientSize().y - 10));
+  const wxPoint at =
+      page->ClientToScreen(wxPoint(page->GetClientSize().x / 2, page->GetClientSize().y - 10));
   Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
 }
 

@@ -226,7 +226,7 @@ void WebKitPane::Signals::PrintFinished(WebKitPrintOperation* op, gpointer p) {
 }
 
 WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(events)) {
-  // File access for pages is granted only in folder mode (SetPageFolder).
+  // Pages get no file access beyond their own document (see SetPageFolder).
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
       "enable-developer-extras", FALSE, "enable-page-cache", FALSE, nullptr);
@@ -347,7 +347,10 @@ void WebKitPane::OpenNewWindowRequest(const std::string& address, bool handOver)
     // Web addresses go to the system browser, one per click or key of the
     // reader's; other schemes and local files asked for by a page are not
     // opened at all.
-    wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+    if (events_.openOutside)
+      events_.openOutside(address);
+    else
+      wxLaunchDefaultBrowser(wxString::FromUTF8(address));
   }
 }
 

@@ -43,6 +43,9 @@ class WebKitPane {
     std::function<void()> documentComplete;
     // Whenever the history's back or forward availability may have changed.
     std::function<void(int command, bool enable)> commandStateChange;
+    // Hands a web address a page wanted in a new window to the desktop
+    // (default: the system's browser).
+    std::function<void(const std::string& address)> openOutside;
   };
 
   // Creates the web view in `parent`. The book scheme must be registered

@@ -22,6 +22,7 @@
 #include "viewer/StartAddress.h"
 #include "viewer/ui/ReadingReports.h"
 #include "viewer/ui/SidePanel.h"
+#include "viewer/ui/SystemOpen.h"
 #include "viewer/ui/Toolbar.h"
 
 namespace ebook {
@@ -147,6 +148,7 @@ void MainWindow::BuildComposition() {
   events.commandStateChange = [this](int command, bool enable) {
     OnHistoryChanged(command, enable);
   };
+  events.openOutside = [](const std::string& address) { OpenWithSystem(address); };
   pane_ = std::make_unique<WebKitPane>(splitter_, std::move(events));
   splitter_->Initialize(pane_->window());
   highlight_ = std::make_unique<SearchHighlight>(*pane_);
