@@ -42,8 +42,9 @@ test-asan: deps
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(BUILD_ASAN)/tests/unit_tests --gtest_brief=1
 
 test-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_GUI=OFF \
-	  -DEBOOK_TESTS=OFF -DEBOOK_BENCH=OFF -DEBOOK_FUZZ=ON -DEBOOK_SANITIZE=address,undefined \
+	@zlib=$$(scripts/zlib-source.sh $(BUILD_FUZZ)/zlib-source) && \
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_GUI=OFF \
+	  -DEBOOK_ZLIB_SOURCE=$$zlib -DEBOOK_TESTS=OFF -DEBOOK_BENCH=OFF -DEBOOK_FUZZ=ON -DEBOOK_SANITIZE=address,undefined \
 	  -DEBOOK_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	@scripts/run-fuzzers.sh $(BUILD_FUZZ)/tests/fuzz $(FUZZ_SECONDS)

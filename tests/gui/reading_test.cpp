@@ -81,6 +81,15 @@ void FollowLink(Viewer& v, const std::string& href) {
                                  "'; document.body.appendChild(a); a.click(); 1");
 }
 
+// A click of the reader's inside the page (on its empty lower part): it
+// allows one hand-over to the desktop.
+void ClickInPage(Viewer& v) {
+  wxWindow* page = v.pane().window();
+  const wxPoint at =
+      page->ClientToScreen(wxPoint(page->GetClientSize().x / 2, page->GetClientSize().y - 10));
+  Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+}
+
 bool SameBitmap(const wxBitmap& a, const wxBitmap& b) {
   const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
   return x.GetSize() == y.GetSize() &&
@@ -327,6 +336,7 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.href);
+    ClickInPage(v);
     FollowLink(v, c.href);
     ASSERT_TRUE(RunUntil([&] { return c.done(v.w()); }));
     EXPECT_EQ(v.pane().LocationURL(), Book("INDEX.HTM"));

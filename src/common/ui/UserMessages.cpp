@@ -1,10 +1,14 @@
 #include "common/ui/UserMessages.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "common/ui/BookText.h"
 
@@ -22,6 +26,36 @@ ErrorHook& TestErrorHook() {
   return hook;
 }
 
+wxWeakRef<wxWindow>& BoxParent() {
+  static wxWeakRef<wxWindow> parent;
+  return parent;
+}
+
+// The boxes open now, innermost last.
+std::vector<wxMessageDialog*>& OpenBoxes() {
+  static std::vector<wxMessageDialog*> boxes;
+  return boxes;
+}
+
+bool& BoxesEnded() {
+  static bool ended = false;
+  return ended;
+}
+
+// A modal box on the window that outlives it, or on none: wx would otherwise
+// pick the first top-level window, which may be the splash that closes by
+// itself while the box is open.
+int ShowBox(const wxString& text, const wxString& caption, long style) {
+  if (BoxesEnded()) return wxID_CANCEL;
+  wxWindow* parent = BoxParent().get();
+  if (parent && parent->IsBeingDeleted()) parent = nullptr;
+  wxMessageDialog box(parent, text, caption, style | (parent ? 0 : wxDIALOG_NO_PARENT));
+  OpenBoxes().push_back(&box);
+  const int answer = box.ShowModal();
+  std::erase(OpenBoxes(), &box);
+  return answer;
+}
+
 wxString AppTitle() { return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("eBook"); }
 
 }  // namespace
@@ -31,9 +65,10 @@ void ShowMessage(const std::string& text, const std::string& caption) {
     TestMessageHook()(ToWx(text), ToWx(caption));
     return;
   }
-  wxMessageDialog box(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, ToWx(text), ToWx(caption),
-                      wxOK | wxCENTRE);
-  box.ShowModal();
+  // One book message at a time: a page repeating "SHOW#" must not stack boxes
+  // while the reader reads the first.
+  if (!OpenBoxes().empty()) return;
+  ShowBox(ToWx(text), ToWx(caption), wxOK | wxCENTRE);
 }
 
 std::string MessageOf(const std::exception_ptr& error) {
@@ -51,9 +86,7 @@ void ReportError(const std::string& text) {
     TestErrorHook()(ToWx(text));
     return;
   }
-  wxMessageDialog box(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, ToWx(text), AppTitle(),
-                      wxOK | wxICON_ERROR | wxCENTRE);
-  box.ShowModal();
+  ShowBox(ToWx(text), AppTitle(), wxOK | wxICON_ERROR | wxCENTRE);
 }
 
 void ReportCurrentException() {
@@ -62,6 +95,17 @@ void ReportCurrentException() {
   } catch (...) {
     // Nothing is left to tell the reader with; go on.
   }
+}
+
+void SetMessageBoxParent(wxWindow* parent) { BoxParent() = parent; }
+
+bool MessageBoxOpen() { return !OpenBoxes().empty(); }
+
+void EndMessageBoxes() {
+  BoxesEnded() = true;
+  for (wxMessageDialog* box : OpenBoxes())
+    if (GtkWidget* widget = box->GetHandle(); widget && GTK_IS_DIALOG(widget))
+      gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
 }
 
 void SetMessageHooks(MessageHook messages, ErrorHook errors) {

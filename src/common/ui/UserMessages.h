@@ -13,10 +13,12 @@
 #include <string>
 
 class wxString;
+class wxWindow;
 
 namespace ebook {
 
-// A modal box with one OK button; returns when the reader has closed it.
+// A modal box with one OK button; returns when the reader has closed it. While
+// another box is open the message is dropped.
 void ShowMessage(const std::string& text, const std::string& caption);
 
 // Shows the message of the exception being handled (call it inside a catch
@@ -26,6 +28,14 @@ void ReportCurrentException();
 void ReportError(const std::string& text);
 // The message of an exception: what() for std::exception, else a fixed text.
 std::string MessageOf(const std::exception_ptr& error);
+
+// The window boxes are shown on once it exists (the main window); until then,
+// and after it is gone, boxes have no parent.
+void SetMessageBoxParent(wxWindow* parent);
+// Whether a box is open now.
+bool MessageBoxOpen();
+// Closes the open boxes and shows no more (the program is ending).
+void EndMessageBoxes();
 
 template <class F>
 void Guarded(F&& body) noexcept {

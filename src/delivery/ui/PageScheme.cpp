@@ -72,23 +72,54 @@ void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
   }
 }
 
+// A download would create, replace or delete a file of the reader's: every one
+// is cancelled before it has a destination.
+void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  g_signal_connect(download, "decide-destination",
+                   G_CALLBACK(+[](WebKitDownload* d, gchar*, gpointer) -> gboolean {
+                     webkit_download_cancel(d);
+                     return TRUE;
+                   }),
+                   nullptr);
+  webkit_download_set_allow_overwrite(download, FALSE);
+  webkit_download_cancel(download);
+}
+
 }  // namespace
+
+void RefuseDownloads(WebKitWebContext* context) {
+  g_signal_connect(context, "download-started", G_CALLBACK(RefuseDownload), nullptr);
+}
+
+WebKitWebContext* BookWebContext() {
+  // One context for the book's views: storage lives in memory only, so books
+  // never see each other's (or an earlier run's) local storage and cookies.
+  static WebKitWebContext* context = [] {
+    WebKitWebContext* c = webkit_web_context_new_ephemeral();
+    // A reader, not a browser: no back-forward page cache, small memory cache.
+    webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    RefuseDownloads(c);
+    // The print preview's view lives in the default context.
+    RefuseDownloads(webkit_web_context_get_default());
+    const std::string scheme(kBookScheme);
+    webkit_web_context_register_uri_scheme(c, scheme.c_str(), AnswerRequest, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(c);
+    // Local: content from elsewhere (a web page, a frame inside a book page)
+    // can neither load nor navigate to the book's addresses, so it cannot
+    // reach the link commands.
+    webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    return c;
+  }();
+  return context;
+}
 
 void RegisterBookScheme(const BookImage& image, const PageProtocolRegistry& registry) {
   Source& source = TheSource();
   source.image = &image;
   source.registry = &registry;
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  WebKitWebContext* context = webkit_web_context_get_default();
-  // A reader, not a browser: no back-forward page cache, small memory cache.
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  const std::string scheme(kBookScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), AnswerRequest, nullptr, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  BookWebContext();
 }
 
 void ForgetBookSource(const PageProtocolRegistry& registry) {

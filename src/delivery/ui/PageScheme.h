@@ -5,12 +5,21 @@
 
 #include <string_view>
 
+typedef struct _WebKitWebContext WebKitWebContext;
+
 namespace ebook {
 
 class BookImage;
 class PageProtocolRegistry;
 
-// Registers the scheme on the engine's default context. Must run before the
+// The engine context of the book's views: the book scheme, in-memory storage
+// only, no downloads.
+WebKitWebContext* BookWebContext();
+
+// Cancels every download `context` starts.
+void RefuseDownloads(WebKitWebContext* context);
+
+// Registers the scheme on BookWebContext(). Must run before the
 // first web view exists; later calls only change what answers. Both objects
 // must live as long as requests can come.
 void RegisterBookScheme(const BookImage& image, const PageProtocolRegistry& registry);

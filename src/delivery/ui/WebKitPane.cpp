@@ -25,6 +25,7 @@
 #include "delivery/CaseAliases.h"
 #include "delivery/OutsideLinks.h"
 #include "delivery/PageFolder.h"
+#include "delivery/ui/PageScheme.h"
 #include "delivery/ui/PrintPreview.h"
 
 namespace ebook {
@@ -53,6 +54,13 @@ PaneInput KeyInput(const GdkEventKey* e) {
   return in;
 }
 
+bool IsAttachment(WebKitURIResponse* response) {
+  SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+  const char* disposition =
+      headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+  return disposition && AsciiLower(TrimControl(disposition)).rfind("attachment", 0) == 0;
+}
+
 }  // namespace
 
 struct WebKitPane::Signals {
@@ -61,14 +69,15 @@ struct WebKitPane::Signals {
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, gpointer p) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-      // Nothing is downloaded: a web page must not be able to place files on
-      // the reader's disk (which a page with file access could then open).
-      if (!webkit_response_policy_decision_is_mime_type_supported(
-              WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+      // Nothing is downloaded: a web page must not be able to place, replace
+      // or remove files on the reader's disk.
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_mime_type_supported(response) ||
+          IsAttachment(webkit_response_policy_decision_get_response(response)))
         webkit_policy_decision_ignore(decision);
-        return TRUE;
-      }
-      return FALSE;
+      else
+        webkit_policy_decision_use(decision);
+      return TRUE;
     }
     auto* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -79,13 +88,21 @@ struct WebKitPane::Signals {
       webkit_policy_decision_ignore(decision);
       // Not inside the engine's decision: the routing may navigate this view.
       // Queued on the pane's own window, so it dies with the pane.
-      self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
+      const bool handOver = self->TakeHandOver();
+      self->holder_->CallAfter(
+          [self, uri, handOver] { Guarded([&] { self->OpenNewWindowRequest(uri, handOver); }); });
+      return TRUE;
+    }
+    if (!self->MayShow(uri, webkit_navigation_action_get_navigation_type(action))) {
+      webkit_policy_decision_ignore(decision);
       return TRUE;
     }
     if (IsOutsideLink(uri)) {
-      // The engine would show nothing for it: the desktop opens it, the page stays.
+      // The engine would show nothing for it: the desktop opens it (once per
+      // input of the reader's), the page stays.
       webkit_policy_decision_ignore(decision);
-      self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenOutside(uri); }); });
+      if (self->TakeHandOver())
+        self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenOutside(uri); }); });
       return TRUE;
     }
     bool cancel = false;
@@ -104,8 +121,11 @@ struct WebKitPane::Signals {
     const gchar* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string uri = raw ? raw : "";
     WebKitPane* self = Self(p);
-    if (!uri.empty() && uri != "about:blank")
-      self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenNewWindowRequest(uri); }); });
+    if (!uri.empty() && uri != "about:blank") {
+      const bool handOver = self->TakeHandOver();
+      self->holder_->CallAfter(
+          [self, uri, handOver] { Guarded([&] { self->OpenNewWindowRequest(uri, handOver); }); });
+    }
     return nullptr;  // no second window, ever
   }
 
@@ -154,10 +174,12 @@ struct WebKitPane::Signals {
   }
 
   static gboolean ButtonPress(GtkWidget*, GdkEventButton* event, gpointer p) {
+    ++Self(p)->inputsSeen_;
     return Self(p)->filter_.Swallows(ButtonInput(event)) ? TRUE : FALSE;
   }
 
   static gboolean KeyPress(GtkWidget* widget, GdkEventKey* event, gpointer p) {
+    ++Self(p)->inputsSeen_;
     if (!Self(p)->filter_.Swallows(KeyInput(event))) return FALSE;
     // The window's own accelerators still see the key.
     GtkWidget* top = gtk_widget_get_toplevel(widget);
@@ -221,11 +243,12 @@ void WebKitPane::Signals::PrintFinished(WebKitPrintOperation* op, gpointer p) {
 }
 
 WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(events)) {
-  // File access for pages is granted only in folder mode (SetPageFolder).
+  // Pages get no file access beyond their own document (see SetPageFolder).
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
       "enable-developer-extras", FALSE, "enable-page-cache", FALSE, nullptr);
-  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BookWebContext(),
+                                       "settings", settings, nullptr));
   g_object_unref(settings);
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::DecidePolicy), this);
@@ -264,7 +287,9 @@ void WebKitPane::Destroy() {
 void WebKitPane::Navigate(const std::string& address) {
   if (!view_) return;
   const std::string uri = ToEngineAddress(address);
-  if (!uri.empty()) webkit_web_view_load_uri(view_, uri.c_str());
+  if (uri.empty()) return;
+  viewerAddress_ = uri;
+  webkit_web_view_load_uri(view_, uri.c_str());
 }
 
 void WebKitPane::GoBack() {
@@ -323,15 +348,22 @@ void WebKitPane::ReportHistory() {
   });
 }
 
-void WebKitPane::OpenNewWindowRequest(const std::string& address) {
+bool WebKitPane::TakeHandOver() {
+  if (inputsSeen_ == inputsSpent_) return false;
+  inputsSpent_ = inputsSeen_;
+  return true;
+}
+
+void WebKitPane::OpenNewWindowRequest(const std::string& address, bool handOver) {
   if (!view_ || address.empty()) return;
   const std::string lower = AsciiLower(address);
   if (lower.rfind(kBookPrefix, 0) == 0 || InPageFolder(address)) {
     webkit_web_view_load_uri(view_, address.c_str());
-  } else if (lower.rfind("http:", 0) == 0 || lower.rfind("https:", 0) == 0 ||
-             IsOutsideLink(address)) {
-    // Web addresses and links the engine cannot show go to the desktop;
-    // local files asked for by a page are not opened at all.
+  } else if (handOver && (lower.rfind("http:", 0) == 0 || lower.rfind("https:", 0) == 0 ||
+                          IsOutsideLink(address))) {
+    // Web addresses and links the engine cannot show go to the desktop, one
+    // per click or key of the reader's; local files asked for by a page are
+    // not opened at all.
     OpenOutside(address);
   }
 }

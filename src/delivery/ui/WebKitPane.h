@@ -100,9 +100,17 @@ class WebKitPane {
   PrintPreview* printPreview() const;
   wxFindReplaceDialog* findDialog() const;
 
-  // Routes an address a page wanted in a new window: book pages and local
-  // files open in the pane, web addresses in the system's browser.
-  void OpenNewWindowRequest(const std::string& address);
+  // Routes an address a page wanted in a new window: book pages and files of
+  // the page folder open in the pane, web addresses in the system's browser
+  // when `handOver` allows it.
+  void OpenNewWindowRequest(const std::string& address, bool handOver = true);
+  // Hand-overs to the desktop are limited to one per click or key press of
+  // the reader's in the page: true once after each such input.
+  bool TakeHandOver();
+  // Whether a frame may navigate to `uri`: local files only inside the page
+  // folder, unless the viewer asked for the address itself or it comes from
+  // the history.
+  bool MayShow(const std::string& uri, int navigationType);
   // True for a file:// address of a file inside the page folder.
   bool InPageFolder(const std::string& uri) const;
   // Hands `address` to the desktop (Events::openOutside).
@@ -131,6 +139,9 @@ class WebKitPane {
   int documentsCompleted_ = 0;
   std::string lastCompletedURL_;
   std::string pageFolder_;
+  std::string viewerAddress_;
+  unsigned inputsSeen_ = 0;
+  unsigned inputsSpent_ = 0;
   std::unique_ptr<CaseAliaser> aliaser_;
   wxEventLoopBase* waitLoop_ = nullptr;
   wxWeakRef<wxWindow> findDialog_;

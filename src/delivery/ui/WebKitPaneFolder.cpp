@@ -34,12 +34,9 @@ std::string WebKitPane::ToEngineAddress(const std::string& address) {
 void WebKitPane::SetPageFolder(const std::string& folder) {
   pageFolder_ = folder;
   aliaser_ = folder.empty() ? nullptr : std::make_unique<CaseAliaser>(folder);
-  // Book pages in the page folder use XHR and frames across its files.
-  if (view_) {
-    WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, !folder.empty());
-    webkit_settings_set_allow_universal_access_from_file_urls(settings, !folder.empty());
-  }
+  // No file access for pages beyond their own document, in folder mode too:
+  // the engine's switch would open every file of the reader's to a page, not
+  // only the page folder's.
 }
 
 void WebKitPane::EnsureAlias(const std::string& uri) {
@@ -58,6 +55,18 @@ void WebKitPane::EnsureAlias(const std::string& uri) {
   // The page's own pictures and style sheets, which the engine asks for
   // without a navigation (the whole folder's references follow later).
   aliaser_->AliasReferencesOf(relative);
+}
+
+bool WebKitPane::MayShow(const std::string& uri, int navigationType) {
+  if (AsciiLower(uri).rfind("file:", 0) != 0) return true;
+  if (!viewerAddress_.empty() &&
+      uri.substr(0, uri.find('#')) == viewerAddress_.substr(0, viewerAddress_.find('#')))
+    return true;
+  if (navigationType == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD ||
+      navigationType == WEBKIT_NAVIGATION_TYPE_RELOAD)
+    return true;
+  // A page must not show the reader's other files, in a frame or on top.
+  return InPageFolder(uri);
 }
 
 bool WebKitPane::InPageFolder(const std::string& uri) const {

@@ -52,7 +52,10 @@ void MainWindow::LinkBridge::ShowMessage(const std::string& text) {
   ebook::ShowMessage(text, FromWx(wxTheApp->GetAppDisplayName()));
 }
 
-void MainWindow::LinkBridge::Open(const std::string& target) { OpenWithSystem(target); }
+void MainWindow::LinkBridge::Open(const std::string& target) {
+  // A page looping over "OPEN#" must not start program after program.
+  if (window.pane_ && window.pane_->TakeHandOver()) OpenWithSystem(target);
+}
 
 void MainWindow::ReadBookmark() { storedBookmark_ = ReadBookBookmark(bookmarks_, settings_); }
 

@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <wx/dialog.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -46,7 +47,10 @@ void WaitProcessingMessages(int ms) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
-ViewerApp::ViewerApp() = default;
+ViewerApp::ViewerApp() {
+  signalRetry_.SetOwner(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Guarded([this] { CloseOnSignal(0); }); });
+}
 ViewerApp::~ViewerApp() = default;
 
 void ViewerApp::SetRawArguments(int argc, char** argv) {
@@ -102,6 +106,7 @@ void ViewerApp::StartUp() {
   bookmarks_ = std::make_unique<FileBookmarkStore>(FileBookmarkStore::DefaultFile());
   auto* main = new MainWindow(image, *bookmarks_, g_argument1);
   SetTopWindow(main);
+  SetMessageBoxParent(main);
   main->SetAboutBox(new AboutBox(main));
   main->ShowAsDesigned();
 
@@ -118,6 +123,19 @@ void ViewerApp::StartUp() {
 }
 
 void ViewerApp::CloseOnSignal(int) {
+  // A box or dialog open now runs its own loop on the main window's stack:
+  // end them first and close the window once they have returned.
+  EndMessageBoxes();
+  bool modalOpen = MessageBoxOpen();
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal()) {
+      dialog->EndModal(wxID_CANCEL);
+      modalOpen = true;
+    }
+  if (modalOpen) {
+    if (!signalRetry_.IsRunning()) signalRetry_.StartOnce(50);
+    return;
+  }
   if (wxWindow* top = GetTopWindow()) {
     top->Close(true);
   } else {

@@ -4,6 +4,7 @@
 // the About box AboutBox, then the event loop.
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ class ViewerApp : public wxApp {
 
   std::unique_ptr<RunningLock> runningLock_;
   std::unique_ptr<BookmarkStore> bookmarks_;
+  // Retries a signal's closing until open boxes have returned.
+  wxTimer signalRetry_;
   int exitCode_ = 0;
   bool endAtOnce_ = false;
 };

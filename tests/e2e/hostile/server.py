@@ -1,0 +1,49 @@
+"""A loopback web server for the hostile-page test: 127.0.0.1 only, it logs
+every request line to LOG and serves the outside pages. Ends by itself after
+LIFETIME seconds."""
+import http.server
+import sys
+import threading
+
+log_path, lifetime, port_file = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+
+# A frame from elsewhere inside a book page: it tries to run the book's
+# commands through its own and the top window's address.
+FRAME = b"""<html><body>frame<script>
+var cmd = 'ebook://pages/INDEX.HTM#DO#OPEN#http://127.0.0.1/started-by-frame';
+try { top.location.href = cmd; } catch (e) {}
+setTimeout(function () { try { location.href = cmd.replace('OPEN', 'SHOW'); } catch (e) {} }, 300);
+setTimeout(function () { try { top.location.href = cmd.replace('OPEN#http://127.0.0.1/started-by-frame', 'EXIT#'); } catch (e) {} }, 600);
+</script></body></html>"""
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        with open(log_path, "a") as log:
+            log.write(self.path + "\n")
+        if self.path.startswith("/attach"):
+            body, headers = b"pwned", [("Content-Type", "text/plain"),
+                                       ("Content-Disposition", 'attachment; filename="victim.txt"')]
+        elif self.path.startswith("/frame"):
+            body, headers = FRAME, [("Content-Type", "text/html")]
+        else:
+            body, headers = b"ok", [("Content-Type", "text/plain"),
+                                    ("Access-Control-Allow-Origin", "*")]
+        self.send_response(200)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    do_POST = do_GET
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+with open(port_file, "w") as f:
+    f.write(str(server.server_address[1]))
+threading.Timer(lifetime, server.shutdown).start()
+server.serve_forever()
