@@ -72,7 +72,7 @@ check "bookmark group" grep -qF '[Software/ORVELA\ eBook/E2E\ Book7]' "$XDG_CONF
 # the program ends with exit code 1 once the box is closed.
 mkdir -p "$work/src-bad/_book"
 printf 'x' > "$work/src-bad/INDEX.HTM"
-"$tool" pack "$work/src-bad" "$work/bad" --viewer "$viewer" >/dev/null
+"$tool" pack "$work/src-bad" "$work/bad" --viewer "$viewer" --force >/dev/null 2>&1
 printf '#1!#XSEI.ORVC\xb6damaged!2!#XSEI.ORVC' >> "$work/bad"
 "$work/bad" & pid=$!
 check "start error: a box shows" wait_for bash -c "xdotool search --onlyvisible --name '^eBook\$' >/dev/null"

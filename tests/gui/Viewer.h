@@ -6,6 +6,7 @@
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -60,5 +61,18 @@ class Viewer {
   BookmarkStore* store_;
   wxWeakRef<MainWindow> window_;
 };
+
+// A click of the reader's inside the page (on its empty lower part): it
+// allows one hand-over to the desktop. Waits until the pane has seen it.
+inline bool ClickInPage(Viewer& v) {
+  wxWindow* page = v.pane().window();
+  const wxPoint at =
+      page->ClientToScreen(wxPoint(page->GetClientSize().x / 2, page->GetClientSize().y - 10));
+  const std::string command = "xdotool mousemove " + std::to_string(at.x) + " " +
+                              std::to_string(at.y) + " click 1 >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  RunUntil([] { return false; }, 300);
+  return true;
+}
 
 }  // namespace ebook::gui

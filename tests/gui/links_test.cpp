@@ -112,7 +112,10 @@ TEST(Links, OutsideSchemesGoToTheDesktopAndThePageStays) {
   Viewer v(LinksBook({}));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   const int before = v.pane().documentsCompleted();
+  // One hand-over per input of the reader's.
+  ASSERT_TRUE(ClickInPage(v));
   Click(v, "mail");
+  ASSERT_TRUE(ClickInPage(v));
   Click(v, "tel");
   EXPECT_TRUE(RunUntil([&] { return opened.size() == 2; }, 10000));
   SetOpenHook({});

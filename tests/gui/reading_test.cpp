@@ -81,15 +81,6 @@ void FollowLink(Viewer& v, const std::string& href) {
                                  "'; document.body.appendChild(a); a.click(); 1");
 }
 
-// A click of the reader's inside the page (on its empty lower part): it
-// allows one hand-over to the desktop.
-void ClickInPage(Viewer& v) {
-  wxWindow* page = v.pane().window();
-  const wxPoint at =
-      page->ClientToScreen(wxPoint(page->GetClientSize().x / 2, page->GetClientSize().y - 10));
-  Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
-}
-
 bool SameBitmap(const wxBitmap& a, const wxBitmap& b) {
   const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
   return x.GetSize() == y.GetSize() &&
