@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/splitter.h>
@@ -99,6 +100,19 @@ TEST(Toolbar, CaptionsColoursAndBookPictures) {
   EXPECT_EQ(w.toolbar().logo().GetSize().x, 30);
   // Pictures that are not in the book keep the built-in ones.
   EXPECT_EQ(w.toolbar().Button(ToolbarCommand::Print).glyph().GetSize(), wxSize(16, 16));
+}
+
+// The designed captions fit the default button width in this desktop's font.
+TEST(Toolbar, DesignedCaptionsFitTheDefaultButton) {
+  Viewer v(Book(AllButtons(), "[cTool]\r\nBL10=Contents\r\nBL6=Search\r\nBL4=Home\r\n"));
+  for (ToolbarCommand command :
+       {ToolbarCommand::Contents, ToolbarCommand::Search, ToolbarCommand::Home}) {
+    FlatButton& button = v.w().toolbar().Button(command);
+    ASSERT_EQ(button.GetSize().x, 48);
+    wxClientDC dc(&button);
+    dc.SetFont(button.GetFont());
+    EXPECT_LE(dc.GetTextExtent(button.caption()).x, button.GetSize().x - 4) << button.caption();
+  }
 }
 
 TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/ui/BookText.h"
+#include "common/ui/DesignedFont.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
@@ -118,6 +119,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildComposition() {
+  // Set before any child exists, so that every caption inherits it.
+  SetFont(DesignedFont(this));
   toolbar_ = new Toolbar(
       this, [this](ToolbarCommand command) { RunCommand(command); }, [this] { OnLogoClick(); });
 
