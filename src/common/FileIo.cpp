@@ -159,7 +159,12 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, fs::perms mode) : tar
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   for (int attempt = 0; fd_ < 0; ++attempt) {
-    temp_ = folder / ("." + target.filename().string() + "." + RandomSuffix() + ".part");
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += '.';
+    name += RandomSuffix();
+    name += ".part";
+    temp_ = folder / name;
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
       const int error = errno;
