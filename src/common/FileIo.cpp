@@ -54,22 +54,33 @@ class FileHandle {
   int fd_;
 };
 
+// Reads `fd` to its end; more than `maxBytes` (a file that grew while being
+// read) is an error.
+std::string ReadToEnd(int fd, const fs::path& path, std::size_t expected, std::uint64_t maxBytes) {
+  std::string bytes;
+  bytes.reserve(expected);
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = Retrying([&] { return ::read(fd, buffer, sizeof buffer); });
+    if (n == 0) break;
+    if (n < 0) ThrowFileError(errno, "Cannot read", path);
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > maxBytes)
+      throw std::system_error(std::make_error_code(std::errc::file_too_large),
+                              "Cannot read file \"" + path.string() + "\": too large");
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const fs::path& path) {
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) ThrowFileError(errno, "Cannot open", path);
   struct stat st {};
-  std::string bytes;
-  if (::fstat(file.get(), &st) == 0 && st.st_size > 0)
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = Retrying([&] { return ::read(file.get(), buffer, sizeof buffer); });
-    if (n == 0) break;
-    if (n < 0) ThrowFileError(errno, "Cannot read", path);
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
+  const std::size_t expected =
+      ::fstat(file.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string bytes = ReadToEnd(file.get(), path, expected, UINT64_MAX);
   return bytes;
 }
 
@@ -131,19 +142,7 @@ std::string ReadRegularFile(const fs::path& path, std::uint64_t maxBytes) {
                             "Cannot read file \"" + path.string() + "\": too large (" +
                                 std::to_string(st.st_size) + " bytes)");
   ::fcntl(file.get(), F_SETFL, O_RDONLY);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = Retrying([&] { return ::read(file.get(), buffer, sizeof buffer); });
-    if (n == 0) break;
-    if (n < 0) ThrowFileError(errno, "Cannot read", path);
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > maxBytes)  // the file grew while being read
-      throw std::system_error(std::make_error_code(std::errc::file_too_large),
-                              "Cannot read file \"" + path.string() + "\": too large");
-  }
-  return bytes;
+  return ReadToEnd(file.get(), path, static_cast<std::size_t>(st.st_size), maxBytes);
 }
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& target, fs::perms mode) : target_(target) {
