@@ -1,11 +1,10 @@
 #include "ToolSupport.h"
 
-#include <unistd.h>
-
 #include "common/FileIo.h"
 #include "container/ContainerWriter.h"
 #include "container/Inflate.h"
 #include "navigation/ContentsOutline.h"
+#include "platform/RunningProgram.h"
 
 namespace ebook::tool {
 
@@ -41,7 +40,7 @@ int FailWith(const std::string& message, const std::exception& error) {
 TerminalProgress::TerminalProgress(const char* label, const char* unit)
     : label_(label),
       unit_(unit),
-      terminal_(::isatty(STDERR_FILENO) == 1),
+      terminal_(StandardErrorIsTerminal()),
       start_(std::chrono::steady_clock::now()) {}
 
 TerminalProgress::~TerminalProgress() {

@@ -17,6 +17,7 @@
 #include "delivery/PageFolder.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
+#include "platform/RunningProgram.h"
 
 namespace ebook::tool {
 
@@ -65,7 +66,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
 // The viewer built for shipping when it is there, else the development one:
 // both beside the tool.
 fs::path DefaultViewer() {
-  const fs::path folder = ExecutablePath().parent_path();
+  const fs::path folder = RunningProgramPath().parent_path();
   std::error_code ec;
   if (fs::is_regular_file(folder / "ebook-viewer-book", ec)) return folder / "ebook-viewer-book";
   return folder / "ebook-viewer";

@@ -1,11 +1,12 @@
 // ebook-tool: makes, lists, reads, extracts, searches and verifies books.
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "ToolSupport.h"
+#include "platform/RunningProgram.h"
 
 namespace {
 
@@ -41,20 +42,21 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+  const std::vector<std::string> arguments = ebook::ProgramArguments(argc, argv);
+  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return ebook::tool::kOk;
   }
-  if (argc >= 2) {
+  if (!arguments.empty()) {
     for (const Command& c : kCommands) {
-      if (std::strcmp(argv[1], c.word) != 0) continue;
+      if (arguments[0] != c.word) continue;
       try {
-        return c.run(ebook::tool::Args(argv + 2, argv + argc));
+        return c.run(ebook::tool::Args(arguments.begin() + 1, arguments.end()));
       } catch (const std::exception& e) {
         return ebook::tool::FailWith(e.what(), e);
       }
     }
-    std::fprintf(stderr, "ebook-tool: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, "ebook-tool: unknown command '%s'\n", arguments[0].c_str());
   }
   std::fputs(kUsage, stderr);
   return ebook::tool::kUsage;

@@ -272,6 +272,9 @@ std::optional<std::string> BookImage::FindStoredByScan(std::string_view name) co
 bool BookImage::GetEntry(std::string_view name, std::string& text) const {
   const auto span = LocateStored(name);
   if (!span) return false;
+  // Stored data longer than any entry may inflate to is refused before it is
+  // read (on a 32-bit system it may not even fit in memory).
+  if (span->size > kMaxEntrySize + (kMaxEntrySize >> 10)) throw InflateError(-4 /* Z_MEM_ERROR */);
   const std::string stored = ReadBytes(span->offset, span->size);
   // The file shrank under the index: the entry's data is cut short.
   if (stored.size() < span->size) throw InflateError(-5 /* Z_BUF_ERROR */);

@@ -1,16 +1,10 @@
 // Where the image's bytes come from: a string in memory, or the book file read
 // with positioned reads. Opening a file indexes it through a read-only mapping
 // that is dropped right after, so only the index stays in memory.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <mutex>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "common/Occurrences.h"
@@ -21,75 +15,19 @@ namespace ebook {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-[[noreturn]] void ThrowFileError(int error, const fs::path& path) {
-  throw std::system_error(error, std::generic_category(),
-                          "cannot read file \"" + path.string() + "\"");
-}
-
-// The mapping the current thread is indexing. A file cut short meanwhile makes
-// the pages past its new end raise SIGBUS; the handler puts a zero page there
-// and notes it, so the scan runs on and its result is thrown away.
-thread_local char* tGuardBegin = nullptr;
-thread_local char* tGuardEnd = nullptr;
-thread_local volatile sig_atomic_t tGuardHit = 0;
-
-void OnBusError(int signal, siginfo_t* info, void*) {
-  char* const at = static_cast<char*>(info->si_addr);
-  if (tGuardBegin && at >= tGuardBegin && at < tGuardEnd) {
-    const long page = sysconf(_SC_PAGESIZE);
-    char* const pageStart =
-        tGuardBegin + ((at - tGuardBegin) / page) * page;  // the mapping starts page-aligned
-    if (mmap(pageStart, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-        MAP_FAILED) {
-      tGuardHit = 1;
-      return;
-    }
-  }
-  // Not ours: the default action on the repeated fault.
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigaction(signal, &plain, nullptr);
-}
-
-void InstallBusGuard() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    struct sigaction action {};
-    action.sa_sigaction = OnBusError;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGBUS, &action, nullptr);
-  });
-}
-
-}  // namespace
-
-BookImage::Source::~Source() {
-  if (fd >= 0) ::close(fd);
-}
-
 std::string BookImage::Source::Read(std::uint64_t offset, std::uint64_t count) const {
-  if (fd < 0) {
+  if (!file) {
     if (offset >= bytes.size()) return {};
     return bytes.substr(offset, count);
   }
-  std::string out(count, '\0');
-  std::uint64_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd, out.data() + done, count - done, offset + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the file ended (or shrank) or cannot be read: a short read
-    done += static_cast<std::uint64_t>(n);
-  }
-  out.resize(done);
+  std::string out(static_cast<std::size_t>(count), '\0');
+  out.resize(file->ReadAt(offset, out.data(), out.size()));
   return out;
 }
 
 std::uint64_t BookImage::Source::Scan(std::uint64_t from, std::string_view key,
                                       std::uint64_t size) const {
-  if (fd < 0) return FindOccurrence(bytes, key, from);
+  if (!file) return FindOccurrence(bytes, key, from);
   // Windows overlapping by the key's length less one, so no occurrence falls
   // between two of them.
   constexpr std::uint64_t kWindow = std::uint64_t{1} << 20;
@@ -105,7 +43,13 @@ std::uint64_t BookImage::Source::Scan(std::uint64_t from, std::string_view key,
 
 std::string BookImage::ReadBytes(std::uint64_t offset, std::uint64_t count) const {
   if (!source_ || offset >= size_) return {};
-  return source_->Read(offset, std::min(count, size_ - offset));
+  const std::uint64_t wanted = std::min(count, size_ - offset);
+  // A 32-bit program cannot hold every span a large file has: say so rather
+  // than let the length wrap.
+  if (wanted > std::string().max_size() / 2)
+    throw std::length_error("an entry of " + std::to_string(wanted) +
+                            " bytes is too large to read");
+  return source_->Read(offset, wanted);
 }
 
 std::uint64_t BookImage::ScanFrom(std::uint64_t from, std::string_view key) const {
@@ -124,48 +68,23 @@ void BookImage::Assign(std::string bytes) {
 void BookImage::OpenFile(const fs::path& path) {
   Clear();
   auto source = std::make_unique<Source>();
-  // Non-blocking, so that opening a FIFO does not wait for a writer.
-  source->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (source->fd < 0) ThrowFileError(errno, path);
-  struct stat info {};
-  if (::fstat(source->fd, &info) != 0) ThrowFileError(errno, path);
-  if (!S_ISREG(info.st_mode))
+  source->file = std::make_unique<ReadOnlyFile>(path);
+  if (!source->file->regular())
     throw std::system_error(std::make_error_code(std::errc::invalid_argument),
                             "Cannot read file \"" + path.string() + "\": not a regular file");
-  const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+  const std::uint64_t size = source->file->size();
+  const ReadOnlyFile& file = *source->file;
   source_ = std::move(source);
   size_ = size;
-  if (size == 0) {
-    Build({});
-    return;
-  }
-  // Populated at once: one call maps the cached pages instead of a fault
-  // for every few of them.
-  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, source_->fd, 0);
-  if (mapped == MAP_FAILED) {
-    const int error = errno;
-    Clear();
-    ThrowFileError(error, path);
-  }
-  InstallBusGuard();
-  tGuardBegin = static_cast<char*>(mapped);
-  tGuardEnd = tGuardBegin + size;
-  tGuardHit = 0;
   try {
-    Build(std::string_view(tGuardBegin, size));
+    if (file.ScanMapped(size, path, [&](std::string_view bytes) { Build(bytes); })) return;
   } catch (...) {
-    tGuardBegin = tGuardEnd = nullptr;
-    ::munmap(mapped, size);
     Clear();
     throw;
   }
-  const bool cut = tGuardHit != 0;
-  tGuardBegin = tGuardEnd = nullptr;
-  ::munmap(mapped, size);
-  if (cut) {
-    Clear();
-    ThrowFileError(EIO, path);
-  }
+  Clear();
+  throw std::system_error(EIO, std::generic_category(),
+                          "cannot read file \"" + path.string() + "\"");
 }
 
 }  // namespace ebook

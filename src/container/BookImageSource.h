@@ -2,19 +2,20 @@
 // The bytes behind a BookImage: a string in memory, or an open book file.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "container/BookImage.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace ebook {
 
 struct BookImage::Source {
-  std::string bytes;  // a memory image
-  int fd = -1;        // a file image
+  std::string bytes;                   // a memory image
+  std::unique_ptr<ReadOnlyFile> file;  // a file image
 
   Source() = default;
-  ~Source();
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 

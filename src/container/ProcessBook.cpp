@@ -1,5 +1,7 @@
 #include "container/ProcessBook.h"
 
+#include "platform/RunningProgram.h"
+
 namespace ebook {
 
 namespace fs = std::filesystem;
@@ -9,14 +11,8 @@ BookImage& TheBookImage() {
   return image;
 }
 
-fs::path ExecutablePath() {
-  std::error_code ec;
-  fs::path p = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : p;
-}
-
 void LoadBookImageFrom(const fs::path& path) { TheBookImage().OpenFile(path); }
 
-void LoadBookImage() { LoadBookImageFrom("/proc/self/exe"); }
+void LoadBookImage() { LoadBookImageFrom(RunningProgramImage()); }
 
 }  // namespace ebook

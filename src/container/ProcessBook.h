@@ -10,8 +10,6 @@ namespace ebook {
 
 // The process-wide book image (empty until loaded).
 BookImage& TheBookImage();
-// Path of the running executable (/proc/self/exe resolved).
-std::filesystem::path ExecutablePath();
 // Opens the running executable as the book image (indexed, not read into
 // memory). Throws std::system_error naming the file when it cannot be read.
 void LoadBookImage();

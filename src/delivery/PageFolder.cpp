@@ -1,9 +1,5 @@
 #include "delivery/PageFolder.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <random>
 #include <system_error>
 
@@ -11,17 +7,13 @@
 #include "common/FileIo.h"
 #include "container/EntryNames.h"
 #include "delivery/PageName.h"
+#include "platform/Folders.h"
 
 namespace ebook {
 
 namespace fs = std::filesystem;
 
-std::string TempPath() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string path = (dir && *dir) ? dir : "/tmp";
-  if (path.back() != '/') path += '/';
-  return path;
-}
+std::string TempPath() { return TemporaryFolder(); }
 
 bool IsInternalEntry(std::string_view name) {
   const auto dot = name.rfind('.');
@@ -63,8 +55,9 @@ void MakeEntryFolders(std::string_view name, const fs::path& folder) {
   for (const auto& level : levels) {
     if (level.empty() || level == ".") continue;  // names the same folder
     running /= level;
-    ::mkdir(running.c_str(),
-            0777);  // umask applies; an existing level is fine; other failures surface on write
+    // An existing level is fine; other failures surface on the write.
+    std::error_code ec;
+    fs::create_directory(running, ec);
   }
 }
 
@@ -85,10 +78,9 @@ std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& 
     image.GetEntry(name, content);
     if (content.empty()) continue;
     WriteWholeFile(folder / onDisk, content);
-    if (onDisk != name) {
+    if (onDisk != name && FileNamesAreBytes()) {
       MakeEntryFolders(name, folder);
-      std::error_code ec;
-      fs::create_symlink(folder / onDisk, folder / name, ec);
+      CreateAlias(folder / onDisk, folder / name);
     }
   }
   return skipped;
@@ -104,10 +96,10 @@ void ExtractPages(const BookImage& image, std::string& folder) {
     const int r2 = draw2(random);
     path = temp + "TMP" + std::to_string(r1) + "-" + std::to_string(r2);
     // Created exclusively and private: a folder someone else made is never reused.
-    if (::mkdir(path.c_str(), 0700) == 0) break;
-    if (errno != EEXIST || attempt >= 100)
-      throw std::system_error(errno, std::generic_category(),
-                              "Cannot create the page folder \"" + path + "\"");
+    std::error_code ec;
+    if (CreatePrivateFolder(path, ec)) break;
+    if (ec != std::errc::file_exists || attempt >= 100)
+      throw std::system_error(ec, "Cannot create the page folder \"" + path + "\"");
   }
   folder = path + "/";
   ExtractEntries(image, path);

@@ -12,7 +12,7 @@
 
 namespace ebook {
 
-// $TMPDIR, else /tmp, with a trailing "/".
+// The user's temporary folder, with a trailing separator.
 std::string TempPath();
 
 // True for names of internal entries: the extension (from the last ".", none
@@ -26,7 +26,8 @@ bool IsSafeEntryPath(std::string_view name);
 // Writes every page entry of `image` below `folder` (which exists): internal
 // entries and unsafe names are skipped, folder levels are made, entries that
 // are missing or empty make no file. A name that is not UTF-8 (windows-1252)
-// is written in its UTF-8 spelling, with a link by its own spelling. Damaged data raises
+// is written in its UTF-8 spelling, with a link by its own spelling where file
+// names are bytes. Damaged data raises
 // InflateError and a file that cannot be written raises std::system_error; either ends the
 // extraction at that entry. Returns the names skipped as unsafe.
 std::vector<std::string> ExtractEntries(const BookImage& image,

@@ -1,42 +1,18 @@
 #include "navigation/FileBookmarkStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "common/FileIo.h"
+#include "platform/Folders.h"
+#include "platform/Locks.h"
 
 namespace ebook {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Holds an exclusive lock on `<file>.lock` while it lives.
-class FileLock {
- public:
-  explicit FileLock(const fs::path& file) {
-    const std::string lockPath = file.string() + ".lock";
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -196,28 +172,20 @@ void FindInGroup(const std::vector<IniLine>& lines, std::string_view group, std:
   }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Removes what an interrupted save left: temporary files "<file>.XXXXXX".
-// Called under the lock, when no other save can be under way.
+// Removes what an interrupted save left: temporary files ".<file>.<10
+// letters>.part", and "<file>.XXXXXX" of earlier versions. Called under the
+// lock, when no other save can be under way.
 void RemoveStaleTemporaries(const fs::path& file) {
   const std::string stem = file.filename().string() + ".";
+  const auto isTemporary = [&](std::string_view name) {
+    if (name.size() == stem.size() + 6 && name.starts_with(stem)) return true;
+    return name.size() == 1 + stem.size() + 10 + 5 && name.front() == '.' &&
+           name.substr(1).starts_with(stem) && name.ends_with(".part");
+  };
   std::error_code ec;
   for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() == stem.size() + 6 && name.starts_with(stem) &&
-        it->symlink_status(ec).type() == fs::file_type::regular) {
+    if (isTemporary(name) && it->symlink_status(ec).type() == fs::file_type::regular) {
       std::error_code ignored;
       fs::remove(it->path(), ignored);
     }
@@ -270,20 +238,7 @@ std::string WriteIniValue(std::string_view text, std::string_view group, std::st
 FileBookmarkStore::FileBookmarkStore(fs::path file) : file_(std::move(file)) {}
 
 fs::path FileBookmarkStore::DefaultFile() {
-  fs::path base;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg == '/') {
-    base = xdg;
-  } else {
-    // Never a shared folder such as /tmp, where someone else could plant the file.
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      const passwd* user = getpwuid(getuid());
-      home = user && user->pw_dir && *user->pw_dir ? user->pw_dir : "/nonexistent";
-    }
-    base = fs::path(home) / ".config";
-  }
-  return base / "ORVELA eBook" / "bookmarks.ini";
+  return UserConfigFolder() / "ORVELA eBook" / "bookmarks.ini";
 }
 
 std::string FileBookmarkStore::Read(std::string_view title, std::string_view number) const {
@@ -297,19 +252,15 @@ bool FileBookmarkStore::Write(std::string_view title, std::string_view number,
                               std::string_view address) {
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
-  FileLock lock(file_);
-  if (!lock.ok()) return false;
+  ExclusiveFileLock lock(file_.string() + ".lock");
+  if (!lock.held()) return false;
   RemoveStaleTemporaries(file_);
 
   const std::string text =
       WriteIniValue(ReadText(file_), BookmarkGroupPath(title, number), kBookmarkValueName, address);
-  std::string temp = file_.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ::fchmod(fd, 0600);
-  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file_.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  try {
+    WriteFileAtomically(file_, text, fs::perms::owner_read | fs::perms::owner_write);
+  } catch (const std::system_error&) {
     return false;
   }
   return true;

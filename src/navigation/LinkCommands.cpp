@@ -10,16 +10,16 @@
 // author's text, then ASCII letters upper-cased. An unknown or short word
 // runs nothing; a command link never goes ahead either way.
 //
-// For "OPEN#", "$DRV$" stands for the mount point holding the viewer and
-// "$WIN$" for the root; a local path then gets "/" separators and is fitted
-// to the file system's letter case, since the argument arrives upper-cased.
+// For "OPEN#", "$DRV$" stands for the volume holding the viewer (its drive on
+// Windows, its mount point elsewhere) and "$WIN$" for the Windows folder (""
+// elsewhere). Where file names have letter case, a local path then gets "/"
+// separators and is fitted to the file system's letter case, since the
+// argument arrives upper-cased.
 //
 // Pages outside the book (web pages a book links to) may not run commands:
 // they could otherwise open programs or close the viewer.
 
 #include "navigation/LinkCommands.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <system_error>
@@ -29,6 +29,7 @@
 #include "common/PercentDecode.h"
 #include "container/BookImage.h"
 #include "delivery/PageName.h"
+#include "platform/Folders.h"
 
 namespace ebook {
 
@@ -94,28 +95,10 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
   return current.string();
 }
 
-std::string MountPointOf(const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path at = fs::absolute(file, ec).lexically_normal();
-  struct stat st {};
-  if (ec || ::stat(at.c_str(), &st) != 0) return {};
-  const dev_t device = st.st_dev;
-  while (at.has_relative_path()) {
-    const fs::path up = at.parent_path();
-    struct stat upSt {};
-    if (up == at || ::stat(up.c_str(), &upSt) != 0 || upSt.st_dev != device) break;
-    at = up;
-  }
-  std::string mount = at.string();
-  while (!mount.empty() && mount.back() == '/') mount.pop_back();
-  return mount;
-}
-
 std::string PrepareOpenTarget(std::string_view argument, const LinkCommandSettings& settings) {
-  std::string target = ReplaceAll(std::string(argument), "$DRV$", settings.viewerMount);
-  target = ReplaceAll(std::move(target), "$WIN$", "");
-  if (target.empty() || HasScheme(target)) return target;
+  std::string target = ReplaceAll(std::string(argument), "$DRV$", settings.viewerVolume);
+  target = ReplaceAll(std::move(target), "$WIN$", settings.systemFolder);
+  if (target.empty() || HasScheme(target) || !settings.caseSensitiveNames) return target;
   std::replace(target.begin(), target.end(), '\\', '/');
   return settings.resolvePath ? settings.resolvePath(target) : ResolvePathIgnoringCase(target);
 }

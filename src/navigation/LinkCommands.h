@@ -47,25 +47,27 @@ bool HasScheme(std::string_view target);
 // resolve against the current folder.
 std::string ResolvePathIgnoringCase(const std::string& path);
 
-// The mount point of the file system that holds `file`, without a trailing
-// "/": "" for the root file system.
-std::string MountPointOf(const std::filesystem::path& file);
-
 struct LinkCommandSettings {
   // Characters cut from an address to get its page part: the length of the
   // protocol-mode location prefix.
   std::size_t pagePrefixLength = 0;
   // The location prefix in use. Command links run only on pages under it.
   std::string locationPrefix;
-  // What "$DRV$" stands for: the mount point holding the viewer.
-  std::string viewerMount;
+  // What "$DRV$" stands for: the volume holding the viewer (VolumeOf).
+  std::string viewerVolume;
+  // What "$WIN$" stands for (SystemFolder).
+  std::string systemFolder;
+  // False where the file system finds names in any letter case and with
+  // either separator (Windows): a local path is then handed over as written.
+  bool caseSensitiveNames = true;
   // Maps an existing-or-not local path to the one to open; defaults to
   // ResolvePathIgnoringCase.
   std::function<std::string(const std::string&)> resolvePath;
 };
 
 // The target "OPEN#" hands to the host: "$DRV$" and "$WIN$" substituted; for
-// a local path, "\" made "/" and the letter case fitted to the file system.
+// a local path where names have letter case, "\" made "/" and the letter case
+// fitted to the file system.
 // Addresses with a scheme pass unchanged.
 std::string PrepareOpenTarget(std::string_view argument, const LinkCommandSettings& settings);
 

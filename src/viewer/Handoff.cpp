@@ -1,11 +1,5 @@
 #include "viewer/Handoff.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "common/AsciiText.h"
@@ -28,41 +22,26 @@ void DeleteWithRetry(const fs::path& file, const HandoffEnvironment& env) {
     if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return;
     if (fs::remove(file, ec)) return;
     // A read-only file: add the owner's write permission, keep the rest.
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
-      ::chmod(file.c_str(), (st.st_mode & 07777) | S_IWUSR);
+    std::error_code statusError;
+    const fs::file_status status = fs::symlink_status(file, statusError);
+    if (!statusError && status.type() == fs::file_type::regular &&
+        (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+      fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, statusError);
     if (std::chrono::steady_clock::now() >= deadline)
       throw HandoffError("Cannot delete \"" + file.string() + "\": " + ec.message());
     if (env.waitProcessingMessages) env.waitProcessingMessages(10);
   }
 }
 
-RunningLock::RunningLock(const fs::path& executable) {
-  fd_ = ::open(executable.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
-RunningLock::~RunningLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 void WaitUntilEnded(const fs::path& file, const HandoffEnvironment& env) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
+  RunningLockProbe probe(file);
   const auto deadline = std::chrono::steady_clock::now() + env.retryLimit;
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) break;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::close(fd);
-      throw HandoffError("Cannot delete \"" + file.string() +
-                         "\": " + std::generic_category().message(EWOULDBLOCK));
-    }
+  while (probe.StillHeld()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw HandoffError("Cannot delete \"" + file.string() + "\": " +
+                         std::make_error_code(std::errc::resource_unavailable_try_again).message());
     if (env.waitProcessingMessages) env.waitProcessingMessages(10);
   }
-  ::close(fd);
 }
 
 bool RunHandoff(const HandoffEnvironment& env) {

@@ -6,10 +6,11 @@
 // "deltemp" and ends; the target, started with "deltemp", deletes the copy
 // from its own folder.
 //
-// A running program's file can be deleted at once here, so "can be deleted"
-// says nothing about whether the target still runs: every running viewer
-// holds a shared lock on its own executable (RunningLock), and the copy waits
-// until it can lock the target exclusively.
+// Where a running program's file can be deleted at once (Linux), "can be
+// deleted" says nothing about whether the target still runs: every running
+// viewer holds a shared lock on its own executable (RunningLock), and the copy
+// waits until it can lock the target exclusively. Where it cannot (Windows),
+// the deletion's retry loop is the wait.
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/Locks.h"
 
 namespace ebook {
 
@@ -45,20 +48,6 @@ struct HandoffEnvironment {
   // Told about a problem that does not stop start-up (a leftover copy that
   // could not be deleted); when not set, the problem is raised instead.
   std::function<void(const std::string& message)> reportProblem;
-};
-
-// A shared lock on a running viewer's own executable, held while it lives.
-// The descriptor is not inherited by programs the viewer starts.
-class RunningLock {
- public:
-  explicit RunningLock(const std::filesystem::path& executable);
-  ~RunningLock();
-  RunningLock(const RunningLock&) = delete;
-  RunningLock& operator=(const RunningLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
 };
 
 // Returns once no running viewer holds the lock on `file` (or the file is

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LinkCommandSettings settings;
   settings.pagePrefixLength = control % 32;
   settings.locationPrefix = "ebook://book/";
-  settings.viewerMount = control & 0x20 ? "/media/E" : "";
+  settings.viewerVolume = control & 0x20 ? "/media/E" : "";
   settings.resolvePath = [](const std::string& path) { return path; };
   CountingHost host;
   LinkCommands links(host, settings);

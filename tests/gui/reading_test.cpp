@@ -17,6 +17,8 @@
 #include "container/ProcessBook.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/TocStream.h"
+#include "platform/Folders.h"
+#include "platform/RunningProgram.h"
 #include "viewer/ui/SystemOpen.h"
 
 namespace ebook::gui {
@@ -315,7 +317,7 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
   Viewer v(ContentsBook({}, "A\tINDEX.HTM\n", {{"INDEX.HTM", Page("Index")}}));
   v.pane().Navigate(Book("INDEX.HTM"));
   ASSERT_TRUE(v.WaitAddress(Book("INDEX.HTM")));
-  const std::string drive = MountPointOf(ExecutablePath());
+  const std::string drive = VolumeOf(RunningProgramPath());
   const LinkCase cases[] = {
       {"#DO#SHOW#Hello%20world%5cx%5C",
        [](MainWindow&) { return !RecordedBoxes().messages.empty(); }},

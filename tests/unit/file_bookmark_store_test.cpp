@@ -122,7 +122,8 @@ TEST_F(FileBookmarkStoreTest, DamagedFileAndLeftoversOfAKilledSave) {
   const std::string damaged =
       "[Software/ORVELA\\ eBook/Other1]\nbookmark=ebook://pages/\xE9\xFF.HTM\n\xC3\n";
   WriteWholeFile(file, damaged);
-  for (const char* name : {"bookmarks.ini.a1B2c3", "bookmarks.ini.XXXXXX"})
+  for (const char* name :
+       {"bookmarks.ini.a1B2c3", "bookmarks.ini.XXXXXX", ".bookmarks.ini.a1b2c3d4e5.part"})
     WriteWholeFile(dir_ / name, "half a save");
   WriteWholeFile(dir_ / "bookmarks.ini.keep.me", "not ours");
 
@@ -133,6 +134,7 @@ TEST_F(FileBookmarkStoreTest, DamagedFileAndLeftoversOfAKilledSave) {
   EXPECT_EQ(ReadWholeFile(file).rfind(damaged, 0), 0u);
   EXPECT_FALSE(fs::exists(dir_ / "bookmarks.ini.a1B2c3"));
   EXPECT_FALSE(fs::exists(dir_ / "bookmarks.ini.XXXXXX"));
+  EXPECT_FALSE(fs::exists(dir_ / ".bookmarks.ini.a1b2c3d4e5.part"));
   EXPECT_TRUE(fs::exists(dir_ / "bookmarks.ini.keep.me"));
 }
 

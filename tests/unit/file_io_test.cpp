@@ -10,6 +10,7 @@
 
 #include "common/FileIo.h"
 #include "container/ProcessBook.h"
+#include "platform/RunningProgram.h"
 
 namespace ebook {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(FileIoTest, ProcessBookLoadsTheGivenFile) {
   EXPECT_EQ(TheBookImage().AllBytes(), "PROGRAM#1!#");
   EXPECT_THROW(LoadBookImageFrom(dir_ / "none"), std::system_error);
   TheBookImage().Clear();
-  EXPECT_FALSE(ExecutablePath().empty());
+  EXPECT_FALSE(RunningProgramPath().empty());
 }
 
 TEST_F(FileIoTest, ReadRegularFileRefusesWhatIsNotOneAndCapsTheSize) {

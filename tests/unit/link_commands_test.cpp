@@ -38,7 +38,7 @@ LinkCommandSettings Settings(std::string mount = "/media/E") {
   LinkCommandSettings s;
   s.pagePrefixLength = std::string(kPrefix).size();
   s.locationPrefix = kPrefix;
-  s.viewerMount = std::move(mount);
+  s.viewerVolume = std::move(mount);
   s.resolvePath = [](const std::string& path) { return path; };
   return s;
 }
@@ -237,12 +237,6 @@ TEST(LinkCommands, UpperCasedPathsFindTheRealFiles) {
   LinkCommands links(host, s);
   links.BeforeNavigate(InBook("#DO#OPEN#$DRV$%5Cdocs%5Creadme.txt"), kPage);
   EXPECT_EQ(host.calls, std::vector<std::string>{"open:" + base + "/Docs/ReadMe.txt"});
-}
-
-TEST(LinkCommands, MountPoints) {
-  EXPECT_EQ(MountPointOf("/"), "");
-  EXPECT_EQ(MountPointOf("/proc/self/status"), "/proc");
-  EXPECT_EQ(MountPointOf("/no/such/file"), "");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "delivery/ui/WebKitPane.h"
 #include "navigation/TocStream.h"
 #include "navigation/ui/ContentsPanel.h"
+#include "platform/Folders.h"
+#include "platform/RunningProgram.h"
 #include "search/ui/SearchHighlight.h"
 #include "viewer/StartAddress.h"
 #include "viewer/ui/ReadingReports.h"
@@ -80,8 +82,12 @@ MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::st
       argument1_(std::move(argument1)),
       delivery_(image),
       contents_(contentsBridge_),
-      links_(linkBridge_,
-             LinkCommandSettings{kBookPrefix.size(), "", MountPointOf(ExecutablePath()), {}}),
+      links_(linkBridge_, LinkCommandSettings{kBookPrefix.size(),
+                                              "",
+                                              VolumeOf(RunningProgramPath()),
+                                              SystemFolder(),
+                                              FileNamesAreCaseSensitive(),
+                                              {}}),
       autoAdvance_(this) {
   // The settings are read before the frame exists, so that the frame gets the
   // style they ask for; SetUpFromSettings reads them (and reports a failure) in its

@@ -12,7 +12,8 @@
 
 #include "common/ui/UserMessages.h"
 #include "container/ProcessBook.h"
-#include "navigation/FileBookmarkStore.h"
+#include "platform/RunningProgram.h"
+#include "platform/UserBookmarks.h"
 #include "viewer/Handoff.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/MainWindow.h"
@@ -75,11 +76,11 @@ void ViewerApp::StartUp() {
 
   // Held until the program ends: a hand-off copy replacing this book waits
   // for it.
-  runningLock_ = std::make_unique<RunningLock>(ExecutablePath());
+  runningLock_ = std::make_unique<RunningLock>(RunningProgramPath());
 
   // 1. The hand-off step.
   HandoffEnvironment handoff;
-  handoff.executable = ExecutablePath();
+  handoff.executable = RunningProgramPath();
   handoff.reportProblem = [](const std::string& message) { ReportError(message); };
   handoff.argument1 = g_argument1;
   handoff.waitProcessingMessages = WaitProcessingMessages;
@@ -103,7 +104,7 @@ void ViewerApp::StartUp() {
   SetAppDisplayName("eBook");
 
   // 5. The main window, then the About box.
-  bookmarks_ = std::make_unique<FileBookmarkStore>(FileBookmarkStore::DefaultFile());
+  bookmarks_ = OpenUserBookmarkStore();
   auto* main = new MainWindow(image, *bookmarks_, g_argument1);
   SetTopWindow(main);
   SetMessageBoxParent(main);

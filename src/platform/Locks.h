@@ -1,0 +1,58 @@
+#pragma once
+// Locks between processes: one save of the per-user bookmarks at a time, and
+// the running viewer's claim on its own executable.
+
+#include <cstdint>
+#include <filesystem>
+
+namespace ebook {
+
+// Holds an exclusive lock on the file `path` (created when missing, never
+// through a link) while it lives; waits for another holder to let go.
+class ExclusiveFileLock {
+ public:
+  explicit ExclusiveFileLock(const std::filesystem::path& path);
+  ~ExclusiveFileLock();
+  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  std::intptr_t handle_;
+  bool held_ = false;
+};
+
+// A running viewer's claim on its own executable, held while it lives and
+// not inherited by programs it starts. Where a running executable's file
+// cannot be deleted anyway (Windows), the system itself holds the claim.
+class RunningLock {
+ public:
+  explicit RunningLock(const std::filesystem::path& executable);
+  ~RunningLock();
+  RunningLock(const RunningLock&) = delete;
+  RunningLock& operator=(const RunningLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  std::intptr_t handle_;
+  bool held_ = false;
+};
+
+// Asks whether a running viewer still holds its claim on `executable`.
+class RunningLockProbe {
+ public:
+  // Opens the file to ask (never through a link); a file that is gone or
+  // cannot be opened counts as ended.
+  explicit RunningLockProbe(const std::filesystem::path& executable);
+  ~RunningLockProbe();
+  RunningLockProbe(const RunningLockProbe&) = delete;
+  RunningLockProbe& operator=(const RunningLockProbe&) = delete;
+  // True while some running viewer holds the claim. Where the system holds it
+  // (Windows), always false: deleting the file is the test there.
+  bool StillHeld();
+
+ private:
+  std::intptr_t handle_;
+};
+
+}  // namespace ebook

@@ -1,0 +1,62 @@
+// flock locks: they belong to the open file, so a crash lets go of them.
+#include "platform/Locks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace ebook {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+ExclusiveFileLock::ExclusiveFileLock(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  handle_ = fd;
+  if (fd < 0) return;
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  held_ = result == 0;
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  if (Descriptor(handle_) >= 0) ::close(Descriptor(handle_));
+}
+
+RunningLock::RunningLock(const fs::path& executable) {
+  const int fd = ::open(executable.c_str(), O_RDONLY | O_CLOEXEC);
+  handle_ = fd;
+  held_ = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+}
+
+RunningLock::~RunningLock() {
+  if (Descriptor(handle_) >= 0) ::close(Descriptor(handle_));
+}
+
+RunningLockProbe::RunningLockProbe(const fs::path& executable)
+    : handle_(::open(executable.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)) {}
+
+RunningLockProbe::~RunningLockProbe() {
+  if (Descriptor(handle_) >= 0) ::close(Descriptor(handle_));
+}
+
+bool RunningLockProbe::StillHeld() {
+  const int fd = Descriptor(handle_);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    ::flock(fd, LOCK_UN);
+    return false;
+  }
+  return errno == EWOULDBLOCK;
+}
+
+}  // namespace ebook
