@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -303,11 +304,11 @@ void CheckLinks(const SourceFolder& f, Findings& out,
 // source folder, which would grow every book made after it.
 void CheckPrograms(const SourceFolder& f, Findings& out) {
   for (const SourceFile& page : f.pages) {
-    std::FILE* file = std::fopen(page.path.c_str(), "rb");
+    std::ifstream file(page.path, std::ios::binary);
     if (!file) continue;
     char head[4] = {};
-    const std::size_t n = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    file.read(head, sizeof head);
+    const std::size_t n = static_cast<std::size_t>(file.gcount());
     if (n == 4 && std::string_view(head, 4) ==
                       "\x7f"
                       "ELF")

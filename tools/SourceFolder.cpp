@@ -6,6 +6,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
 #include "container/EntryNames.h"
 #include "container/Inflate.h"
@@ -78,7 +79,7 @@ void ScanBookFolder(SourceFolder& f, Findings& findings) {
   const fs::path dir = f.root / f.bookFolder;
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Of(it->path().filename());
     const std::string lower = AsciiLower(name);
     const std::string rel = f.bookFolder + "/" + name;
     if (name.front() == '.') continue;
@@ -86,9 +87,9 @@ void ScanBookFolder(SourceFolder& f, Findings& findings) {
       std::error_code inner;
       for (auto x = fs::directory_iterator(it->path(), inner);
            !inner && x != fs::directory_iterator(); x.increment(inner))
-        if (x->is_regular_file() && x->path().filename().string().front() != '.')
-          f.extras.push_back({x->path(), rel + "/" + x->path().filename().string(),
-                              AsciiUpper(x->path().filename().string())});
+        if (x->is_regular_file() && Utf8Of(x->path().filename()).front() != '.')
+          f.extras.push_back({x->path(), rel + "/" + Utf8Of(x->path().filename()),
+                              AsciiUpper(Utf8Of(x->path().filename()))});
       continue;
     }
     if (!BookFileEntries().count(lower)) {
@@ -125,8 +126,8 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
   auto it = fs::recursive_directory_iterator(root, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const fs::path& path = it->path();
-    const std::string name = path.filename().string();
-    const std::string rel = path.lexically_relative(root).generic_string();
+    const std::string name = Utf8Of(path.filename());
+    const std::string rel = GenericUtf8Of(path.lexically_relative(root));
     const fs::file_status status = it->symlink_status();
     if (name.front() == '.') {  // .git, .nojekyll, pack's temporary files
       if (fs::is_directory(status)) it.disable_recursion_pending();
@@ -159,7 +160,7 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
       }
       if (!IsInside(target, realRoot) && !options.copyOutsideLinks) {
         findings.Error(rel, 0,
-                       "a link to " + target.string() +
+                       "a link to " + Utf8Of(target) +
                            ", outside the source folder; copy the file in, or "
                            "pack with --copy-links to copy it");
         continue;
@@ -193,7 +194,7 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
     f.entries.insert(file.entry);
     f.pages.push_back(std::move(file));
   }
-  if (ec) findings.Error(root.string(), 0, "cannot read the folder: " + ec.message());
+  if (ec) findings.Error(Utf8Of(root), 0, "cannot read the folder: " + ec.message());
   if (!f.bookFolder.empty()) ScanBookFolder(f, findings);
   std::sort(f.pages.begin(), f.pages.end(),
             [](const SourceFile& a, const SourceFile& b) { return a.entry < b.entry; });

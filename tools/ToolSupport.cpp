@@ -1,6 +1,7 @@
 #include "ToolSupport.h"
 
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
 #include "container/Inflate.h"
 #include "navigation/ContentsOutline.h"
@@ -10,7 +11,7 @@ namespace ebook::tool {
 
 bool OpenBook(const std::string& path, BookImage& image) {
   try {
-    image.OpenFile(path);
+    image.OpenFile(PathFromUtf8(path));
     return true;
   } catch (const std::exception& e) {
     Fail(std::string("cannot open book: ") + e.what());

@@ -5,6 +5,7 @@
 
 #include "SourceFolder.h"
 #include "ToolSupport.h"
+#include "common/Utf8Path.h"
 
 namespace ebook::tool {
 
@@ -24,9 +25,9 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
 
 int CmdCheck(const Args& args) {
   if (args.size() != 1) return Usage("check SRC");
-  const fs::path src = args[0];
+  const fs::path src = PathFromUtf8(args[0]);
   if (!fs::is_directory(src)) {
-    Fail("cannot open source folder " + src.string());
+    Fail("cannot open source folder " + Utf8Of(src));
     return kNoInput;
   }
   SourceFolder folder;

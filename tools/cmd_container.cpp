@@ -7,6 +7,7 @@
 
 #include "ToolSupport.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
@@ -43,7 +44,7 @@ int CmdExtract(const Args& args) {
   BookImage image;
   if (!OpenBook(args[0], image)) return kNoInput;
   std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::absolute(args[1], ec);
+  const std::filesystem::path dir = std::filesystem::absolute(PathFromUtf8(args[1]), ec);
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
     Fail("cannot create folder " + args[1] + ": " + ec.message());

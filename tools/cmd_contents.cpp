@@ -13,6 +13,7 @@
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "delivery/CaseAliases.h"
 #include "navigation/TocStream.h"
 #include "settings/BookSettings.h"
@@ -108,7 +109,7 @@ std::string MakeOutline(const SourceFolder& folder, const std::string& home,
     queue.pop_front();
     const std::string html = ReadRegularFile(file.path, MaxSourceFileBytes());
     const std::string title = TitleOf(html);
-    Place(reached, file, title.empty() ? file.path.filename().string() : title);
+    Place(reached, file, title.empty() ? Utf8Of(file.path.filename()) : title);
     ++reachedCount;
     const auto slash = file.relative.rfind('/');
     const std::string from = slash == std::string::npos ? "" : file.relative.substr(0, slash);
@@ -119,7 +120,7 @@ std::string MakeOutline(const SourceFolder& folder, const std::string& home,
   for (const auto& [entry, file] : pages) {
     if (seen.count(entry)) continue;
     const std::string title = TitleOf(ReadRegularFile(file->path, MaxSourceFileBytes()));
-    Place(unreached, *file, title.empty() ? file->path.filename().string() : title);
+    Place(unreached, *file, title.empty() ? Utf8Of(file->path.filename()) : title);
     ++unreachedCount;
   }
   std::string out;
@@ -148,9 +149,9 @@ int CmdContents(const Args& args) {
   if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--stdout"))
     return Usage(kSynopsis);
   const bool toStdout = args.size() == 2;
-  const fs::path src = args[0];
+  const fs::path src = PathFromUtf8(args[0]);
   if (!fs::is_directory(src)) {
-    Fail("cannot open source folder " + src.string());
+    Fail("cannot open source folder " + Utf8Of(src));
     return kNoInput;
   }
   try {
@@ -165,7 +166,7 @@ int CmdContents(const Args& args) {
     const BookSettings settings = ReadBookSettings(ReadSettingsText(folder, ignored));
     const std::string home = HomePage(folder, settings);
     if (home.empty()) {
-      Fail(src.string() + " holds no HTML page");
+      Fail(Utf8Of(src) + " holds no HTML page");
       return kNotFound;
     }
     std::size_t reached = 0, unreached = 0;
@@ -176,7 +177,8 @@ int CmdContents(const Args& args) {
     }
     WriteFileBelow(src, bookFolder + "/contents.txt", outline);
     std::fprintf(stderr, "wrote %s: %zu pages from %s on, %zu that no link reaches\n",
-                 (src / bookFolder / "contents.txt").c_str(), reached, home.c_str(), unreached);
+                 Utf8Of(src / PathFromUtf8(bookFolder) / "contents.txt").c_str(), reached,
+                 home.c_str(), unreached);
     if (!settings.useTOC)
       std::fprintf(stderr, "set UseTOC=1 in [PFiles] of settings.ini to show the contents\n");
     return kOk;

@@ -10,6 +10,7 @@
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
 #include "container/EntryNames.h"
 #include "container/Inflate.h"
@@ -82,7 +83,7 @@ int CmdPack(const Args& args) {
   ScanOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--viewer" && i + 1 < args.size())
-      viewer = args[++i];
+      viewer = PathFromUtf8(args[++i]);
     else if (args[i] == "--force")
       force = true;
     else if (args[i] == "--copy-links")
@@ -93,13 +94,13 @@ int CmdPack(const Args& args) {
       positional.push_back(args[i]);
   }
   if (positional.size() != 2) return Usage(kSynopsis);
-  const fs::path src = positional[0], out = positional[1];
+  const fs::path src = PathFromUtf8(positional[0]), out = PathFromUtf8(positional[1]);
   options.leaveOut = out;
 
   BookImage viewerImage;
-  if (!OpenBook(viewer.string(), viewerImage)) return kNoInput;
+  if (!OpenBook(Utf8Of(viewer), viewerImage)) return kNoInput;
   if (!fs::is_directory(src)) {
-    Fail("cannot open source folder " + src.string());
+    Fail("cannot open source folder " + Utf8Of(src));
     return kNoInput;
   }
 
@@ -116,7 +117,7 @@ int CmdPack(const Args& args) {
     image = BuildBookImage(viewerImage.ProgramBytes(), std::move(entries),
                            [&](std::size_t done, std::size_t total) { progress(done, total); });
   } catch (const PackError& e) {
-    return FailWith(src.string() + ": " + e.what(), e);
+    return FailWith(Utf8Of(src) + ": " + e.what(), e);
   } catch (const std::exception& e) {
     return FailWith(e.what(), e);
   }
@@ -132,12 +133,12 @@ int CmdUnpack(const Args& args) {
   if (args.size() != 2) return Usage("unpack BOOK DIR");
   BookImage image;
   if (!OpenBook(args[0], image)) return kNoInput;
-  const fs::path dir = args[1];
+  const fs::path dir = PathFromUtf8(args[1]);
   const std::string book = std::string(kBookFolder) + "/";
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir)) {
-    Fail("cannot create folder " + dir.string() + ": " + ec.message());
+    Fail("cannot create folder " + Utf8Of(dir) + ": " + ec.message());
     return kUsage;
   }
   std::map<std::string, std::string> fileOf;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/Occurrences.h"
+#include "common/Utf8Path.h"
 #include "container/BookImage.h"
 #include "container/BookImageSource.h"
 
@@ -71,7 +72,7 @@ void BookImage::OpenFile(const fs::path& path) {
   source->file = std::make_unique<ReadOnlyFile>(path);
   if (!source->file->regular())
     throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "Cannot read file \"" + path.string() + "\": not a regular file");
+                            "Cannot read file \"" + Utf8Of(path) + "\": not a regular file");
   const std::uint64_t size = source->file->size();
   const ReadOnlyFile& file = *source->file;
   source_ = std::move(source);
@@ -84,7 +85,7 @@ void BookImage::OpenFile(const fs::path& path) {
   }
   Clear();
   throw std::system_error(EIO, std::generic_category(),
-                          "cannot read file \"" + path.string() + "\"");
+                          "cannot read file \"" + Utf8Of(path) + "\"");
 }
 
 }  // namespace ebook

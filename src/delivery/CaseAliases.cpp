@@ -8,6 +8,7 @@
 #include "common/AsciiText.h"
 #include "common/Occurrences.h"
 #include "common/PercentDecode.h"
+#include "common/Utf8Path.h"
 #include "container/BookImage.h"
 
 namespace ebook {
@@ -124,7 +125,7 @@ bool HasScheme(std::string_view ref) {
 }
 
 bool IsAliasedFile(const fs::path& path) {
-  const std::string ext = AsciiLower(path.extension().string());
+  const std::string ext = AsciiLower(Utf8Of(path.extension()));
   return ext == ".htm" || ext == ".html" || ext == ".css";
 }
 
@@ -184,7 +185,7 @@ const std::map<std::string, std::string>& CaseAliaser::Listing(const fs::path& d
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code linkError;
     if (it->is_symlink(linkError)) continue;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Of(it->path().filename());
     const std::string key = AsciiUpper(name);
     auto [slot, added] = listing.emplace(key, name);
     if (!added && slot->second != name) slot->second.clear();
@@ -229,7 +230,7 @@ std::size_t CaseAliaser::AliasLowerCase() {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code typeError;
       if (it->is_symlink(typeError)) continue;
-      const std::string name = it->path().filename().string();
+      const std::string name = Utf8Of(it->path().filename());
       if (it->is_directory(typeError)) folders.push_back(it->path());
       byLower[AsciiLower(name)].push_back(name);
     }
@@ -246,19 +247,19 @@ std::size_t CaseAliaser::AliasLowerCase() {
 void CaseAliaser::AliasReferencesIn(const fs::path& file, bool withStyleSheets) {
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const bool html = AsciiLower(file.extension().string()) != ".css";
-  const std::string from = file.parent_path().lexically_relative(folder_).generic_string();
+  const bool html = AsciiLower(Utf8Of(file.extension())) != ".css";
+  const std::string from = GenericUtf8Of(file.parent_path().lexically_relative(folder_));
   for (const auto& ref : FindReferences(text, html)) {
     const std::string target = ResolveReference(ref, from == "." ? "" : from);
     if (target.empty() || !Ensure(target)) continue;
-    if (withStyleSheets && AsciiLower(fs::path(target).extension().string()) == ".css")
+    if (withStyleSheets && AsciiLower(Utf8Of(PathFromUtf8(target).extension())) == ".css")
       AliasReferencesIn(folder_ / target, false);
   }
 }
 
 std::size_t CaseAliaser::AliasReferencesOf(std::string_view relative) {
   const std::size_t before = linksMade_;
-  const fs::path file = folder_ / fs::path(std::string(relative));
+  const fs::path file = folder_ / PathFromUtf8(relative);
   if (IsAliasedFile(file)) AliasReferencesIn(file, true);
   return linksMade_ - before;
 }

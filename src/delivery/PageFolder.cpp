@@ -5,6 +5,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/EntryNames.h"
 #include "delivery/PageName.h"
 #include "platform/Folders.h"
@@ -54,7 +55,7 @@ void MakeEntryFolders(std::string_view name, const fs::path& folder) {
   fs::path running = folder;
   for (const auto& level : levels) {
     if (level.empty() || level == ".") continue;  // names the same folder
-    running /= level;
+    running /= PathFromUtf8(level);
     // An existing level is fine; other failures surface on the write.
     std::error_code ec;
     fs::create_directory(running, ec);
@@ -77,7 +78,7 @@ std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& 
     std::string content;
     image.GetEntry(name, content);
     if (content.empty()) continue;
-    WriteWholeFile(folder / onDisk, content);
+    WriteWholeFile(folder / PathFromUtf8(onDisk), content);
     if (onDisk != name && FileNamesAreBytes()) {
       MakeEntryFolders(name, folder);
       CreateAlias(folder / onDisk, folder / name);
@@ -97,12 +98,12 @@ void ExtractPages(const BookImage& image, std::string& folder) {
     path = temp + "TMP" + std::to_string(r1) + "-" + std::to_string(r2);
     // Created exclusively and private: a folder someone else made is never reused.
     std::error_code ec;
-    if (CreatePrivateFolder(path, ec)) break;
+    if (CreatePrivateFolder(PathFromUtf8(path), ec)) break;
     if (ec != std::errc::file_exists || attempt >= 100)
       throw std::system_error(ec, "Cannot create the page folder \"" + path + "\"");
   }
   folder = path + "/";
-  ExtractEntries(image, path);
+  ExtractEntries(image, PathFromUtf8(path));
 }
 
 bool FileOperation(std::string_view operation, const fs::path& sourcePath,
@@ -111,7 +112,7 @@ bool FileOperation(std::string_view operation, const fs::path& sourcePath,
     std::error_code ec;
     // "link/" would name the link's target; the folder is the path without
     // its trailing separators.
-    std::string folder = sourcePath.string();
+    std::string folder = Utf8Of(sourcePath);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const fs::path source = folder;
     if (!fs::is_directory(fs::symlink_status(source, ec))) return false;

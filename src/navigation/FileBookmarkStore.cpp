@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "platform/Folders.h"
 #include "platform/Locks.h"
 
@@ -176,7 +177,7 @@ void FindInGroup(const std::vector<IniLine>& lines, std::string_view group, std:
 // letters>.part", and "<file>.XXXXXX" of earlier versions. Called under the
 // lock, when no other save can be under way.
 void RemoveStaleTemporaries(const fs::path& file) {
-  const std::string stem = file.filename().string() + ".";
+  const std::string stem = Utf8Of(file.filename()) + ".";
   const auto isTemporary = [&](std::string_view name) {
     if (name.size() == stem.size() + 6 && name.starts_with(stem)) return true;
     return name.size() == 1 + stem.size() + 10 + 5 && name.front() == '.' &&
@@ -184,7 +185,7 @@ void RemoveStaleTemporaries(const fs::path& file) {
   };
   std::error_code ec;
   for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Of(it->path().filename());
     if (isTemporary(name) && it->symlink_status(ec).type() == fs::file_type::regular) {
       std::error_code ignored;
       fs::remove(it->path(), ignored);
@@ -252,7 +253,9 @@ bool FileBookmarkStore::Write(std::string_view title, std::string_view number,
                               std::string_view address) {
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
-  ExclusiveFileLock lock(file_.string() + ".lock");
+  fs::path lockFile = file_;
+  lockFile += ".lock";
+  ExclusiveFileLock lock(lockFile);
   if (!lock.held()) return false;
   RemoveStaleTemporaries(file_);
 

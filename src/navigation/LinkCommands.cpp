@@ -27,6 +27,7 @@
 #include "common/AsciiText.h"
 #include "common/Occurrences.h"
 #include "common/PercentDecode.h"
+#include "common/Utf8Path.h"
 #include "container/BookImage.h"
 #include "delivery/PageName.h"
 #include "platform/Folders.h"
@@ -71,8 +72,8 @@ bool HasScheme(std::string_view target) {
 std::string ResolvePathIgnoringCase(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (path.empty() || fs::exists(path, ec)) return path;
-  const fs::path wanted(path);
+  const fs::path wanted = PathFromUtf8(path);
+  if (path.empty() || fs::exists(wanted, ec)) return path;
   fs::path current = wanted.root_path();
   for (const fs::path& part : wanted.relative_path()) {
     if (part.empty()) continue;
@@ -81,18 +82,18 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
       current = exact;
       continue;
     }
-    const std::string key = AsciiUpper(part.string());
+    const std::string key = AsciiUpper(Utf8Of(part));
     std::string match;
     const fs::path folder = current.empty() ? fs::path(".") : current;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string name = it->path().filename().string();
+      std::string name = Utf8Of(it->path().filename());
       // Of several spellings, the same one every time.
       if (AsciiUpper(name) == key && (match.empty() || name < match)) match = std::move(name);
     }
     if (match.empty()) return path;
-    current /= match;
+    current /= PathFromUtf8(match);
   }
-  return current.string();
+  return Utf8Of(current);
 }
 
 std::string PrepareOpenTarget(std::string_view argument, const LinkCommandSettings& settings) {

@@ -4,6 +4,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/BookImage.h"
 
 namespace ebook {
@@ -11,7 +12,7 @@ namespace ebook {
 namespace fs = std::filesystem;
 
 bool IsHandoffCopy(const fs::path& executable) {
-  return AsciiUpper(executable.filename().string()) == AsciiUpper(kHandoffCopyName);
+  return AsciiUpper(Utf8Of(executable.filename())) == AsciiUpper(kHandoffCopyName);
 }
 
 void DeleteWithRetry(const fs::path& file, const HandoffEnvironment& env) {
@@ -28,7 +29,7 @@ void DeleteWithRetry(const fs::path& file, const HandoffEnvironment& env) {
         (status.permissions() & fs::perms::owner_write) == fs::perms::none)
       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, statusError);
     if (std::chrono::steady_clock::now() >= deadline)
-      throw HandoffError("Cannot delete \"" + file.string() + "\": " + ec.message());
+      throw HandoffError("Cannot delete \"" + Utf8Of(file) + "\": " + ec.message());
     if (env.waitProcessingMessages) env.waitProcessingMessages(10);
   }
 }
@@ -38,7 +39,7 @@ void WaitUntilEnded(const fs::path& file, const HandoffEnvironment& env) {
   const auto deadline = std::chrono::steady_clock::now() + env.retryLimit;
   while (probe.StillHeld()) {
     if (std::chrono::steady_clock::now() >= deadline)
-      throw HandoffError("Cannot delete \"" + file.string() + "\": " +
+      throw HandoffError("Cannot delete \"" + Utf8Of(file) + "\": " +
                          std::make_error_code(std::errc::resource_unavailable_try_again).message());
     if (env.waitProcessingMessages) env.waitProcessingMessages(10);
   }
@@ -52,7 +53,7 @@ bool RunHandoff(const HandoffEnvironment& env) {
     // The producer may spell the copy's name in any letter case.
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(".", ec))
-      if (AsciiUpper(entry.path().filename().string()) == AsciiUpper(kHandoffCopyName))
+      if (AsciiUpper(Utf8Of(entry.path().filename())) == AsciiUpper(kHandoffCopyName))
         copies.push_back(entry.path().filename());
     for (const auto& copy : copies) {
       try {
@@ -69,7 +70,7 @@ bool RunHandoff(const HandoffEnvironment& env) {
   if (env.argument1.empty())
     throw HandoffError("No viewer to replace was named on the command line.");
   const std::string image = ReadWholeFile(env.executable);
-  const fs::path target = env.argument1;
+  const fs::path target = PathFromUtf8(env.argument1);
   WaitUntilEnded(target, env);
   DeleteWithRetry(target, env);
   if (!image.empty()) WriteWholeFile(target, image);
