@@ -1,6 +1,8 @@
 #pragma once
 // Reading and writing whole files. Errors are std::system_error whose text
-// names the file and, through the error code, says why.
+// names the file and, through the error code, says why. Each system has its
+// own implementation (src/platform/<system>/FileIo.cpp): what is safe to do
+// with names, links and permissions differs.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,7 +43,7 @@ class AtomicFileWriter {
 
  private:
   std::filesystem::path target_, temp_;
-  int fd_ = -1;
+  std::intptr_t handle_ = -1;  // a descriptor or a HANDLE
 };
 
 // One whole write through AtomicFileWriter.

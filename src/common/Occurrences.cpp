@@ -7,11 +7,16 @@ namespace ebook {
 std::uint64_t FindOccurrence(std::string_view haystack, std::string_view needle,
                              std::uint64_t from) {
   if (from > haystack.size()) return kNotFound;
+#if defined(__GLIBC__)
   // glibc's memmem is a two-way search: linear whatever the input.
   const void* hit =
       memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
   return hit ? static_cast<std::uint64_t>(static_cast<const char*>(hit) - haystack.data())
              : kNotFound;
+#else
+  const auto at = haystack.find(needle, static_cast<std::size_t>(from));
+  return at == std::string_view::npos ? kNotFound : at;
+#endif
 }
 
 std::vector<std::uint64_t> FindAllOccurrences(std::string_view haystack, std::string_view needle,

@@ -28,8 +28,10 @@ bool IsSafeEntryPath(std::string_view name) {
   if (name.empty() || name.front() == '/') return false;
   std::vector<std::string> levels;
   SplitText(name, "/", levels, true);
+  // Each level must be one file name on this system: on Windows a "\" or
+  // ":" inside a level would lead out of the folder.
   for (const auto& level : levels)
-    if (level == "..") return false;
+    if (!level.empty() && level != "." && !IsPlainFileName(level)) return false;
   return true;
 }
 

@@ -20,7 +20,8 @@ std::string TempPath();
 bool IsInternalEntry(std::string_view name);
 
 // True when `name`, taken as a relative path, stays inside the folder it is
-// written to: not absolute, no ".." level, not empty.
+// written to: not absolute, no ".." level, not empty, and every level a plain
+// file name on this system (IsPlainFileName).
 bool IsSafeEntryPath(std::string_view name);
 
 // Writes every page entry of `image` below `folder` (which exists): internal

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace ebook {
@@ -32,6 +33,12 @@ bool FileNamesAreCaseSensitive();
 // windows-1252 and the same name in UTF-8 are two files; false where names
 // are Unicode (Windows) and a book's 8-bit name has exactly one wide form.
 bool FileNamesAreBytes();
+
+// True when the system stores `name` as one file name, exactly as written:
+// not empty, not "." or "..", no "/" (and on Windows none of \ : * ? " < > |,
+// no control character, no trailing dot or blank and no device name such as
+// "CON" or "LPT1.TXT", which would name something else than the file).
+bool IsPlainFileName(std::string_view name);
 
 // What an "OPEN#" link's "$DRV$" stands for: the volume holding `path` (the
 // drive "C:" on Windows, the mount point elsewhere), without a trailing

@@ -157,41 +157,42 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, fs::perms mode) : tar
           "Cannot replace file \"" + target.string() + "\": not a regular file");
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  for (int attempt = 0; fd_ < 0; ++attempt) {
+  for (int attempt = 0; handle_ < 0; ++attempt) {
     std::string name(1, '.');
     name += target.filename().string();
     name += '.';
     name += RandomSuffix();
     name += ".part";
     temp_ = folder / name;
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
+    handle_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle_ < 0 && (errno != EEXIST || attempt >= 100)) {
       const int error = errno;
       temp_.clear();
       ThrowFileError(error, "Cannot create a temporary file beside", target);
     }
   }
-  if (::fchmod(fd_, wanted) != 0) {
+  if (::fchmod(static_cast<int>(handle_), wanted) != 0) {
     const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
+    ::close(static_cast<int>(handle_));
+    handle_ = -1;
     ::unlink(temp_.c_str());
     ThrowFileError(error, "Cannot set the permissions of", temp_);
   }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0 || !WriteAll(fd_, bytes)) ThrowFileError(errno, "Cannot write", target_);
+  if (handle_ < 0 || !WriteAll(static_cast<int>(handle_), bytes))
+    ThrowFileError(errno, "Cannot write", target_);
 }
 
 void AtomicFileWriter::Commit() {
-  const int fd = fd_;
-  fd_ = -1;
+  const int fd = static_cast<int>(handle_);
+  handle_ = -1;
   if (::fsync(fd) != 0 && errno != EINVAL) {
     const int error = errno;
     ::close(fd);

@@ -49,6 +49,11 @@ bool FileNamesAreCaseSensitive() { return true; }
 
 bool FileNamesAreBytes() { return true; }
 
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 std::string VolumeOf(const fs::path& path) {
   std::error_code ec;
   fs::path at = fs::absolute(path, ec).lexically_normal();

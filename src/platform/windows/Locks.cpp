@@ -1,0 +1,46 @@
+// LockFileEx locks belong to the open handle, so a crash lets go of them.
+#include "platform/Locks.h"
+
+#include "platform/windows/WindowsText.h"
+
+namespace ebook {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+ExclusiveFileLock::ExclusiveFileLock(const fs::path& path) {
+  // A link planted at the lock's name is opened as itself, not followed.
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  if (file == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED whole{};
+  held_ = ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) != 0;
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  if (Handle(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(Handle(handle_));
+}
+
+// Windows keeps a running executable's file from being deleted or replaced:
+// that is the claim, and nothing needs to be held here.
+RunningLock::RunningLock(const fs::path&)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)), held_(true) {}
+
+RunningLock::~RunningLock() = default;
+
+RunningLockProbe::RunningLockProbe(const fs::path&)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {}
+
+RunningLockProbe::~RunningLockProbe() = default;
+
+// Deleting the file is the test on Windows: it fails while the program runs.
+bool RunningLockProbe::StillHeld() { return false; }
+
+}  // namespace ebook
