@@ -13,3 +13,5 @@ set(ZLIB_USE_STATIC_LIBS ON)
 # GCC 12's -Wrestrict reports overlaps that cannot happen in std::string's
 # operator+ when it inlines for a 32-bit target (GCC bug 105329).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+# ctest runs the test programs under Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

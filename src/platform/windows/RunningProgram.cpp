@@ -1,9 +1,11 @@
 #include "platform/RunningProgram.h"
 
 // windows.h before the headers that build on it.
+// clang-format off
+#include <windows.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 
 #include <cstdio>
 
