@@ -22,6 +22,10 @@ std::filesystem::path RunningProgramImage();
 // wide command line is read instead, so non-ASCII paths arrive intact.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// Makes standard output carry bytes as they are written: on Windows it would
+// otherwise turn every "\n" into "\r\n", which breaks an entry's bytes.
+void UseBinaryStandardOutput();
+
 // True when standard error is a terminal (progress is shown only there).
 bool StandardErrorIsTerminal();
 

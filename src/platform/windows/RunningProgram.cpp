@@ -7,6 +7,8 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <fcntl.h>
+
 #include <cstdio>
 
 #include "platform/windows/WindowsText.h"
@@ -41,6 +43,8 @@ std::vector<std::string> ProgramArguments(int, char**) {
   ::LocalFree(wide);
   return arguments;
 }
+
+void UseBinaryStandardOutput() { ::_setmode(::_fileno(stdout), _O_BINARY); }
 
 bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
