@@ -2,6 +2,9 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+# The Windows programs: 32-bit (tested under Wine) and 64-bit.
+BUILD_WIN32 ?= build-win32
+BUILD_WIN64 ?= build-win64
 # The viewer that books carry: its own tree, and the copy beside the tool.
 BUILD_BOOK ?= build-book
 BOOK_VIEWER = $(abspath $(BUILD))/ebook-viewer-book
@@ -10,7 +13,7 @@ JOBS       ?= $(shell nproc)
 # Warnings are errors in the builds `make test` makes.
 WERROR     ?= OFF
 
-.PHONY: all deps build run test test-unit test-asan test-fuzz test-clean-machine format-check bench sample clean
+.PHONY: all deps build run test test-unit test-asan test-fuzz test-windows windows test-clean-machine format-check bench sample clean
 
 all: build
 
@@ -31,9 +34,18 @@ run: sample
 	@scripts/run-sample.sh $(BUILD)/sample-book
 
 test: WERROR = ON
-test: build test-asan test-fuzz
+test: build test-asan test-fuzz test-windows
 	@scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j 1
 	@$(MAKE) --no-print-directory format-check
+
+# ebook-tool.exe and the core's unit tests for Windows (i686 and x86_64).
+windows: deps
+	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
+	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN64) x86_64 $(WERROR)
+
+# The 32-bit build's tests under Wine (after `build`: they compare books with the Linux tool).
+test-windows: windows
+	@scripts/windows-test.sh $(BUILD_WIN32)
 
 test-asan: deps
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEBOOK_GUI=OFF -DEBOOK_BENCH=OFF \
@@ -63,4 +75,4 @@ test-clean-machine: sample
 	@scripts/clean-machine-test.sh $(BUILD)/sample-book
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BOOK)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BOOK) $(BUILD_WIN32) $(BUILD_WIN64)
