@@ -13,7 +13,7 @@ JOBS       ?= $(shell nproc)
 # Warnings are errors in the builds `make test` makes.
 WERROR     ?= OFF
 
-.PHONY: all deps build run test test-unit test-asan test-fuzz test-windows windows test-clean-machine format-check bench sample clean
+.PHONY: all deps build run test test-unit test-asan test-fuzz test-windows windows windows-32 test-clean-machine format-check bench sample clean
 
 all: build
 
@@ -38,13 +38,15 @@ test: build test-asan test-fuzz test-windows
 	@scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j 1
 	@$(MAKE) --no-print-directory format-check
 
-# ebook-tool.exe and the core's unit tests for Windows (i686 and x86_64).
-windows: deps
-	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
+# ebook-tool.exe and the core's unit tests for Windows: 32-bit, then 64-bit.
+windows: windows-32
 	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN64) x86_64 $(WERROR)
 
+windows-32: deps
+	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
+
 # The 32-bit build's tests under Wine (after `build`: they compare books with the Linux tool).
-test-windows: windows
+test-windows: windows-32
 	@scripts/windows-test.sh $(BUILD_WIN32)
 
 test-asan: deps
