@@ -190,6 +190,26 @@ TEST(LinkCommands, OpenTargets) {
   }
 }
 
+// Where the file system finds names in any letter case (Windows), "$DRV$" is
+// the viewer's drive, "$WIN$" the Windows folder, and the path goes to the
+// system as written: no separator change, no case fitting.
+TEST(LinkCommands, OpenTargetsWhereNamesHaveNoLetterCase) {
+  LinkCommandSettings s = Settings("E:");
+  s.systemFolder = "C:\\WINDOWS";
+  s.caseSensitiveNames = false;
+  s.resolvePath = [](const std::string& path) -> std::string {
+    ADD_FAILURE() << "resolved " << path;
+    return path;
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {"$DRV$\\DOCS\\READ ME.TXT", "E:\\DOCS\\READ ME.TXT"},
+      {"$WIN$\\NOTEPAD.EXE $DRV$\\A.TXT", "C:\\WINDOWS\\NOTEPAD.EXE E:\\A.TXT"},
+      {"DOCS\\A.TXT", "DOCS\\A.TXT"},
+      {"HTTP://EXAMPLE.COM/A", "HTTP://EXAMPLE.COM/A"},
+  };
+  for (const auto& [argument, target] : cases) EXPECT_EQ(PrepareOpenTarget(argument, s), target);
+}
+
 class TempFolder {
  public:
   TempFolder() {
