@@ -3,6 +3,7 @@
 #include "common/FileIo.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -90,19 +91,33 @@ HANDLE CreateNew(const fs::path& path) {
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// Opens `path` for reading; the error reads as on every other system.
+std::unique_ptr<ReadOnlyFile> OpenToRead(const fs::path& path) {
+  try {
+    return std::make_unique<ReadOnlyFile>(path);
+  } catch (const std::system_error& e) {
+    ThrowFileError(e.code(), "Cannot open", path);
+  }
+}
+
+[[noreturn]] void RefuseIrregular(const fs::path& path) {
+  throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                          "Cannot read file \"" + Utf8Of(path) + "\": not a regular file");
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const fs::path& path) {
-  const ReadOnlyFile file(path);
-  return ReadAll(file, path, UINT64_MAX);
+  const auto file = OpenToRead(path);
+  // A folder opens too (it has no size to read): it is no file's content.
+  if (!file->regular()) RefuseIrregular(path);
+  return ReadAll(*file, path, UINT64_MAX);
 }
 
 std::string ReadRegularFile(const fs::path& path, std::uint64_t maxBytes) {
-  const ReadOnlyFile file(path);
-  if (!file.regular())
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "Cannot read file \"" + Utf8Of(path) + "\": not a regular file");
-  return ReadAll(file, path, maxBytes);
+  const auto file = OpenToRead(path);
+  if (!file->regular()) RefuseIrregular(path);
+  return ReadAll(*file, path, maxBytes);
 }
 
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {
