@@ -231,13 +231,14 @@ TEST(WriteFileBelow, NonAsciiNamesLandUnderTheirUnicodeNames) {
   WriteFileBelow(scratch.path(), "CAF\xC3\xA9/\xE2\x82\xAC \xCE\xB1\xCE\xB2.HTM", "euro");
   const fs::path folder = scratch.path() / fs::path(u8"CAF\u00E9");
   EXPECT_EQ(ReadWholeFile(folder / fs::path(u8"\u20AC \u03B1\u03B2.HTM")), "euro");
-  std::vector<std::u8string> top, inside;
+  // Compared as UTF-8 bytes: each name read back from the system.
+  std::vector<std::string> top, inside;
   for (const auto& entry : fs::directory_iterator(scratch.path()))
-    top.push_back(entry.path().filename().u8string());
+    top.push_back(Utf8Of(entry.path().filename()));
   for (const auto& entry : fs::directory_iterator(folder))
-    inside.push_back(entry.path().filename().u8string());
-  EXPECT_EQ(top, std::vector<std::u8string>{u8"CAF\u00E9"});
-  EXPECT_EQ(inside, std::vector<std::u8string>{u8"\u20AC \u03B1\u03B2.HTM"});
+    inside.push_back(Utf8Of(entry.path().filename()));
+  EXPECT_EQ(top, std::vector<std::string>{"CAF\xC3\xA9"});
+  EXPECT_EQ(inside, std::vector<std::string>{"\xE2\x82\xAC \xCE\xB1\xCE\xB2.HTM"});
 }
 
 }  // namespace
