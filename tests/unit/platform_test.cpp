@@ -93,8 +93,9 @@ TEST(UserBookmarks, RegistryKeysAreTheSystemsOwn_OnWindows) {
 #ifdef _WIN32
   const std::string id = std::to_string(test::ProcessNumber());
   const std::wstring wideId(id.begin(), id.end());
-  const RegistryKeys cleanup({L"UnitBook" + wideId, L"UnitShelf" + wideId,
-                              L"UnitCaf\u00E9" + wideId, L"UnitMissing" + wideId});
+  // The first level of each key below: title and number run together.
+  const RegistryKeys cleanup({L"UnitBook" + wideId + L"7", L"UnitShelf" + wideId,
+                              L"UnitCaf\u00E9" + wideId + L"1", L"UnitMissing" + wideId});
   const auto store = OpenUserBookmarkStore();
 
   const struct {
