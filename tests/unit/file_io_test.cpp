@@ -167,6 +167,20 @@ TEST_F(FileIoTest, AtomicWritersNeverShareATemporaryFileNorLeaveOne) {
   EXPECT_EQ(files, 0u) << "no temporary file is left";
 }
 
+// A read-only target is replaced like any other (the folder decides who may
+// replace files in it), and the new file can be replaced again.
+TEST_F(FileIoTest, AtomicWriteReplacesAReadOnlyTarget) {
+  const fs::path target = dir_ / "book";
+  WriteWholeFile(target, "old");
+  fs::permissions(target, fs::perms(0444));
+  EXPECT_NO_THROW(WriteFileAtomically(target, "new"));
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_NO_THROW(WriteFileAtomically(target, "newer"));
+  EXPECT_EQ(ReadWholeFile(target), "newer");
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename(), "book") << "no temporary file is left";
+}
+
 TEST_F(FileIoTest, AtomicWriterTakesABareFileName) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
