@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "TestBook.h"
+#include "TestPlatform.h"
+#include "common/Utf8Path.h"
 #include "container/BookImage.h"
 #include "container/Inflate.h"
 
@@ -213,7 +216,8 @@ namespace {
 
 // Positions past 2 GiB must not wrap anywhere (index, walk, lookup). Skipped
 // under AddressSanitizer, whose shadow memory makes it slow for little gain.
-TEST(BookImage, EntriesBeyondTwoGiB) {
+TEST(BookImage, EntriesBeyondTwoGiB_On64Bit) {
+  SKIP_UNLESS_64_BIT("a 2 GiB image does not fit in a 32-bit program's memory");
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "too large under AddressSanitizer";
 #endif
@@ -240,7 +244,7 @@ class BookFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = fs::temp_directory_path() /
-            ("book-image-test-" + std::to_string(::getpid()) + "-" +
+            ("book-image-test-" + std::to_string(test::ProcessNumber()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { fs::remove(path_); }
@@ -249,6 +253,18 @@ class BookFileTest : public ::testing::Test {
     BookImage image;
     image.OpenFile(path_);
     return image;
+  }
+  // A book file whose one entry has `span` stored bytes of nothing: a sparse
+  // file, the hole takes no disk space.
+  std::uint64_t WriteHollowBook(std::uint64_t span) {
+    {
+      std::ofstream out(path_, std::ios::binary);
+      out << test::ProgramBytes() << "#1!#BIG.HTM\xB6";
+    }
+    const std::uint64_t start = fs::file_size(path_);
+    fs::resize_file(path_, start + span);
+    std::ofstream(path_, std::ios::binary | std::ios::app) << "!2!#BIG.HTM";
+    return start;
   }
   fs::path path_;
 };
@@ -302,6 +318,67 @@ TEST_F(BookFileTest, FileCutShortWhileOpenGivesDamagedEntries) {
   }
   fs::resize_file(path_, 0);
   EXPECT_THROW(Read(file, "A.HTM"), InflateError);
+}
+
+// Stored data longer than any entry may inflate to is refused before a byte
+// of it is read. A 32-bit program may not find room to index so large a file
+// at all: then opening it fails, naming the file, and that is the refusal.
+TEST_F(BookFileTest, SpanLargerThanAnyEntryIsRefusedUnread) {
+  const std::uint64_t span = kMaxEntrySize + (kMaxEntrySize >> 10) + 4096;
+  const std::uint64_t start = WriteHollowBook(span);
+  BookImage image;
+  try {
+    image.OpenFile(path_);
+  } catch (const std::system_error& e) {
+    ASSERT_TRUE(test::kThirtyTwoBit) << e.what();
+    EXPECT_EQ(e.code(), std::errc::file_too_large) << e.what();
+    EXPECT_NE(std::string(e.what()).find(Utf8Of(path_)), std::string::npos) << e.what();
+    return;
+  }
+  ASSERT_EQ(image.LocateStored("BIG.HTM"), (BookImage::StoredSpan{start, span}));
+  std::string text = "untouched";
+  try {
+    image.GetEntry("BIG.HTM", text);
+    ADD_FAILURE() << "no error";
+  } catch (const InflateError& e) {
+    EXPECT_STREQ(e.what(), "insufficient memory");
+  }
+  EXPECT_EQ(text, "untouched");
+}
+
+// A span longer than a 32-bit program's strings can hold is refused by name,
+// never cut short or wrapped round, also where an entry might be that long.
+TEST_F(BookFileTest, SpanLongerThanAStringCanHoldIsRefusedByName_On32Bit) {
+  SKIP_UNLESS_32_BIT("a 64-bit program's strings hold any span a file has");
+  const std::uint64_t span = std::string().max_size() / 2 + 4096;
+  ASSERT_LE(span, kMaxEntrySize + (kMaxEntrySize >> 10))
+      << "GetEntry would refuse it by its size alone";
+  const std::uint64_t start = WriteHollowBook(span);
+  BookImage image;
+  try {
+    image.OpenFile(path_);
+  } catch (const std::system_error& e) {
+    // Indexing maps the whole file: a process without that much room left
+    // in its address space cannot open the book at all.
+    GTEST_SKIP() << e.what();
+  }
+  ASSERT_EQ(image.LocateStored("BIG.HTM"), (BookImage::StoredSpan{start, span}));
+  for (const auto& read : std::vector<std::function<void()>>{
+           [&] { image.ReadBytes(start, span); },
+           [&] { image.FindStored("BIG.HTM"); },
+           [&] {
+             std::string text;
+             image.GetEntry("BIG.HTM", text);
+           },
+       }) {
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const std::length_error& e) {
+      EXPECT_NE(std::string(e.what()).find("too large to read"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(image.ReadBytes(start + span - 4, 10), std::string(4, '\0') + "!2!#BI");
 }
 
 TEST_F(BookFileTest, UnreadableFilesThrowNamingThem) {

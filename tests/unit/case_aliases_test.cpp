@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TestPlatform.h"
 #include "delivery/CaseAliases.h"
 
 namespace ebook {
@@ -57,23 +57,28 @@ TEST(CaseAliasesTest, ResolvesOnlyLocalAddressesInsideTheFolder) {
     EXPECT_EQ(ResolveReference(c.ref, c.from), c.expected) << c.ref << " from " << c.from;
 }
 
+// Aliases are symbolic links for spellings that differ only in letter case:
+// they mean something only where such spellings name different files.
 class CaseAliasFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("case_alias_" + std::to_string(::getpid()));
+    SKIP_UNLESS_POSIX("case aliases are links, for names that differ only in letter case");
+    root_ = fs::temp_directory_path() / ("case_alias_" + std::to_string(test::ProcessNumber()));
     fs::remove_all(root_);
     folder_ = root_ / "TMP1-2";
     fs::create_directories(folder_ / "IMAGES");
     fs::create_directories(folder_ / "SUB");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
   void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
   fs::path root_, folder_;
 };
 
-TEST_F(CaseAliasFolder, LinksReferencedSpellingsToTheStoredFiles) {
+TEST_F(CaseAliasFolder, LinksReferencedSpellingsToTheStoredFiles_OnPosix) {
   Write(folder_ / "INDEX.HTM",
         "<a href='Chapter.htm'>c</a><img src=\"images/Logo.gif\"><a href='../outside.htm'>");
   Write(folder_ / "CHAPTER.HTM", "chapter");
@@ -101,7 +106,7 @@ TEST_F(CaseAliasFolder, LinksReferencedSpellingsToTheStoredFiles) {
   EXPECT_TRUE(fs::exists(root_ / "OUTSIDE.HTM"));
 }
 
-TEST_F(CaseAliasFolder, EnsureLeavesUnmatchedAndAmbiguousNamesAlone) {
+TEST_F(CaseAliasFolder, EnsureLeavesUnmatchedAndAmbiguousNamesAlone_OnPosix) {
   Write(folder_ / "PAGE.HTM", "p");
   Write(folder_ / "Twin.htm", "1");
   Write(folder_ / "TWIN.HTM", "2");
@@ -119,7 +124,7 @@ TEST_F(CaseAliasFolder, EnsureLeavesUnmatchedAndAmbiguousNamesAlone) {
 // One lower-case link per extracted file and folder, none where the name is
 // taken or two names share it; a later aliaser still sees only real names, so
 // the links never make a spelling ambiguous.
-TEST_F(CaseAliasFolder, LowerCaseLinkForEveryNameUnlessItWouldCollide) {
+TEST_F(CaseAliasFolder, LowerCaseLinkForEveryNameUnlessItWouldCollide_OnPosix) {
   Write(folder_ / "INDEX.HTM", "index");
   Write(folder_ / "IMAGES/LOGO.GIF", "gif");
   Write(folder_ / "Twin.htm", "1");
@@ -150,7 +155,7 @@ TEST_F(CaseAliasFolder, LowerCaseLinkForEveryNameUnlessItWouldCollide) {
 }
 
 // One page as it opens: its own references and those of its style sheets.
-TEST_F(CaseAliasFolder, OnePageAndItsStyleSheetsAsItOpens) {
+TEST_F(CaseAliasFolder, OnePageAndItsStyleSheetsAsItOpens_OnPosix) {
   Write(folder_ / "INDEX.HTM", "<link href='Sub/Style.css'><img src='Images/Logo.gif'>");
   Write(folder_ / "IMAGES/LOGO.GIF", "gif");
   Write(folder_ / "IMAGES/BACK.GIF", "back");
@@ -165,7 +170,7 @@ TEST_F(CaseAliasFolder, OnePageAndItsStyleSheetsAsItOpens) {
 }
 
 // A stop request ends the reference pass between files.
-TEST_F(CaseAliasFolder, ReferencePassStopsWhenAsked) {
+TEST_F(CaseAliasFolder, ReferencePassStopsWhenAsked_OnPosix) {
   Write(folder_ / "INDEX.HTM", "<a href='Chapter.htm'>c</a>");
   Write(folder_ / "CHAPTER.HTM", "chapter");
   const std::atomic<bool> stop{true};

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TestPlatform.h"
 #include "common/FileIo.h"
 #include "navigation/FileBookmarkStore.h"
 
@@ -86,7 +86,7 @@ TEST(IniValues, SavesKeepEveryOtherLineAsItIs) {
 class FileBookmarkStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ebook-bm-" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() / ("ebook-bm-" + std::to_string(test::ProcessNumber()));
     fs::remove_all(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }

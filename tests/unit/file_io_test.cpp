@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 #include <filesystem>
 #include <functional>
 #include <system_error>
 
+#include "TestPlatform.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/ProcessBook.h"
 #include "platform/RunningProgram.h"
 
@@ -19,15 +24,8 @@ namespace fs = std::filesystem;
 
 class FileIoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ebook-fileio-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  test::ScratchFolder scratch_{"ebook-fileio"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(FileIoTest, WholeFilesRoundTripAndFailuresNameTheFile) {
@@ -54,7 +52,7 @@ TEST_F(FileIoTest, WholeFilesRoundTripAndFailuresNameTheFile) {
     } catch (const std::system_error& e) {
       EXPECT_NE(std::string(e.what()).find(f.text), std::string::npos)
           << f.what << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(dir_.string()), std::string::npos) << f.what;
+      EXPECT_NE(std::string(e.what()).find(Utf8Of(dir_)), std::string::npos) << f.what;
     }
   }
 }
@@ -64,7 +62,9 @@ TEST_F(FileIoTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   WriteWholeFile(target, "old");
   WriteFileAtomically(target, "new bytes", fs::perms(0755));
   EXPECT_EQ(ReadWholeFile(target), "new bytes");
-  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0755));
+  if (!test::kOnWindows) {  // Windows files have access lists, not mode bits
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0755));
+  }
   EXPECT_FALSE(fs::exists(dir_ / "book.part"));
 
   // A target that cannot be replaced (a non-empty folder) keeps it, and the
@@ -87,15 +87,15 @@ TEST_F(FileIoTest, ProcessBookLoadsTheGivenFile) {
 TEST_F(FileIoTest, ReadRegularFileRefusesWhatIsNotOneAndCapsTheSize) {
   WriteWholeFile(dir_ / "ten", "0123456789");
   EXPECT_EQ(ReadRegularFile(dir_ / "ten", 10), "0123456789");
-  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  // A device that would never end (or never begin) a plain read.
+  const fs::path device = test::kOnWindows ? "NUL" : "/dev/zero";
   const struct {
     fs::path path;
     std::uint64_t cap;
     const char* text;
   } refused[] = {
       {dir_ / "ten", 9, "too large"},
-      {dir_ / "fifo", 100, "not a regular file"},  // would block a plain read
-      {"/dev/zero", 100, "not a regular file"},    // would never end
+      {device, 100, "not a regular file"},
       {dir_, 100, "not a regular file"},
       {dir_ / "none", 100, "Cannot open file"},
   };
@@ -109,7 +109,22 @@ TEST_F(FileIoTest, ReadRegularFileRefusesWhatIsNotOneAndCapsTheSize) {
   }
 }
 
-TEST_F(FileIoTest, AtomicWriterNeverWritesThroughWhatStandsAtItsPlace) {
+TEST_F(FileIoTest, ReadRegularFileRefusesAFifoWithoutBlocking_OnPosix) {
+  SKIP_UNLESS_POSIX("FIFOs in the file system");
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  try {
+    ReadRegularFile(dir_ / "fifo", 100);  // a plain read would wait for a writer
+    ADD_FAILURE() << "read a FIFO";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+  }
+#endif
+}
+
+TEST_F(FileIoTest, AtomicWriterNeverWritesThroughWhatStandsAtItsPlace_OnPosix) {
+  SKIP_UNLESS_POSIX("symbolic links, FIFOs and mode bits");
+#ifndef _WIN32
   // A link at the target is replaced by the file; its target keeps its bytes.
   WriteWholeFile(dir_ / "victim", "keep");
   fs::create_symlink(dir_ / "victim", dir_ / "book");
@@ -128,7 +143,10 @@ TEST_F(FileIoTest, AtomicWriterNeverWritesThroughWhatStandsAtItsPlace) {
   fs::permissions(dir_ / "private", fs::perms(0600));
   WriteFileAtomically(dir_ / "private", "new", fs::perms(0755));
   EXPECT_EQ(fs::status(dir_ / "private").permissions() & fs::perms::all, fs::perms(0700));
+#endif
+}
 
+TEST_F(FileIoTest, AtomicWritersNeverShareATemporaryFileNorLeaveOne) {
   // Two writers to one target never share a temporary file; the last commit wins.
   AtomicFileWriter first(dir_ / "shared", fs::perms(0644));
   AtomicFileWriter second(dir_ / "shared", fs::perms(0644));
@@ -149,6 +167,20 @@ TEST_F(FileIoTest, AtomicWriterNeverWritesThroughWhatStandsAtItsPlace) {
   EXPECT_EQ(files, 0u) << "no temporary file is left";
 }
 
+// A read-only target is replaced like any other (the folder decides who may
+// replace files in it), and the new file can be replaced again.
+TEST_F(FileIoTest, AtomicWriteReplacesAReadOnlyTarget) {
+  const fs::path target = dir_ / "book";
+  WriteWholeFile(target, "old");
+  fs::permissions(target, fs::perms(0444));
+  EXPECT_NO_THROW(WriteFileAtomically(target, "new"));
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_NO_THROW(WriteFileAtomically(target, "newer"));
+  EXPECT_EQ(ReadWholeFile(target), "newer");
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename(), "book") << "no temporary file is left";
+}
+
 TEST_F(FileIoTest, AtomicWriterTakesABareFileName) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
@@ -157,33 +189,42 @@ TEST_F(FileIoTest, AtomicWriterTakesABareFileName) {
   EXPECT_EQ(ReadWholeFile(dir_ / "mybook"), "bytes");
 }
 
-TEST_F(FileIoTest, WriteBelowMakesFoldersAndFollowsNoLink) {
+TEST_F(FileIoTest, WriteBelowMakesFoldersAndStaysInside) {
   const fs::path root = dir_ / "root";
   fs::create_directories(root);
   WriteFileBelow(root, "A/B/C.HTM", "c");
-  EXPECT_EQ(ReadWholeFile(root / "A/B/C.HTM"), "c");
+  EXPECT_EQ(ReadWholeFile(root / "A" / "B" / "C.HTM"), "c");
 
   // An existing file is replaced by a new one: a hard link elsewhere keeps its bytes.
-  fs::create_hard_link(root / "A/B/C.HTM", dir_ / "hard");
+  fs::create_hard_link(root / "A" / "B" / "C.HTM", dir_ / "hard");
   WriteFileBelow(root, "./A//B/C.HTM", "new");
-  EXPECT_EQ(ReadWholeFile(root / "A/B/C.HTM"), "new");
+  EXPECT_EQ(ReadWholeFile(root / "A" / "B" / "C.HTM"), "new");
   EXPECT_EQ(ReadWholeFile(dir_ / "hard"), "c");
 
+  fs::create_directories(root / "FOLDER.HTM");
+  for (const char* name : {"A/../../ESCAPE.HTM", "..", "FOLDER.HTM", "A/", ""})
+    EXPECT_THROW(WriteFileBelow(root, name, "x"), std::system_error) << name;
+  EXPECT_FALSE(fs::exists(dir_ / "ESCAPE.HTM"));
+  EXPECT_TRUE(fs::is_empty(root / "FOLDER.HTM"));
+}
+
+TEST_F(FileIoTest, WriteBelowFollowsNoLink_OnPosix) {
+  SKIP_UNLESS_POSIX("symbolic links anyone may make");
+  const fs::path root = dir_ / "root";
+  fs::create_directories(root);
   WriteWholeFile(dir_ / "victim", "keep");
   fs::create_directories(dir_ / "outside");
   fs::create_symlink(dir_ / "victim", root / "LINK.HTM");
   fs::create_symlink(dir_ / "outside", root / "LINKED");
-  fs::create_directories(root / "FOLDER.HTM");
-  const char* refused[] = {"LINK.HTM", "LINKED/X.HTM", "A/../../ESCAPE.HTM", "FOLDER.HTM", "A/"};
-  for (const char* name : refused)
+  for (const char* name : {"LINK.HTM", "LINKED/X.HTM"})
     EXPECT_THROW(WriteFileBelow(root, name, "x"), std::system_error) << name;
   EXPECT_EQ(ReadWholeFile(dir_ / "victim"), "keep");
   EXPECT_TRUE(fs::is_empty(dir_ / "outside"));
-  EXPECT_FALSE(fs::exists(dir_ / "ESCAPE.HTM"));
 }
 
-TEST_F(FileIoTest, FailedWritesRemoveTheirPartAndSayWhy) {
-  // A file size limit stands in for a full disk.
+TEST_F(FileIoTest, FailedWritesRemoveTheirPartAndSayWhy_OnPosix) {
+  SKIP_UNLESS_POSIX("a file size limit (setrlimit) stands in for a full disk");
+#ifndef _WIN32
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
   ::getrlimit(RLIMIT_FSIZE, &old);
@@ -208,6 +249,7 @@ TEST_F(FileIoTest, FailedWritesRemoveTheirPartAndSayWhy) {
   EXPECT_NE(belowError.find("File too large"), std::string::npos) << belowError;
   EXPECT_NE(atomicError.find("File too large"), std::string::npos) << atomicError;
   EXPECT_TRUE(fs::is_empty(dir_)) << "no partial file is left";
+#endif
 }
 
 }  // namespace

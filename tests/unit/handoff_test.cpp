@@ -1,12 +1,12 @@
 #include "viewer/Handoff.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 
+#include "TestPlatform.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 
 namespace ebook {
 namespace {
@@ -15,28 +15,24 @@ namespace fs = std::filesystem;
 
 class HandoffTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ebook-handoff-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    saved_ = fs::current_path();
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { saved_ = fs::current_path(); }
+  // Back out of the folder before it is removed (Windows cannot remove a
+  // folder some process stands in).
+  void TearDown() override { fs::current_path(saved_); }
   HandoffEnvironment Env(const std::string& exe, const std::string& arg) {
     HandoffEnvironment env;
     env.executable = dir_ / exe;
     env.argument1 = arg;
     env.waitProcessingMessages = [this](int) { ++waits_; };
     env.launch = [this](const fs::path& p, const std::vector<std::string>& a) {
-      launched_ = p.string() + " " + a.at(0);
+      launched_ = Utf8Of(p) + " " + a.at(0);
     };
     env.retryLimit = std::chrono::milliseconds(200);
     return env;
   }
-  fs::path dir_, saved_;
+  fs::path saved_;
+  test::ScratchFolder scratch_{"ebook-handoff"};
+  const fs::path dir_ = scratch_.path();
   int waits_ = 0;
   std::string launched_;
 };
@@ -57,12 +53,15 @@ TEST_F(HandoffTest, DeltempRemovesTheCopyOnlyForTheExactWord) {
 TEST_F(HandoffTest, CopyReplacesAndRestartsTheTarget) {
   WriteWholeFile(dir_ / "TEMP0A0.exe", "new viewer bytes");
   WriteWholeFile(dir_ / "book", "old viewer");
-  ::chmod((dir_ / "book").c_str(), 0444);
-  EXPECT_TRUE(RunHandoff(Env("TEMP0A0.exe", (dir_ / "book").string())));
+  fs::permissions(dir_ / "book", fs::perms(0444));  // read-only
+  EXPECT_TRUE(RunHandoff(Env("TEMP0A0.exe", Utf8Of(dir_ / "book"))));
   EXPECT_EQ(ReadWholeFile(dir_ / "book"), "new viewer bytes");
   EXPECT_TRUE(fs::status(dir_ / "book").permissions() != fs::perms::none);
-  EXPECT_TRUE((fs::status(dir_ / "book").permissions() & fs::perms::owner_exec) != fs::perms::none);
-  EXPECT_EQ(launched_, (dir_ / "book").string() + " deltemp");
+  if (!test::kOnWindows) {  // Windows knows a program by its name, not by a permission
+    EXPECT_TRUE((fs::status(dir_ / "book").permissions() & fs::perms::owner_exec) !=
+                fs::perms::none);
+  }
+  EXPECT_EQ(launched_, Utf8Of(dir_ / "book") + " deltemp");
 }
 
 TEST_F(HandoffTest, CopyWithoutTargetAndEndlessRetriesEndWithAnError) {
@@ -77,7 +76,8 @@ TEST_F(HandoffTest, CopyWithoutTargetAndEndlessRetriesEndWithAnError) {
 
 // The copy replaces a book only after it has ended: a running book holds the
 // lock on its executable, and the copy waits for it within the same bound.
-TEST_F(HandoffTest, CopyWaitsForTheRunningBookToEnd) {
+TEST_F(HandoffTest, CopyWaitsForTheRunningBookToEnd_OnPosix) {
+  SKIP_UNLESS_POSIX("the running lock is a file lock; Windows itself keeps a running book");
   WriteWholeFile(dir_ / "temp0a0.exe", "new viewer bytes");
   WriteWholeFile(dir_ / "book", "old viewer");
   std::optional<RunningLock> running(std::in_place, dir_ / "book");
@@ -86,13 +86,13 @@ TEST_F(HandoffTest, CopyWaitsForTheRunningBookToEnd) {
   EXPECT_TRUE(twice.held());
 
   // Never ends: the bound's message, and the book is left alone.
-  HandoffEnvironment env = Env("temp0a0.exe", (dir_ / "book").string());
+  HandoffEnvironment env = Env("temp0a0.exe", Utf8Of(dir_ / "book"));
   try {
     RunHandoff(env);
     ADD_FAILURE() << "no error";
   } catch (const HandoffError& e) {
-    EXPECT_EQ(
-        std::string(e.what()).rfind("Cannot delete \"" + (dir_ / "book").string() + "\": ", 0), 0u)
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot delete \"" + Utf8Of(dir_ / "book") + "\": ", 0),
+              0u)
         << e.what();
   }
   EXPECT_EQ(ReadWholeFile(dir_ / "book"), "old viewer");
@@ -112,18 +112,49 @@ TEST_F(HandoffTest, CopyWaitsForTheRunningBookToEnd) {
   EXPECT_EQ(ReadWholeFile(dir_ / "book"), "old viewer");
 }
 
-TEST_F(HandoffTest, CopyGoesOnOnceEveryReaderHasEnded) {
+TEST_F(HandoffTest, CopyGoesOnOnceEveryReaderHasEnded_OnPosix) {
+  SKIP_UNLESS_POSIX("the running lock is a file lock; Windows itself keeps a running book");
   WriteWholeFile(dir_ / "temp0a0.exe", "new viewer bytes");
   WriteWholeFile(dir_ / "book", "old viewer");
   std::optional<RunningLock> running(std::in_place, dir_ / "book");
-  HandoffEnvironment env = Env("temp0a0.exe", (dir_ / "book").string());
+  HandoffEnvironment env = Env("temp0a0.exe", Utf8Of(dir_ / "book"));
   env.waitProcessingMessages = [&](int) {
     if (++waits_ == 3) running.reset();
   };
   EXPECT_TRUE(RunHandoff(env));
   EXPECT_GE(waits_, 3);
   EXPECT_EQ(ReadWholeFile(dir_ / "book"), "new viewer bytes");
-  EXPECT_EQ(launched_, (dir_ / "book").string() + " deltemp");
+  EXPECT_EQ(launched_, Utf8Of(dir_ / "book") + " deltemp");
+}
+
+// Windows refuses to delete a running program's file; an open handle that
+// does not share deletion stands in for the running book. The copy retries
+// until it is gone, and gives up with the system's reason at the bound.
+TEST_F(HandoffTest, CopyRetriesWhileTheRunningBookCannotBeDeleted_OnWindows) {
+  SKIP_UNLESS_WINDOWS("a file that is open cannot be deleted");
+#ifdef _WIN32
+  WriteWholeFile(dir_ / "temp0a0.exe", "new viewer bytes");
+  WriteWholeFile(dir_ / "book", "old viewer");
+  const auto holdBook = [&] {
+    return ::CreateFileW((dir_ / "book").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE running = holdBook();
+  ASSERT_NE(running, INVALID_HANDLE_VALUE);
+  HandoffEnvironment env = Env("temp0a0.exe", Utf8Of(dir_ / "book"));
+  EXPECT_THROW(RunHandoff(env), HandoffError);
+  EXPECT_EQ(ReadWholeFile(dir_ / "book"), "old viewer");
+  EXPECT_TRUE(launched_.empty());
+
+  waits_ = 0;
+  env.waitProcessingMessages = [&](int) {
+    if (++waits_ == 3) ::CloseHandle(running);
+  };
+  EXPECT_TRUE(RunHandoff(env));
+  EXPECT_GE(waits_, 3);
+  EXPECT_EQ(ReadWholeFile(dir_ / "book"), "new viewer bytes");
+  EXPECT_EQ(launched_, Utf8Of(dir_ / "book") + " deltemp");
+#endif
 }
 
 // A leftover copy that cannot be deleted is reported; the book still opens.

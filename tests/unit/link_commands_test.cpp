@@ -1,14 +1,14 @@
 // Command links and the current page text of ordinary navigations.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "TestPlatform.h"
+#include "common/Utf8Path.h"
 #include "navigation/LinkCommands.h"
 
 namespace ebook {
@@ -190,50 +190,41 @@ TEST(LinkCommands, OpenTargets) {
   }
 }
 
-// Where the file system finds names in any letter case (Windows), "$DRV$" is
-// the viewer's drive, "$WIN$" the Windows folder, and the path goes to the
-// system as written: no separator change, no case fitting.
-TEST(LinkCommands, OpenTargetsWhereNamesHaveNoLetterCase) {
-  LinkCommandSettings s = Settings("E:");
-  s.systemFolder = "C:\\WINDOWS";
+// Where names are found in any letter case and with either separator, a
+// local path goes to the system as written, after the placeholders.
+TEST(LinkCommands, OpenTargetsWhereNamesIgnoreCase) {
+  LinkCommandSettings s = Settings("C:");
+  s.systemFolder = "C:\\Windows";
   s.caseSensitiveNames = false;
-  s.resolvePath = [](const std::string& path) -> std::string {
-    ADD_FAILURE() << "resolved " << path;
-    return path;
+  s.resolvePath = [](const std::string&) -> std::string { return "resolved"; };
+  const struct {
+    const char* argument;
+    const char* target;
+  } cases[] = {
+      {"$DRV$\\Docs\\read me.txt", "C:\\Docs\\read me.txt"},
+      {"$WIN$\\NOTEPAD.EXE $DRV$\\A.TXT", "C:\\Windows\\NOTEPAD.EXE C:\\A.TXT"},
+      {"docs/a.txt", "docs/a.txt"},
+      {"HTTP://EXAMPLE.COM/A\\B", "HTTP://EXAMPLE.COM/A\\B"},
   };
-  const std::pair<const char*, const char*> cases[] = {
-      {"$DRV$\\DOCS\\READ ME.TXT", "E:\\DOCS\\READ ME.TXT"},
-      {"$WIN$\\NOTEPAD.EXE $DRV$\\A.TXT", "C:\\WINDOWS\\NOTEPAD.EXE E:\\A.TXT"},
-      {"DOCS\\A.TXT", "DOCS\\A.TXT"},
-      {"HTTP://EXAMPLE.COM/A", "HTTP://EXAMPLE.COM/A"},
-  };
-  for (const auto& [argument, target] : cases) EXPECT_EQ(PrepareOpenTarget(argument, s), target);
+  for (const auto& c : cases) EXPECT_EQ(PrepareOpenTarget(c.argument, s), c.target) << c.argument;
 }
 
-class TempFolder {
+class TempFolder : public test::ScratchFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "link-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
+  TempFolder() : ScratchFolder("link-test") {}
   void Touch(const fs::path& rel) const {
-    fs::create_directories((path_ / rel).parent_path());
-    std::ofstream(path_ / rel) << "x";
+    fs::create_directories((path() / rel).parent_path());
+    std::ofstream(path() / rel) << "x";
   }
-
- private:
-  fs::path path_;
 };
 
-TEST(LinkCommands, UpperCasedPathsFindTheRealFiles) {
+TEST(LinkCommands, UpperCasedPathsFindTheRealFiles_OnPosix) {
+  SKIP_UNLESS_POSIX("names that differ only in letter case are different files");
   TempFolder dir;
   dir.Touch("Docs/ReadMe.txt");
   dir.Touch("Docs/readme.TXT");  // two spellings: always the same one wins
   dir.Touch("Pics/a.png");
-  const std::string base = dir.path().string();
+  const std::string base = Utf8Of(dir.path());
   struct Case {
     std::string path;
     std::string resolved;

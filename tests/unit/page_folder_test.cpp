@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <cstdlib>
 
 #include "TestBook.h"
+#include "TestPlatform.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
+#include "platform/Folders.h"
 
 namespace ebook {
 namespace {
@@ -15,17 +15,9 @@ namespace fs = std::filesystem;
 
 class PageFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("ebook-pf-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    setenv("TMPDIR", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TMPDIR");
-    fs::remove_all(root_);
-  }
-  fs::path root_;
+  test::ScratchFolder scratch_{"ebook-pf"};
+  const fs::path root_ = scratch_.path();
+  test::TemporaryFolderOverride temporary_{root_};
 };
 
 TEST_F(PageFolderTest, ExtractsPagesIntoAPrivateFolder) {
@@ -39,12 +31,15 @@ TEST_F(PageFolderTest, ExtractsPagesIntoAPrivateFolder) {
   std::string folder;
   ExtractPages(image, folder);
   ASSERT_EQ(folder.back(), '/');
-  EXPECT_EQ(folder.find('\\'), std::string::npos);
-  EXPECT_EQ(folder.rfind(root_.string() + "/TMP", 0), 0u);
-  const fs::path dir = folder;
-  struct stat st {};
-  ASSERT_EQ(::stat(dir.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  if (!test::kOnWindows) {
+    EXPECT_EQ(folder.find('\\'), std::string::npos);
+  }
+  EXPECT_EQ(folder.rfind(Utf8Of(root_ / "TMP"), 0), 0u) << folder;
+  const fs::path dir = PathFromUtf8(folder);
+  ASSERT_TRUE(fs::is_directory(dir));
+  if (!test::kOnWindows) {  // Windows folders inherit the user's own access list
+    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  }
 
   EXPECT_EQ(ReadWholeFile(dir / "INDEX.HTM"), "home");
   EXPECT_EQ(ReadWholeFile(dir / "IMAGES/PIC.GIF"), "gif");
@@ -67,25 +62,79 @@ TEST_F(PageFolderTest, FailedExtractionStillNamesTheFolder) {
   std::string folder;
   EXPECT_THROW(ExtractPages(image, folder), InflateError);
   ASSERT_FALSE(folder.empty());
-  EXPECT_TRUE(fs::exists(fs::path(folder) / "A.HTM"));
-  EXPECT_FALSE(fs::exists(fs::path(folder) / "C.HTM"));
-  EXPECT_TRUE(DeleteFolder(fs::path(folder).parent_path()));
+  EXPECT_TRUE(fs::exists(PathFromUtf8(folder) / "A.HTM"));
+  EXPECT_FALSE(fs::exists(PathFromUtf8(folder) / "C.HTM"));
+  EXPECT_TRUE(DeleteFolder(PathFromUtf8(folder).parent_path()));
 }
 
 TEST(PageFolder, InternalAndSafeNames) {
   const struct {
     const char* name;
     bool internal;
-    bool safe;
+    bool safeOnPosix;
+    bool safeOnWindows;  // where "\\", ":" and device names lead elsewhere
   } cases[] = {
-      {"XSE1.ORVC", true, true},          {"B1.orvc", false, true}, {"A.ORVC\\X", false, true},
-      {"DIR.ORVC/PAGE.HTM", false, true}, {"NOEXT", false, true},   {"../X.HTM", false, false},
-      {"A/../../X.HTM", false, false},    {"/ETC/X", false, false}, {"", false, false},
-      {"A..B/C.HTM", false, true}};
+      {"XSE1.ORVC", true, true, true},
+      {"B1.orvc", false, true, true},
+      {"A.ORVC\\X", false, true, false},
+      {"DIR.ORVC/PAGE.HTM", false, true, true},
+      {"NOEXT", false, true, true},
+      {"../X.HTM", false, false, false},
+      {"A/../../X.HTM", false, false, false},
+      {"/ETC/X", false, false, false},
+      {"", false, false, false},
+      {"A..B/C.HTM", false, true, true},
+      {"ok.htm", false, true, true},
+      {"SUB/./ok.htm", false, true, true},
+      {"a\\..\\..\\x", false, true, false},
+      {"C:evil", false, true, false},
+      {"SUB/C:\\evil.htm", false, true, false},
+      {"CON", false, true, false},
+      {"con.htm", false, true, false},
+      {"lpt1.txt", false, true, false},
+      {"SUB/AUX/x.htm", false, true, false},
+      {"COM9", false, true, false},
+      {"COM10", false, true, true},
+      {"CONSOLE.HTM", false, true, true},
+      {"name.", false, true, false},
+      {"name /x.htm", false, true, false},
+      {"a*b?.htm", false, true, false},
+      {"caf\xC3\xA9.htm", false, true, true},
+  };
   for (const auto& c : cases) {
     EXPECT_EQ(IsInternalEntry(c.name), c.internal) << c.name;
-    EXPECT_EQ(IsSafeEntryPath(c.name), c.safe) << c.name;
+    EXPECT_EQ(IsSafeEntryPath(c.name), test::kOnWindows ? c.safeOnWindows : c.safeOnPosix)
+        << c.name;
   }
+}
+
+TEST(PageFolder, PlainFileNamesOnWindows_OnWindows) {
+  SKIP_UNLESS_WINDOWS("Windows file name rules");
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"ok.htm", true},
+      {"CON", false},
+      {"con", false},
+      {"Con.txt", false},
+      {"CON .txt", false},
+      {"lpt1.txt", false},
+      {"lpt", true},
+      {"CONIN$", false},
+      {"name.", false},
+      {"name ", false},
+      {"C:evil", false},
+      {"a\\b", false},
+      {"a/b", false},
+      {"a|b", false},
+      {"tab\tname", false},
+      {".", false},
+      {"..", false},
+      {"...x", true},
+      {"\xC3\xA9t\xC3\xA9", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
 }
 
 TEST(PageFolder, SplitText) {
@@ -103,20 +152,31 @@ TEST(PageFolder, SplitText) {
 TEST_F(PageFolderTest, FileOperationRules) {
   const fs::path dir = root_ / "src";
   fs::create_directories(dir / "sub");
-  WriteWholeFile(dir / "sub/file.txt", "x");
+  WriteWholeFile(dir / "sub" / "file.txt", "x");
+
+  EXPECT_FALSE(FileOperation("DELETE", dir / "sub" / "file.txt", {})) << "a file is not a folder";
+  EXPECT_TRUE(fs::exists(dir / "sub" / "file.txt"));
+  EXPECT_FALSE(FileOperation("SHRED", dir, {}));
+  EXPECT_FALSE(FileOperation("copy", dir, {})) << "nowhere to copy to";
+  EXPECT_TRUE(FileOperation("copy", dir, root_ / "copy"));
+  EXPECT_TRUE(fs::exists(root_ / "copy" / "sub" / "file.txt"));
+  EXPECT_TRUE(FileOperation("delete", dir, {}));
+  EXPECT_FALSE(fs::exists(dir));
+  EXPECT_FALSE(FileOperation("delete", dir, {})) << "gone already";
+}
+
+TEST_F(PageFolderTest, FileOperationNeverFollowsALink_OnPosix) {
+  SKIP_UNLESS_POSIX("symbolic links to folders anyone may make");
+  const fs::path dir = root_ / "src";
+  fs::create_directories(dir);
   const fs::path outside = root_ / "outside";
   fs::create_directories(outside);
   WriteWholeFile(outside / "keep.txt", "keep");
   fs::create_directory_symlink(outside, dir / "link");
 
-  EXPECT_FALSE(FileOperation("DELETE", dir / "sub/file.txt", {})) << "a file is not a folder";
-  EXPECT_TRUE(fs::exists(dir / "sub/file.txt"));
-  EXPECT_FALSE(FileOperation("SHRED", dir, {}));
   // A trailing separator must not turn the link into its target.
-  EXPECT_FALSE(FileOperation("DELETE", dir.string() + "/link/", {}));
+  EXPECT_FALSE(FileOperation("DELETE", Utf8Of(dir) + "/link/", {}));
   EXPECT_TRUE(fs::exists(outside / "keep.txt"));
-  EXPECT_TRUE(FileOperation("copy", dir, root_ / "copy"));
-  EXPECT_TRUE(fs::exists(root_ / "copy/sub/file.txt"));
   EXPECT_TRUE(FileOperation("delete", dir, {}));
   EXPECT_FALSE(fs::exists(dir));
   EXPECT_TRUE(fs::exists(outside / "keep.txt")) << "deletion followed a link out of the folder";

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "TestBook.h"
+#include "TestPlatform.h"
 #include "common/FileIo.h"
+#include "common/Utf8Path.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
 #include "delivery/PageFolder.h"
 #include "delivery/PageName.h"
 #include "delivery/PageRequest.h"
+#include "platform/Folders.h"
 
 namespace ebook {
 namespace {
@@ -47,10 +48,6 @@ TEST(PageName, EncodingsConvertBothWays) {
 class PageNameInBothModes : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("ebook-pn-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    setenv("TMPDIR", root_.c_str(), 1);
     image_.Assign(test::MakeImage({
         {"B.HTM", "page b"},
         {"SUB/PAGE.HTM", "sub page"},
@@ -65,22 +62,23 @@ class PageNameInBothModes : public ::testing::Test {
     registry_.RegisterPageProtocol();
     ExtractPages(image_, folder_);
   }
-  void TearDown() override {
-    unsetenv("TMPDIR");
-    fs::remove_all(root_);
-  }
 
   std::string Protocol(const std::string& path) {
     const PageReply reply = AnswerPageRequest(image_, registry_, std::string(kBookPrefix) + path);
     return reply.status == PageReply::Status::kServed ? reply.bytes : "<" + reply.error + ">";
   }
   std::string Folder(const std::string& path) {
-    const fs::path file = folder_ + PageNameFromPath(path);
+    std::string name = PageNameFromPath(path);
+    // Where file names are Unicode, an address's bytes that are not UTF-8
+    // are read in the Western code page, as the system reads them.
+    if (!FileNamesAreBytes() && !IsValidUtf8(name)) name = Windows1252ToUtf8(name);
+    const fs::path file = PathFromUtf8(folder_ + name);
     std::error_code ec;
     return fs::is_regular_file(file, ec) ? ReadWholeFile(file) : "";
   }
 
-  fs::path root_;
+  test::ScratchFolder scratch_{"ebook-pn"};
+  test::TemporaryFolderOverride temporary_{scratch_.path()};
   BookImage image_;
   PageProtocolRegistry registry_;
   std::string folder_;
@@ -111,7 +109,10 @@ TEST_F(PageNameInBothModes, EveryEngineAddressReachesItsEntry) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Protocol(c.path), c.body) << "protocol mode: " << c.path;
-    EXPECT_EQ(Folder(c.path), c.body) << "folder mode: " << c.path;
+    // The page folder holds only names this system can store as files
+    // (Windows refuses the quote and the angle brackets).
+    const bool inFolder = IsSafeEntryPath(PageNameFromPath(c.path));
+    EXPECT_EQ(Folder(c.path), inFolder ? c.body : "") << "folder mode: " << c.path;
   }
 }
 
@@ -123,9 +124,18 @@ TEST_F(PageNameInBothModes, LookupReportsTheStoredSpelling) {
   ASSERT_TRUE(GetPageEntry(image_, "NA\xEFVE.HTM", content, &stored));
   EXPECT_EQ(stored, "NA\xC3\xAFVE.HTM");
   EXPECT_FALSE(GetPageEntry(image_, "CAF\xE2\x98\x83.HTM", content));
-  // A folder-mode file is found by either spelling; the UTF-8 one is the file.
-  EXPECT_TRUE(fs::is_symlink(fs::path(folder_) / "CAF\xE9.HTM"));
-  EXPECT_FALSE(fs::is_symlink(fs::path(folder_) / "CAF\xC3\xA9.HTM"));
+  // The UTF-8 spelling is the file. Where names are bytes the stored
+  // windows-1252 spelling is a second name for it; where names are Unicode
+  // that spelling has no name of its own.
+  const fs::path folder = PathFromUtf8(folder_);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / u8"CAF\u00E9.HTM")));
+  if (FileNamesAreBytes()) {
+    EXPECT_TRUE(fs::is_symlink(folder / std::string("CAF\xE9.HTM")));
+  }
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files += entry.path().filename().u8string().starts_with(u8"CAF");
+  EXPECT_EQ(files, FileNamesAreBytes() ? 2u : 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/FileIo.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -90,19 +91,54 @@ HANDLE CreateNew(const fs::path& path) {
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// Renames `from` over `to`. Windows refuses to replace a read-only file
+// where POSIX asks only the folder: such a target loses the attribute first,
+// and gets it back when the replacement still fails.
+bool ReplaceWith(const fs::path& from, const fs::path& to) {
+  constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (::MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
+  const DWORD error = ::GetLastError();
+  const DWORD attributes = Attributes(to);
+  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+      !(attributes & FILE_ATTRIBUTE_READONLY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+      !::SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    ::SetLastError(error);
+    return false;
+  }
+  if (::MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
+  const DWORD retryError = ::GetLastError();
+  ::SetFileAttributesW(to.c_str(), attributes);
+  ::SetLastError(retryError);
+  return false;
+}
+
+// Opens `path` for reading; the error reads as on every other system.
+std::unique_ptr<ReadOnlyFile> OpenToRead(const fs::path& path) {
+  try {
+    return std::make_unique<ReadOnlyFile>(path);
+  } catch (const std::system_error& e) {
+    ThrowFileError(e.code(), "Cannot open", path);
+  }
+}
+
+[[noreturn]] void RefuseIrregular(const fs::path& path) {
+  throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                          "Cannot read file \"" + Utf8Of(path) + "\": not a regular file");
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const fs::path& path) {
-  const ReadOnlyFile file(path);
-  return ReadAll(file, path, UINT64_MAX);
+  const auto file = OpenToRead(path);
+  // A folder opens too (it has no size to read): it is no file's content.
+  if (!file->regular()) RefuseIrregular(path);
+  return ReadAll(*file, path, UINT64_MAX);
 }
 
 std::string ReadRegularFile(const fs::path& path, std::uint64_t maxBytes) {
-  const ReadOnlyFile file(path);
-  if (!file.regular())
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "Cannot read file \"" + Utf8Of(path) + "\": not a regular file");
-  return ReadAll(file, path, maxBytes);
+  const auto file = OpenToRead(path);
+  if (!file->regular()) RefuseIrregular(path);
+  return ReadAll(*file, path, maxBytes);
 }
 
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {
@@ -160,9 +196,7 @@ void AtomicFileWriter::Commit() {
     ThrowFileError(error, "Cannot write", target_);
   }
   if (!::CloseHandle(file)) ThrowFileError(LastError(), "Cannot write", target_);
-  if (!::MoveFileExW(temp_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowFileError(LastError(), "Cannot replace", target_);
+  if (!ReplaceWith(temp_, target_)) ThrowFileError(LastError(), "Cannot replace", target_);
   temp_.clear();
 }
 
