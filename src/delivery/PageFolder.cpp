@@ -104,7 +104,7 @@ void ExtractPages(const BookImage& image, std::string& folder) {
     if (ec != std::errc::file_exists || attempt >= 100)
       throw std::system_error(ec, "Cannot create the page folder \"" + path + "\"");
   }
-  folder = path + "/";
+  folder = path + temp.back();  // the temporary folder's own separator
   ExtractEntries(image, PathFromUtf8(path));
 }
 
@@ -115,8 +115,9 @@ bool FileOperation(std::string_view operation, const fs::path& sourcePath,
     // "link/" would name the link's target; the folder is the path without
     // its trailing separators.
     std::string folder = Utf8Of(sourcePath);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const fs::path source = folder;
+    const auto separator = [](char c) { return c == '/' || (c == '\\' && !FileNamesAreBytes()); };
+    while (folder.size() > 1 && separator(folder.back())) folder.pop_back();
+    const fs::path source = PathFromUtf8(folder);
     if (!fs::is_directory(fs::symlink_status(source, ec))) return false;
     const std::string word = AsciiUpper(operation);
     if (word == "DELETE") {
