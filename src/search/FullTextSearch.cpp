@@ -82,6 +82,11 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   };
 
   auto work = [&] {
+    try {
+      if (hooks.onWorkerStart) hooks.onWorkerStart();
+    } catch (...) {
+      // A worker that could not be set up as asked still searches.
+    }
     PageReader reader(image_);
     for (;;) {
       if (stop.load(std::memory_order_relaxed)) return;

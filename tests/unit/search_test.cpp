@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,6 +269,32 @@ TEST(SearchPool, CancelFromAnotherThreadStopsPromptly) {
   for (std::size_t i = 0; i < outcome.hits.size(); ++i)
     EXPECT_EQ(outcome.hits[i].name, all.hits[i].name);
   EXPECT_TRUE(outcome.cancelled || outcome.hits.size() == all.hits.size());
+}
+
+// The window lowers the workers' priority through this hook: it runs once on
+// each worker, never on the calling thread, and a hook that fails changes
+// nothing found.
+TEST(SearchPool, WorkerStartHookRunsOnEachWorkerOnly) {
+  const BookImage image(ManyPages(300, -1));
+  const SearchOutcome expected = SearchOneByOne(image, "needle");
+  for (const bool fails : {false, true}) {
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+    SearchHooks hooks;
+    hooks.onWorkerStart = [&] {
+      {
+        std::lock_guard lock(mutex);
+        threads.push_back(std::this_thread::get_id());
+      }
+      if (fails) throw std::runtime_error("no such priority");
+    };
+    const SearchOutcome outcome = FullTextSearch(image).Run("needle", hooks);
+    EXPECT_EQ(Names(outcome), Names(expected)) << fails;
+    ASSERT_FALSE(threads.empty());
+    std::sort(threads.begin(), threads.end());
+    EXPECT_EQ(std::unique(threads.begin(), threads.end()), threads.end()) << "twice on a thread";
+    EXPECT_FALSE(std::binary_search(threads.begin(), threads.end(), std::this_thread::get_id()));
+  }
 }
 
 // The search reads pages through one reused stream and buffer per worker;
