@@ -34,7 +34,7 @@ namespace {
 // loop, each taking about this long (the tree lays out the new nodes and
 // measures their captions as it thaws), so that a repaint or a click never
 // waits long even when every page is a result.
-constexpr std::chrono::microseconds kSliceTime{4000};
+constexpr std::chrono::microseconds kSliceTime{6000};
 constexpr std::size_t kFirstSlice = 100;
 constexpr std::size_t kMinSlice = 10;
 constexpr std::size_t kMaxSlice = 2000;
