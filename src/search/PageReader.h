@@ -3,8 +3,8 @@
 // BookImage::GetEntry reads them (same bytes, same errors), but without its
 // per-page costs: one inflate stream is reset rather than made for each
 // page, the page is inflated in one call straight into a buffer kept from
-// page to page, and zlib keeps no window copy of it. At ten thousand pages
-// these costs are a tenth of the inflate itself.
+// page to page, and zlib keeps no window copy of it. On a book of small
+// pages these costs come to more than a tenth of the inflate itself.
 
 #include <cstddef>
 #include <memory>
