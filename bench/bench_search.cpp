@@ -112,10 +112,24 @@ void BM_SearchEveryPage(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 
+// The searches run on several threads: they are timed by the clock, and
+// their CPU time is the whole process's (the work of all threads).
 BENCHMARK(BM_InflateAllPages)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_SearchRareWord)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_SearchRareWordFromFile)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_SearchEveryPage)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SearchRareWord)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchRareWordFromFile)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchEveryPage)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_FindInInflatedPages)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // Prints the runs as usual and, at the end, search time over inflate time
@@ -144,9 +158,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const char* name : {"BM_SearchRareWord", "BM_SearchRareWordFromFile"}) {
       const auto search = perIteration_.find(name);
       if (search == perIteration_.end()) continue;
-      // The search's CPU time is the calling thread's, which mostly waits.
-      std::printf("%s / one-thread inflate: %.3f real (goal <= 0.6 on two cores)\n", name,
-                  search->second.first / inflate->second.first);
+      // The CPU ratio is the work of all threads over the inflate's: on a
+      // machine whose cores are busy with other work, half of it is about
+      // what the real ratio would be on two idle cores.
+      std::printf("%s / one-thread inflate: %.3f real (goal <= 0.6 on two cores), %.3f CPU\n", name,
+                  search->second.first / inflate->second.first,
+                  search->second.second / inflate->second.second);
     }
   }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "common/AsciiText.h"
 #include "container/BookImage.h"
 #include "search/FoldedFind.h"
+#include "search/PageReader.h"
 
 namespace ebook {
 
@@ -41,13 +43,20 @@ std::string FullTextSearch::CaptionOf(std::string_view text, std::string_view na
 
 namespace {
 
-// One entry's result, written by the worker that searched it.
+// One entry's result, written by the worker that searched it and published
+// by its state.
 struct PageResult {
-  enum class State { kPending, kMiss, kHit, kFailed } state = State::kPending;
+  enum class State { kPending, kMiss, kHit, kFailed };
+  std::atomic<State> state{State::kPending};
   std::string caption;
   std::string error;
   std::exception_ptr failure;
 };
+
+// Results are handed on in runs of up to this many entries: the calling
+// thread sleeps until the last of a run is done instead of waking for every
+// page, which on two busy cores costs the workers time.
+constexpr std::size_t kHandOnRun = 64;
 
 }  // namespace
 
@@ -62,39 +71,51 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   outcome.ran = true;
 
   const std::vector<std::string> names = image_.EntryNames();
-  std::vector<PageResult> results(names.size());
+  const std::unique_ptr<PageResult[]> results(new PageResult[names.size()]);
   std::mutex mutex;
   std::condition_variable done;
   std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> awaited{names.size()};  // the entry the caller sleeps for
   std::atomic<bool> stop{false};
+  const auto cancelled = [&] {
+    return hooks.cancel && hooks.cancel->load(std::memory_order_relaxed);
+  };
 
   auto work = [&] {
-    std::string page;
+    try {
+      if (hooks.onWorkerStart) hooks.onWorkerStart();
+    } catch (...) {
+      // A worker that could not be set up as asked still searches.
+    }
+    PageReader reader(image_);
     for (;;) {
       if (stop.load(std::memory_order_relaxed)) return;
       const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
       if (i >= names.size()) return;
-      PageResult result;
-      result.state = PageResult::State::kMiss;
+      PageResult& result = results[i];
+      PageResult::State state = PageResult::State::kMiss;
       if (IsSearchedName(names[i])) {
         try {
-          page.clear();
-          image_.GetEntry(names[i], page);
+          const std::string_view page = reader.Read(names[i]);
           if (FindFolded(page, query) != std::string_view::npos) {
-            result.state = PageResult::State::kHit;
+            state = PageResult::State::kHit;
             result.caption = CaptionOf(page, names[i]);
           }
         } catch (const std::exception& e) {
-          result.state = PageResult::State::kFailed;
+          state = PageResult::State::kFailed;
           result.error = e.what();
           result.failure = std::current_exception();
         }
       }
-      {
+      result.state.store(state);
+      // Seen together with the caller's own store of `awaited` before it
+      // looks at the state: either it sees this entry done, or this sees it
+      // waiting and wakes it (under the lock, so the wake cannot come before
+      // its wait).
+      if (awaited.load() == i) {
         std::lock_guard lock(mutex);
-        results[i] = std::move(result);
+        done.notify_one();
       }
-      done.notify_all();
     }
   };
   const std::size_t workerCount =
@@ -104,26 +125,36 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   for (std::size_t w = 0; w < workerCount; ++w) workers.emplace_back(work);
 
   for (std::size_t i = 0; i < names.size(); ++i) {
-    PageResult result;
-    {
+    PageResult& result = results[i];
+    if (result.state.load() == PageResult::State::kPending) {
+      // Sleep until the end of the next run is done, waking a few times a
+      // second to see a cancel.
+      const std::size_t last = std::min(i + kHandOnRun, names.size()) - 1;
       std::unique_lock lock(mutex);
-      // Woken by each finished entry, and a few times a second to see a cancel.
-      while (results[i].state == PageResult::State::kPending &&
-             !(hooks.cancel && hooks.cancel->load(std::memory_order_relaxed)))
+      awaited.store(last);
+      while (results[last].state.load() == PageResult::State::kPending && !cancelled())
         done.wait_for(lock, std::chrono::milliseconds(20));
-      result = std::move(results[i]);
+      awaited.store(names.size());
+      // An earlier entry of the run may still be in work.
+      while (result.state.load() == PageResult::State::kPending && !cancelled()) {
+        awaited.store(i);
+        if (result.state.load() == PageResult::State::kPending)
+          done.wait_for(lock, std::chrono::milliseconds(20));
+        awaited.store(names.size());
+      }
     }
-    if (hooks.cancel && hooks.cancel->load(std::memory_order_relaxed)) {
+    if (cancelled()) {
       outcome.cancelled = true;
       break;
     }
-    if (result.state == PageResult::State::kFailed) {
+    const PageResult::State state = result.state.load();
+    if (state == PageResult::State::kFailed) {
       outcome.error = std::move(result.error);
       outcome.failedEntry = names[i];
       outcome.failure = result.failure;
       break;
     }
-    if (result.state == PageResult::State::kHit) {
+    if (state == PageResult::State::kHit) {
       outcome.hits.push_back({names[i], std::move(result.caption)});
       if (hooks.onHit) hooks.onHit(outcome.hits.back());
     }

@@ -46,6 +46,7 @@ struct SearchOutcome {
   std::string Status() const;
 };
 
+// onHit and onProgress are called on the thread that runs the search.
 struct SearchHooks {
   // Called for each result as it is found, in container order.
   std::function<void(const SearchHit&)> onHit;
@@ -53,8 +54,11 @@ struct SearchHooks {
   std::function<void(std::size_t, std::size_t)> onProgress;
   // Checked between entries (and while waiting for one); when it becomes
   // true the search stops and reports cancelled, keeping the hits so far.
-  // The hooks are called on the thread that runs the search.
   const std::atomic<bool>* cancel = nullptr;
+  // Called first on each worker thread of the search; the window lowers
+  // their priority there, so that it stays quick to repaint while they
+  // take every core.
+  std::function<void()> onWorkerStart;
 };
 
 class FullTextSearch {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "container/Inflate.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
+#include "search/PageReader.h"
 
 namespace ebook {
 namespace {
@@ -265,6 +269,94 @@ TEST(SearchPool, CancelFromAnotherThreadStopsPromptly) {
   for (std::size_t i = 0; i < outcome.hits.size(); ++i)
     EXPECT_EQ(outcome.hits[i].name, all.hits[i].name);
   EXPECT_TRUE(outcome.cancelled || outcome.hits.size() == all.hits.size());
+}
+
+// The window lowers the workers' priority through this hook: it runs once on
+// each worker, never on the calling thread, and a hook that fails changes
+// nothing found.
+TEST(SearchPool, WorkerStartHookRunsOnEachWorkerOnly) {
+  const BookImage image(ManyPages(300, -1));
+  const SearchOutcome expected = SearchOneByOne(image, "needle");
+  for (const bool fails : {false, true}) {
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+    SearchHooks hooks;
+    hooks.onWorkerStart = [&] {
+      {
+        std::lock_guard lock(mutex);
+        threads.push_back(std::this_thread::get_id());
+      }
+      if (fails) throw std::runtime_error("no such priority");
+    };
+    const SearchOutcome outcome = FullTextSearch(image).Run("needle", hooks);
+    EXPECT_EQ(Names(outcome), Names(expected)) << fails;
+    ASSERT_FALSE(threads.empty());
+    std::sort(threads.begin(), threads.end());
+    EXPECT_EQ(std::unique(threads.begin(), threads.end()), threads.end()) << "twice on a thread";
+    EXPECT_FALSE(std::binary_search(threads.begin(), threads.end(), std::this_thread::get_id()));
+  }
+}
+
+// The search reads pages through one reused stream and buffer per worker;
+// page after page, large or small, whole or damaged, it must yield exactly
+// what GetEntry yields: the same bytes or the same error.
+TEST(SearchPageReader, ReadsWhatGetEntryReads) {
+  std::string varied;  // larger than the first buffer
+  for (int i = 0; varied.size() < 300000; ++i) varied += std::to_string(i * 7919 % 10007) + ' ';
+  const std::string repetitive(3000000, 'a');  // many times its stored size
+  const std::string stored = test::Deflate("<title>t</title>body");
+  std::string damaged = stored;
+  damaged[damaged.size() / 2] ^= 0x55;
+  std::string badCheck = stored;
+  badCheck.back() ^= 1;
+  const BookImage image(test::ProgramBytes() + test::Entry("VARIED.HTML", varied) +
+                        test::Entry("SMALL.HTML", "tiny") + test::Entry("RUN.TXT", repetitive) +
+                        test::Entry("EMPTY.HTML", "") + test::RawEntry("DAMAGED.HTML", damaged) +
+                        test::RawEntry("TRUNCATED.HTML", stored.substr(0, stored.size() - 3)) +
+                        test::RawEntry("BADCHECK.HTML", badCheck) +
+                        test::RawEntry("NOTHING.HTML", "") +
+                        test::RawEntry("TRAILING.HTML", stored + "trailing bytes") +
+                        test::Entry("AFTER.HTM", "after the errors"));
+  const struct {
+    const char* name;
+    const char* error;  // the error GetEntry raises too: "" for none, null for any
+  } cases[] = {
+      {"VARIED.HTML", ""},
+      {"SMALL.HTML", ""},
+      {"RUN.TXT", ""},
+      {"EMPTY.HTML", ""},
+      {"DAMAGED.HTML", nullptr},
+      {"TRUNCATED.HTML", "buffer error"},
+      {"BADCHECK.HTML", "data error"},
+      {"NOTHING.HTML", "buffer error"},
+      {"TRAILING.HTML", ""},
+      {"AFTER.HTM", ""},
+      {"MISSING.HTML", ""},
+      {"VARIED.HTML", ""},
+      {"SMALL.HTML", ""},
+  };
+  PageReader reader(image);
+  for (const auto& c : cases) {
+    std::string expected, expectedError;
+    try {
+      image.GetEntry(c.name, expected);
+    } catch (const InflateError& e) {
+      expectedError = e.what();
+    }
+    if (c.error)
+      EXPECT_EQ(expectedError, c.error) << c.name;
+    else
+      EXPECT_FALSE(expectedError.empty()) << c.name;
+    std::string read, error;
+    try {
+      read = std::string(reader.Read(c.name));
+    } catch (const InflateError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, expectedError) << c.name;
+    EXPECT_TRUE(read == expected) << c.name << ": " << read.size() << " bytes, not "
+                                  << expected.size();
+  }
 }
 
 TEST(SearchEmptyBook, FindsNothing) {

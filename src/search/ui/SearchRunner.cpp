@@ -1,13 +1,24 @@
 #include "search/ui/SearchRunner.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/window.h>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include "common/AsciiText.h"
@@ -19,13 +30,31 @@ namespace ebook {
 
 namespace {
 
-// How often results found meanwhile are added to the tree, and how many at
-// most per turn of the event loop (so that a repaint never waits long).
-constexpr int kDrainMs = 40;
-constexpr std::size_t kBatch = 1000;
+// Results are added to the tree in slices, one per idle turn of the event
+// loop, each taking about this long (the tree lays out the new nodes and
+// measures their captions as it thaws), so that a repaint or a click never
+// waits long even when every page is a result.
+constexpr std::chrono::microseconds kSliceTime{6000};
+constexpr std::size_t kFirstSlice = 100;
+constexpr std::size_t kMinSlice = 10;
+constexpr std::size_t kMaxSlice = 2000;
 // Longer captions are shortened for the list; nobody reads a title that long,
 // and measuring a huge label would stall the tree.
 constexpr std::size_t kMaxCaptionChars = 300;
+// The nice value of the search workers (the window's thread stays at its own).
+constexpr int kWorkerNice = 10;
+
+// Search workers yield to the window's thread and the display server: on a
+// machine with every core searching, a repaint would otherwise wait for its
+// turn behind them. On Linux a thread's nice value is its own.
+void LowerThisThreadPriority() {
+#if defined(__linux__)
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  if (errno == 0 && nice < kWorkerNice)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+#endif
+}
 
 std::string TrimmedUtf8(const wxString& text) {
   const std::string utf8 = FromWx(text);
@@ -74,7 +103,8 @@ SearchRunner::SearchRunner(const Controls& controls, const BookImage& image, Loc
       image_(image),
       prefix_(std::move(prefix)),
       open_(std::move(open)),
-      error_(std::move(error)) {
+      error_(std::move(error)),
+      sliceSize_(kFirstSlice) {
   if (searchButton_) searchButton_->Bind(wxEVT_BUTTON, &SearchRunner::OnButton, this);
   if (queryField_) {
     queryField_->Bind(wxEVT_CHAR, &SearchRunner::OnQueryChar, this);
@@ -84,12 +114,11 @@ SearchRunner::SearchRunner(const Controls& controls, const BookImage& image, Loc
     resultsTree_->Bind(wxEVT_LEFT_DOWN, &SearchRunner::OnTreeLeftDown, this);
     resultsTree_->Bind(wxEVT_LEFT_UP, &SearchRunner::OnTreeLeftUp, this);
     resultsTree_->Bind(wxEVT_TREE_KEY_DOWN, &SearchRunner::OnTreeKey, this);
+    resultsTree_->Bind(wxEVT_IDLE, &SearchRunner::OnIdle, this);
   }
-  sink_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Drain(); });
 }
 
 SearchRunner::~SearchRunner() {
-  drainTimer_.Stop();
   cancel_ = true;
   if (worker_.joinable()) worker_.join();
   if (running_) {
@@ -106,6 +135,7 @@ SearchRunner::~SearchRunner() {
     resultsTree_->Unbind(wxEVT_LEFT_DOWN, &SearchRunner::OnTreeLeftDown, this);
     resultsTree_->Unbind(wxEVT_LEFT_UP, &SearchRunner::OnTreeLeftUp, this);
     resultsTree_->Unbind(wxEVT_TREE_KEY_DOWN, &SearchRunner::OnTreeKey, this);
+    resultsTree_->Unbind(wxEVT_IDLE, &SearchRunner::OnIdle, this);
   }
 }
 
@@ -170,12 +200,14 @@ void SearchRunner::Start(const std::string& query, const std::string& typedQuery
   if (statusText_) statusText_->SetLabel("Searching...");
 
   cancel_ = false;
+  unlisted_.clear();
+  finalOutcome_.reset();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.clear();
     outcome_.reset();
+    deliveryPosted_ = false;
   }
-  drainTimer_.Start(kDrainMs);
   try {
     worker_ = std::thread(&SearchRunner::RunWorker, this, query);
   } catch (...) {
@@ -192,9 +224,14 @@ void SearchRunner::RunWorker(std::string query) {
   try {
     SearchHooks hooks;
     hooks.cancel = &cancel_;
+    hooks.onWorkerStart = LowerThisThreadPriority;
     hooks.onHit = [this](const SearchHit& hit) {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(hit);
+      if (!deliveryPosted_) {
+        deliveryPosted_ = true;
+        sink_.CallAfter([this] { TakeDelivery(); });
+      }
     };
     outcome = FullTextSearch(image_).Run(query, hooks);
   } catch (...) {
@@ -207,40 +244,74 @@ void SearchRunner::RunWorker(std::string query) {
   outcome.hits.clear();  // they came through the queue
   std::lock_guard<std::mutex> lock(mutex_);
   outcome_ = std::move(outcome);
-  sink_.CallAfter([this] { Drain(); });  // finish without waiting for the timer
+  if (!deliveryPosted_) {
+    deliveryPosted_ = true;
+    sink_.CallAfter([this] { TakeDelivery(); });
+  }
 }
 
-void SearchRunner::Drain() {
-  std::vector<SearchHit> batch;
-  std::optional<SearchOutcome> outcome;
+void SearchRunner::TakeDelivery() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    while (!queue_.empty() && batch.size() < kBatch) {
-      batch.push_back(std::move(queue_.front()));
-      queue_.pop_front();
-    }
-    if (!queue_.empty()) {
-      // The rest next turn, after the window has had its events.
-      if (outcome_) sink_.CallAfter([this] { Drain(); });
-    } else if (outcome_) {
-      outcome = std::move(outcome_);
+    deliveryPosted_ = false;
+    if (unlisted_.empty())
+      unlisted_.swap(queue_);
+    else
+      std::move(queue_.begin(), queue_.end(), std::back_inserter(unlisted_));
+    queue_.clear();
+    if (outcome_) {
+      finalOutcome_ = std::move(outcome_);
       outcome_.reset();
     }
   }
-  if (!batch.empty() && resultsTree_) {
+  // Listed a slice per idle turn from here on; with nothing to list, a
+  // search that has ended finishes at once.
+  if (unlisted_.empty() || !resultsTree_)
+    ListSlice();
+  else
+    wxWakeUpIdle();
+}
+
+bool SearchRunner::ListSlice() {
+  if (!unlisted_.empty() && resultsTree_) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::size_t count = std::min(unlisted_.size(), sliceSize_);
+    resultsTree_->Freeze();
     wxTreeItemId root = resultsTree_->GetRootItem();
     if (!root.IsOk()) root = resultsTree_->AddRoot("");
-    for (SearchHit& hit : batch) {
+    for (std::size_t i = 0; i < count; ++i) {
+      SearchHit& hit = unlisted_.front();
       resultsTree_->AppendItem(root, CaptionText(hit.caption), -1, -1,
                                new ResultIndex(names_.size()));
       names_.push_back(std::move(hit.name));
+      unlisted_.pop_front();
     }
+    resultsTree_->Thaw();  // lays out the new nodes
+    // The next slice as large as fits the time, judged by this one.
+    const auto took =
+        std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count());
+    sliceSize_ = std::clamp<std::size_t>(
+        static_cast<std::size_t>(static_cast<std::int64_t>(count) * kSliceTime.count() / took),
+        kMinSlice, kMaxSlice);
+  } else if (!resultsTree_) {
+    unlisted_.clear();
   }
-  if (outcome) Finish(std::move(*outcome));
+  if (unlisted_.empty() && finalOutcome_) {
+    SearchOutcome outcome = std::move(*finalOutcome_);
+    finalOutcome_.reset();
+    Finish(std::move(outcome));
+  }
+  return !unlisted_.empty();
+}
+
+void SearchRunner::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  if (!unlisted_.empty() && ListSlice()) event.RequestMore();
 }
 
 void SearchRunner::Finish(SearchOutcome outcome) {
-  drainTimer_.Stop();
   if (worker_.joinable()) worker_.join();  // it has nothing left to do
   running_ = false;
   ++finished_;

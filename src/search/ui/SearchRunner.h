@@ -13,7 +13,6 @@
 
 #include <wx/cursor.h>
 #include <wx/event.h>
-#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <atomic>
@@ -99,7 +98,12 @@ class SearchRunner {
  private:
   void Start(const std::string& query, const std::string& typedQuery);
   void RunWorker(std::string query);  // on the worker thread
-  void Drain();
+  // Takes what the worker has handed over (on the GUI thread).
+  void TakeDelivery();
+  // Lists one slice of the results taken; finishes when all are listed and
+  // the outcome has come. True while results wait to be listed.
+  bool ListSlice();
+  void OnIdle(wxIdleEvent& event);
   void Finish(SearchOutcome outcome);
   // Opens result `index` of the current list.
   void Open(std::size_t index);
@@ -134,6 +138,12 @@ class SearchRunner {
   int generation_ = 0;        // counts searches started, so a late click finds its list gone
   // The result pressed with the mouse, opened when the button goes up.
   std::optional<std::size_t> pressed_;
+  // Results taken from the worker, not yet in the tree; the outcome once
+  // the worker is done.
+  std::deque<SearchHit> unlisted_;
+  std::optional<SearchOutcome> finalOutcome_;
+  // Results listed per slice, sized so that a slice takes a few milliseconds.
+  std::size_t sliceSize_;
 
   // Shared with the worker.
   std::thread worker_;
@@ -141,14 +151,13 @@ class SearchRunner {
   std::mutex mutex_;
   std::deque<SearchHit> queue_;
   std::optional<SearchOutcome> outcome_;
+  // Whether a delivery is on its way to the GUI thread: one call per batch of
+  // results, however many the worker finds meanwhile.
+  bool deliveryPosted_ = false;
 
-  // Receives the worker's last post and the drain timer on the GUI thread;
-  // its pending calls die with it.
+  // Receives the worker's deliveries on the GUI thread; its pending calls die
+  // with it.
   wxEvtHandler sink_;
-  // Results go into the tree in batches a few times a second: the tree lays
-  // out all its nodes after each change, so a change per result would cost
-  // the window more than the search itself.
-  wxTimer drainTimer_{&sink_};
 };
 
 }  // namespace ebook
