@@ -7,13 +7,6 @@
 #include <wx/treectrl.h>
 #include <wx/window.h>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +18,7 @@
 #include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
+#include "platform/Threads.h"
 
 namespace ebook {
 
@@ -41,20 +35,6 @@ constexpr std::size_t kMaxSlice = 2000;
 // Longer captions are shortened for the list; nobody reads a title that long,
 // and measuring a huge label would stall the tree.
 constexpr std::size_t kMaxCaptionChars = 300;
-// The nice value of the search workers (the window's thread stays at its own).
-constexpr int kWorkerNice = 10;
-
-// Search workers yield to the window's thread and the display server: on a
-// machine with every core searching, a repaint would otherwise wait for its
-// turn behind them. On Linux a thread's nice value is its own.
-void LowerThisThreadPriority() {
-#if defined(__linux__)
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  if (errno == 0 && nice < kWorkerNice)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
-#endif
-}
 
 std::string TrimmedUtf8(const wxString& text) {
   const std::string utf8 = FromWx(text);
