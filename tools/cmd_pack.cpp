@@ -67,10 +67,14 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
 // The viewer built for shipping when it is there, else the development one:
 // both beside the tool.
 fs::path DefaultViewer() {
-  const fs::path folder = RunningProgramPath().parent_path();
+  const fs::path tool = RunningProgramPath();
+  const fs::path folder = tool.parent_path();
+  // Named as the tool is: "ebook-viewer.exe" beside "ebook-tool.exe".
+  fs::path book = folder / "ebook-viewer-book", plain = folder / "ebook-viewer";
+  book += tool.extension();
+  plain += tool.extension();
   std::error_code ec;
-  if (fs::is_regular_file(folder / "ebook-viewer-book", ec)) return folder / "ebook-viewer-book";
-  return folder / "ebook-viewer";
+  return fs::is_regular_file(book, ec) ? book : plain;
 }
 
 }  // namespace

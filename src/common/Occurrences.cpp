@@ -1,6 +1,8 @@
 #include "common/Occurrences.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace ebook {
 
@@ -14,8 +16,13 @@ std::uint64_t FindOccurrence(std::string_view haystack, std::string_view needle,
   return hit ? static_cast<std::uint64_t>(static_cast<const char*>(hit) - haystack.data())
              : kNotFound;
 #else
-  const auto at = haystack.find(needle, static_cast<std::size_t>(from));
-  return at == std::string_view::npos ? kNotFound : at;
+  // Boyer-Moore with its good-suffix rule: linear for a first occurrence,
+  // where a plain find is quadratic on repetitive input.
+  if (needle.empty()) return from;
+  const auto begin = haystack.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto hit =
+      std::search(begin, haystack.end(), std::boyer_moore_searcher(needle.begin(), needle.end()));
+  return hit == haystack.end() ? kNotFound : static_cast<std::uint64_t>(hit - haystack.begin());
 #endif
 }
 

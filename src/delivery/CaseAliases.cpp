@@ -202,7 +202,7 @@ bool CaseAliaser::Ensure(std::string_view relative) {
     const std::string level(relative.substr(start, end - start));
     start = end + 1;
     if (level.empty() || level == "." || level == "..") return false;
-    const fs::path next = current / level;
+    const fs::path next = current / PathFromUtf8(level);
     std::error_code ec;
     if (fs::symlink_status(next, ec).type() != fs::file_type::not_found && !ec) {
       current = next;
@@ -211,7 +211,7 @@ bool CaseAliaser::Ensure(std::string_view relative) {
     const auto& listing = Listing(current);
     const auto match = listing.find(AsciiUpper(level));
     if (match == listing.end() || match->second.empty()) return false;
-    fs::create_symlink(match->second, next, ec);
+    fs::create_symlink(PathFromUtf8(match->second), next, ec);
     if (ec) return false;
     ++linksMade_;
     current = next;
@@ -237,7 +237,7 @@ std::size_t CaseAliaser::AliasLowerCase() {
     for (const auto& [lower, names] : byLower) {
       if (names.size() != 1 || names.front() == lower) continue;
       std::error_code linkError;
-      fs::create_symlink(names.front(), dir / lower, linkError);
+      fs::create_symlink(PathFromUtf8(names.front()), dir / PathFromUtf8(lower), linkError);
       if (!linkError) ++linksMade_;
     }
   }
@@ -253,7 +253,7 @@ void CaseAliaser::AliasReferencesIn(const fs::path& file, bool withStyleSheets) 
     const std::string target = ResolveReference(ref, from == "." ? "" : from);
     if (target.empty() || !Ensure(target)) continue;
     if (withStyleSheets && AsciiLower(Utf8Of(PathFromUtf8(target).extension())) == ".css")
-      AliasReferencesIn(folder_ / target, false);
+      AliasReferencesIn(folder_ / PathFromUtf8(target), false);
   }
 }
 

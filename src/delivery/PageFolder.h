@@ -36,8 +36,8 @@ std::vector<std::string> ExtractEntries(const BookImage& image,
 
 // Makes a new page folder (owner-only, never one that already exists) and
 // extracts the book into it. `folder` holds the folder's path with a trailing
-// "/" from the moment the folder exists, so a failed extraction can still be
-// cleaned up.
+// separator (the temporary folder's own) from the moment the folder exists, so a failed extraction
+// can still be cleaned up.
 void ExtractPages(const BookImage& image, std::string& folder);
 
 // Creates under `folder` each folder level of the entry `name` that is missing;

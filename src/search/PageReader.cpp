@@ -26,7 +26,15 @@ PageReader::~PageReader() = default;
 std::string_view PageReader::Read(std::string_view name) {
   const auto span = image_.LocateStored(name);
   if (!span) return {};
-  const std::string stored = image_.ReadBytes(span->offset, span->size);
+  // As GetEntry: stored data longer than any entry may inflate to is refused
+  // before it is read.
+  if (span->size > kMaxEntrySize + (kMaxEntrySize >> 10)) throw InflateError(Z_MEM_ERROR);
+  std::string stored;
+  try {
+    stored = image_.ReadBytes(span->offset, span->size);
+  } catch (const std::bad_alloc&) {
+    throw InflateError(Z_MEM_ERROR);
+  }
   // The file shrank under the index: the entry's data is cut short.
   if (stored.size() < span->size) throw InflateError(Z_BUF_ERROR);
 
@@ -36,11 +44,13 @@ std::string_view PageReader::Read(std::string_view name) {
   stream_->open = true;
 
   // Room for a page several times its stored size, and more when it needs it.
+  // A page read after a very large one does not keep its room.
+  if (buffer_.size() > (std::size_t{64} << 20)) std::string().swap(buffer_);
+  // Room for a page several times its stored size (a huge stored page starts
+  // at its own size), and more when it needs it.
+  const std::size_t guess = stored.size() <= kMaxEntrySize / 4 ? stored.size() * 4 : stored.size();
   const std::size_t wanted =
-      stored.size() >= kMaxEntrySize / 4
-          ? kMaxEntrySize
-          : std::max<std::size_t>(stored.size() * 4,
-                                  std::min<std::size_t>(64 << 10, kMaxEntrySize));
+      std::min<std::size_t>(std::max<std::size_t>(guess, std::size_t{64} << 10), kMaxEntrySize);
   try {
     if (buffer_.size() < wanted) buffer_.resize(wanted);
   } catch (const std::bad_alloc&) {

@@ -71,7 +71,8 @@ check "a folder is no book (66)" code_is 66 tool list "$(win "$home")"
 z='\x78\x9c\xab\x00\x00\x00\x79\x00\x79'  # zlib stream of "x"
 hostile="$work/hostile"
 printf 'PROGRAM#1!#\0!2!#\0' > "$hostile"
-for name in '..\\..\\ESCAPE.HTM' 'SUB\\..\\..\\UP.HTM' 'C:\\ROOT.HTM' 'C:DRIVE.HTM' 'CON' 'AUX.HTM' 'STREAM.HTM:HIDDEN' 'OK.HTM'; do
+for name in '..\\..\\ESCAPE.HTM' 'SUB\\..\\..\\UP.HTM' 'C:\\ROOT.HTM' 'C:DRIVE.HTM' 'CON' 'AUX.HTM' \
+    'STREAM.HTM:HIDDEN' $'COM\xB9.HTM' 'OK.HTM' $'CAF\xE9.HTM'; do
   printf "#1!#%s\xb6$z!2!#%s" "$name" "$name" >> "$hostile"
 done
 mkdir -p "$work/h/a/b"
@@ -80,7 +81,10 @@ check "unpack of hostile names exits 1" code_is 1 tool unpack "$(win "$hostile")
 check "nothing written outside the folders" bash -c \
   "[ -z \"\$(find '$work/h' -type f ! -path '*/out/*' ! -path '*/un/*')\" ] && [ -f '$work/h/a/b/out/OK.HTM' ]"
 check "no file named after a device or stream" bash -c \
-  "[ -z \"\$(find '$work/h' -iname 'CON*' -o -iname 'AUX*' -o -name '*:*')\" ]"
+  "[ -z \"\$(find '$work/h' -iname 'CON*' -o -iname 'AUX*' -o -iname 'COM*' -o -name '*:*')\" ]"
+# A name made on a Western Windows (windows-1252) keeps its characters.
+check "a windows-1252 name lands as its Unicode name" test -f "$work/h/a/b/out/CAFé.HTM"
+check "and unpacks the same way" test -f "$work/h/a/b/un/CAFé.HTM"
 
 echo "tool_windows: $passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -30,7 +30,7 @@ TEST_F(PageFolderTest, ExtractsPagesIntoAPrivateFolder) {
                                          {"/ABS.HTM", "absolute"}}));
   std::string folder;
   ExtractPages(image, folder);
-  ASSERT_EQ(folder.back(), '/');
+  ASSERT_EQ(folder.back(), test::kOnWindows ? '\\' : '/') << "the temporary folder's separator";
   if (!test::kOnWindows) {
     EXPECT_EQ(folder.find('\\'), std::string::npos);
   }

@@ -61,7 +61,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 }
 
 std::string ReadAll(const ReadOnlyFile& file, const fs::path& path, std::uint64_t maxBytes) {
-  if (file.size() > maxBytes)
+  if (file.size() > maxBytes || file.size() > std::string().max_size())
     throw std::system_error(std::make_error_code(std::errc::file_too_large),
                             "Cannot read file \"" + Utf8Of(path) + "\": too large (" +
                                 std::to_string(file.size()) + " bytes)");
@@ -206,8 +206,12 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, fs::perms
   writer.Commit();
 }
 
+// A level of an entry's name as a wide name: a book's text, so a name in
+// windows-1252 (books made for Windows) keeps its characters.
+fs::path NameOf(std::string_view level) { return fs::path(WideFromBookText(level)); }
+
 void WriteFileBelow(const fs::path& root, std::string_view relative, std::string_view bytes) {
-  const fs::path whole = root / PathFromUtf8(relative);
+  const fs::path whole = root / NameOf(relative);
   const auto refuse = [&](const char* why) {
     throw std::system_error(std::make_error_code(std::errc::invalid_argument),
                             "Cannot create file \"" + Utf8Of(whole) + "\": " + why);
@@ -221,7 +225,7 @@ void WriteFileBelow(const fs::path& root, std::string_view relative, std::string
     if (level == "..") refuse("not inside the folder");
     // "\", ":" and device names would lead somewhere else than the name says.
     if (!IsPlainFileName(level)) refuse("not a file name");
-    folder /= PathFromUtf8(level);
+    folder /= NameOf(level);
     if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
       ThrowFileError(LastError(), "Cannot create the folder of", whole);
     const DWORD attributes = Attributes(folder);
@@ -232,7 +236,7 @@ void WriteFileBelow(const fs::path& root, std::string_view relative, std::string
   }
   if (rest.empty() || rest == "." || rest == ".." || !IsPlainFileName(rest))
     refuse("not a file name");
-  const fs::path file = folder / PathFromUtf8(rest);
+  const fs::path file = folder / NameOf(rest);
   FileHandle out(CreateNew(file));
   if (!out.valid() && ::GetLastError() == ERROR_FILE_EXISTS) {
     // Only a plain file is replaced, and by a new file.

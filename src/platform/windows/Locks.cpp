@@ -25,7 +25,13 @@ ExclusiveFileLock::ExclusiveFileLock(const fs::path& path) {
 }
 
 ExclusiveFileLock::~ExclusiveFileLock() {
-  if (Handle(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(Handle(handle_));
+  if (Handle(handle_) == INVALID_HANDLE_VALUE) return;
+  if (held_) {
+    // Let go at once: a lock released by closing may linger a while.
+    OVERLAPPED whole{};
+    ::UnlockFileEx(Handle(handle_), 0, 1, 0, &whole);
+  }
+  ::CloseHandle(Handle(handle_));
 }
 
 // Windows keeps a running executable's file from being deleted or replaced:

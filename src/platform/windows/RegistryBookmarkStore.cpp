@@ -1,5 +1,7 @@
 #include "platform/windows/RegistryBookmarkStore.h"
 
+#include <algorithm>
+
 #include "platform/UserBookmarks.h"
 #include "platform/windows/WindowsText.h"
 
@@ -22,16 +24,19 @@ const wchar_t kValueName[] = L"bookmark";
 
 std::string RegistryBookmarkStore::Read(std::string_view title, std::string_view number) const {
   const std::wstring path = KeyPath(title, number);
-  DWORD bytes = 0;
-  if (::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), kValueName, RRF_RT_REG_SZ, nullptr, nullptr,
-                     &bytes) != ERROR_SUCCESS)
-    return {};
-  std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
-  bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-  if (::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), kValueName, RRF_RT_REG_SZ, nullptr,
-                     value.data(), &bytes) != ERROR_SUCCESS)
-    return {};
-  value.resize(bytes / sizeof(wchar_t));
+  std::wstring value(64, L'\0');
+  for (;;) {
+    DWORD bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    const LSTATUS status = ::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), kValueName,
+                                          RRF_RT_REG_SZ, nullptr, value.data(), &bytes);
+    if (status == ERROR_MORE_DATA) {  // longer than the room, or grown since asked
+      value.resize(std::max<std::size_t>(value.size() * 2, bytes / sizeof(wchar_t) + 1));
+      continue;
+    }
+    if (status != ERROR_SUCCESS) return {};
+    value.resize(bytes / sizeof(wchar_t));
+    break;
+  }
   while (!value.empty() && value.back() == L'\0') value.pop_back();
   return Utf8FromWide(value);
 }
