@@ -19,9 +19,19 @@ ensure_deb_src() {
 found=$(find "$dir" -mindepth 2 -maxdepth 2 -name inflate.c -printf '%h\n' 2>/dev/null | head -n 1)
 if [ -z "$found" ]; then
   ensure_deb_src
-  version=$(dpkg-query -W -f='${source:Version}' zlib1g 2>/dev/null || true)
-  (cd "$dir" && { apt-get source -qq "zlib${version:+=$version}" >/dev/null 2>&1 ||
-    apt-get source -qq zlib >/dev/null 2>&1; }) ||
+  # The build machine's own zlib (zlib1g:i386 may be there too, for Wine).
+  version=$(dpkg-query -W -f='${source:Version}' "zlib1g:$(dpkg --print-architecture)" 2>/dev/null || true)
+  # The installed version first; when its source cannot be fetched (a
+  # security update's pool may be out of the mirror's reach), any other
+  # version the sources list: the fuzz build compiles zlib from this source
+  # and its own headers, so the version need not match.
+  fetched=0
+  for v in "$version" $(apt-cache showsrc zlib 2>/dev/null | sed -n 's/^Version: //p' | sort -urV); do
+    [ -n "$v" ] || continue
+    if (cd "$dir" && apt-get source -qq "zlib=$v" >/dev/null 2>&1); then fetched=1; break; fi
+    rm -rf "${dir:?}"/zlib*
+  done
+  [ "$fetched" -eq 1 ] ||
     { echo "zlib-source: apt-get source zlib failed (is there a deb-src entry?)" >&2; exit 1; }
   found=$(find "$dir" -mindepth 2 -maxdepth 2 -name inflate.c -printf '%h\n' | head -n 1)
 fi
