@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -269,16 +270,24 @@ std::optional<std::string> BookImage::FindStoredByScan(std::string_view name) co
   return ReadBytes(span->offset, span->size);
 }
 
-bool BookImage::GetEntry(std::string_view name, std::string& text) const {
+std::optional<std::string> BookImage::ReadStoredEntry(std::string_view name) const {
   const auto span = LocateStored(name);
-  if (!span) return false;
-  // Stored data longer than any entry may inflate to is refused before it is
-  // read (on a 32-bit system it may not even fit in memory).
+  if (!span) return std::nullopt;
   if (span->size > kMaxEntrySize + (kMaxEntrySize >> 10)) throw InflateError(-4 /* Z_MEM_ERROR */);
-  const std::string stored = ReadBytes(span->offset, span->size);
-  // The file shrank under the index: the entry's data is cut short.
+  std::string stored;
+  try {
+    stored = ReadBytes(span->offset, span->size);
+  } catch (const std::bad_alloc&) {
+    throw InflateError(-4 /* Z_MEM_ERROR */);
+  }
   if (stored.size() < span->size) throw InflateError(-5 /* Z_BUF_ERROR */);
-  text = Inflate(stored);
+  return stored;
+}
+
+bool BookImage::GetEntry(std::string_view name, std::string& text) const {
+  const auto stored = ReadStoredEntry(name);
+  if (!stored) return false;
+  text = Inflate(*stored);
   return true;
 }
 

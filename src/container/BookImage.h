@@ -91,6 +91,13 @@ class BookImage {
   std::optional<std::string> FindStored(std::string_view name) const;
   std::optional<std::string> FindStoredByScan(std::string_view name) const;
 
+  // The stored bytes an inflate of the entry `name` starts from, nullopt when
+  // it is missing. Raises InflateError when they cannot be whole: stored data
+  // longer than any entry may inflate to (refused before it is read, so a
+  // 32-bit program never wraps its length), or fewer bytes than the index
+  // promised (the file shrank).
+  std::optional<std::string> ReadStoredEntry(std::string_view name) const;
+
   // Sets `text` to the entry's inflated content and returns true; a missing
   // entry returns false and leaves `text` untouched. Damaged stored data, or
   // fewer stored bytes than the index promised, raises InflateError.

@@ -14,8 +14,6 @@ namespace ebook {
 
 namespace fs = std::filesystem;
 
-std::string TempPath() { return TemporaryFolder(); }
-
 bool IsInternalEntry(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
@@ -90,7 +88,7 @@ std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& 
 }
 
 void ExtractPages(const BookImage& image, std::string& folder) {
-  const std::string temp = TempPath();
+  const std::string temp = TemporaryFolder();
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> draw1(0, 29999), draw2(0, 19999);
   std::string path;

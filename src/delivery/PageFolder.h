@@ -12,9 +12,6 @@
 
 namespace ebook {
 
-// The user's temporary folder, with a trailing separator.
-std::string TempPath();
-
 // True for names of internal entries: the extension (from the last ".", none
 // when a "\" or ":" follows it) is exactly ".ORVC".
 bool IsInternalEntry(std::string_view name);

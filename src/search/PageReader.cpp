@@ -24,26 +24,15 @@ PageReader::PageReader(const BookImage& image) : image_(image), stream_(new Stre
 PageReader::~PageReader() = default;
 
 std::string_view PageReader::Read(std::string_view name) {
-  const auto span = image_.LocateStored(name);
-  if (!span) return {};
-  // As GetEntry: stored data longer than any entry may inflate to is refused
-  // before it is read.
-  if (span->size > kMaxEntrySize + (kMaxEntrySize >> 10)) throw InflateError(Z_MEM_ERROR);
-  std::string stored;
-  try {
-    stored = image_.ReadBytes(span->offset, span->size);
-  } catch (const std::bad_alloc&) {
-    throw InflateError(Z_MEM_ERROR);
-  }
-  // The file shrank under the index: the entry's data is cut short.
-  if (stored.size() < span->size) throw InflateError(Z_BUF_ERROR);
+  const auto read = image_.ReadStoredEntry(name);
+  if (!read) return {};
+  const std::string& stored = *read;
 
   z_stream& zs = stream_->zs;
   int rc = stream_->open ? inflateReset(&zs) : inflateInit(&zs);
   if (rc != Z_OK) throw InflateError(rc);
   stream_->open = true;
 
-  // Room for a page several times its stored size, and more when it needs it.
   // A page read after a very large one does not keep its room.
   if (buffer_.size() > (std::size_t{64} << 20)) std::string().swap(buffer_);
   // Room for a page several times its stored size (a huge stored page starts

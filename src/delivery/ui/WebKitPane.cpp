@@ -27,6 +27,7 @@
 #include "delivery/PageFolder.h"
 #include "delivery/ui/PageScheme.h"
 #include "delivery/ui/PrintPreview.h"
+#include "platform/Folders.h"
 
 namespace ebook {
 
@@ -378,7 +379,7 @@ void WebKitPane::OpenOutside(const std::string& address) {
 void WebKitPane::ShowPrintPreview() {
   if (!view_) return;
   if (preview_) preview_->Destroy();
-  std::string tmpl = TempPath() + "ebook-preview-XXXXXX.pdf";
+  std::string tmpl = TemporaryFolder() + "ebook-preview-XXXXXX.pdf";
   const int fd = mkstemps(tmpl.data(), 4);
   if (fd < 0) throw std::runtime_error("Cannot create a file for the print preview");
   close(fd);
