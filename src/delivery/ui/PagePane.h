@@ -1,0 +1,87 @@
+#pragma once
+// The page pane: the embedded browser that shows a book's pages, as the
+// window sees it. Each system has its own: WebKitGTK on Linux (gtk/), the
+// system's WebBrowser control on Windows (msw/). The window speaks only this
+// interface; what an engine calls things stays inside its pane.
+//
+// Addresses are 8-bit texts as the viewer builds them: a book address (the
+// location prefix + page name), a plain local path of the page folder (opened
+// as a file), or any other address.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxWindow;
+
+namespace ebook {
+
+enum class PaneState {
+  kBlank,    // nothing asked for yet
+  kLoading,  // a top-level document is on its way
+  kLoaded,   // the last top-level document finished loading
+  kFailed,   // the last top-level document could not be loaded
+};
+
+enum class PaneNavigation { kProceed, kCancel };
+
+class PagePane {
+ public:
+  struct Events {
+    // Before every navigation of a frame of the pane (links, scripts, history
+    // and the viewer's own Navigate), fragment-only ones included. kCancel
+    // keeps the page shown.
+    std::function<PaneNavigation(const std::string& address)> navigating;
+    // Once per completed top-level document, with its address.
+    std::function<void(const std::string& address)> loaded;
+    // Whenever going back or forward in the pane's history may have become
+    // possible or impossible.
+    std::function<void(bool canGoBack, bool canGoForward)> historyChanged;
+    // An address for the desktop (a web page, a "mailto:" link) that the pane
+    // decided to hand over.
+    std::function<void(const std::string& address)> outsideLink;
+    // A page asked for `address` in a new window.
+    std::function<void(const std::string& address)> newWindowRequested;
+  };
+
+  virtual ~PagePane() = default;
+
+  // The wx window holding the pane; null after Destroy().
+  virtual wxWindow* window() const = 0;
+
+  virtual void Navigate(const std::string& address) = 0;
+  virtual void GoBack() = 0;
+  virtual void GoForward() = 0;
+  virtual void Reload() = 0;
+  virtual void Stop() = 0;
+
+  virtual PaneState state() const = 0;
+  // The address of the top-level document the pane committed to: never that
+  // of a navigation that was cancelled or is still under way; "" when blank.
+  virtual std::string address() const = 0;
+  // Services events until the pane has stopped loading (bounded), without
+  // spinning the processor.
+  virtual void WaitWhileLoading() = 0;
+
+  // Gives the page the keyboard; nothing before the first document.
+  virtual void FocusPage() = 0;
+  // A preview of the printed page whose own button prints; never a direct
+  // print.
+  virtual void ShowPrintPreview() = 0;
+  // The find-on-page dialog; nothing happens before a document is shown.
+  virtual void ShowFindDialog() = 0;
+
+  // Input filtering inside the page, as the settings ask.
+  virtual void SetInputFilter(bool on) = 0;
+  // Folder mode: the folder whose files the pane may show.
+  virtual void SetPageFolder(const std::string& folder) = 0;
+
+  // Stops loading and destroys the pane's windows (preview, find included).
+  virtual void Destroy() = 0;
+};
+
+// The pane of this system, created in `parent`. On Linux the book scheme must
+// be registered before the first pane exists.
+std::unique_ptr<PagePane> CreatePagePane(wxWindow* parent, PagePane::Events events);
+
+}  // namespace ebook
