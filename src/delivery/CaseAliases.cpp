@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/AsciiText.h"
+#include "common/LetterCase.h"
 #include "common/Occurrences.h"
 #include "common/PercentDecode.h"
 #include "common/Utf8Path.h"
@@ -186,7 +187,7 @@ const std::map<std::string, std::string>& CaseAliaser::Listing(const fs::path& d
     std::error_code linkError;
     if (it->is_symlink(linkError)) continue;
     const std::string name = Utf8Of(it->path().filename());
-    const std::string key = AsciiUpper(name);
+    const std::string key = FoldedNameKey(name);
     auto [slot, added] = listing.emplace(key, name);
     if (!added && slot->second != name) slot->second.clear();
   }
@@ -209,7 +210,7 @@ bool CaseAliaser::Ensure(std::string_view relative) {
       continue;
     }
     const auto& listing = Listing(current);
-    const auto match = listing.find(AsciiUpper(level));
+    const auto match = listing.find(FoldedNameKey(level));
     if (match == listing.end() || match->second.empty()) return false;
     fs::create_symlink(PathFromUtf8(match->second), next, ec);
     if (ec) return false;
@@ -232,7 +233,7 @@ std::size_t CaseAliaser::AliasLowerCase() {
       if (it->is_symlink(typeError)) continue;
       const std::string name = Utf8Of(it->path().filename());
       if (it->is_directory(typeError)) folders.push_back(it->path());
-      byLower[AsciiLower(name)].push_back(name);
+      byLower[LowerName(name)].push_back(name);
     }
     for (const auto& [lower, names] : byLower) {
       if (names.size() != 1 || names.front() == lower) continue;

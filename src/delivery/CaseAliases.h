@@ -38,11 +38,13 @@ class CaseAliaser {
 
   // Makes `relative` ("/"-separated, inside the folder) openable: each level
   // that does not exist under that spelling but matches exactly one existing
-  // name when ASCII letter case is ignored gets a link of that spelling.
+  // name when letter case and encoding are ignored (FoldedNameKey) gets a
+  // link of that spelling.
   // Returns false when some level matches nothing.
   bool Ensure(std::string_view relative);
 
-  // Gives every extracted file and folder an all-lower-case link beside it,
+  // Gives every extracted file and folder an all-lower-case link beside it
+  // (letters of the folding table in common/LetterCase),
   // unless that name is taken or another name of its folder lowers to it
   // too. Cheap (one link per name), so scripts that build lower-case
   // addresses find the pages from the start. Returns the number of links made.
@@ -63,7 +65,7 @@ class CaseAliaser {
 
  private:
   // Real names of one folder (links are aliases, never real names), keyed by
-  // their upper-cased spelling; "" marks an ambiguous key, which is never
+  // their folded spelling (FoldedNameKey); "" marks an ambiguous key, which is never
   // aliased.
   const std::map<std::string, std::string>& Listing(const std::filesystem::path& dir);
 

@@ -1,9 +1,8 @@
 #include "delivery/PageName.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
+#include "common/LetterCase.h"
 #include "common/PercentDecode.h"
 #include "container/BookImage.h"
 
@@ -11,62 +10,9 @@ namespace ebook {
 
 namespace {
 
-// windows-1252's 0x80..0x9F; 0 marks the bytes it leaves undefined.
-constexpr std::array<std::uint16_t, 32> kHighControls{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::uint32_t CodePointOf1252(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0)
-    return kHighControls[byte - 0x80];
-  return byte;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence at `i`; nullopt for a malformed, overlong or
-// surrogate one.
-std::optional<std::uint32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  std::uint32_t cp = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - i < length) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  i += length;
-  return cp;
+bool IsAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -78,47 +24,14 @@ std::string PageNameFromPath(std::string_view path) {
   return name;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();)
-    if (!NextCodePoint(text, i)) return false;
-  return true;
-}
-
-std::string Windows1252ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, CodePointOf1252(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::optional<std::string> Utf8ToWindows1252(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::optional<std::uint32_t> cp = NextCodePoint(text, i);
-    if (!cp) return std::nullopt;
-    if (*cp < 0x80 || (*cp >= 0xA0 && *cp <= 0xFF)) {
-      out += static_cast<char>(*cp);
-      continue;
-    }
-    bool found = false;
-    for (std::size_t k = 0; k < kHighControls.size() && !found; ++k) {
-      const std::uint32_t mapped = kHighControls[k] != 0 ? kHighControls[k] : 0x80 + k;
-      if (mapped == *cp) {
-        out += static_cast<char>(0x80 + k);
-        found = true;
-      }
-    }
-    if (!found) return std::nullopt;
-  }
-  return out;
+std::string AddressFragment(std::string_view address) {
+  const std::size_t hash = address.find('#');
+  return hash == std::string_view::npos ? std::string() : PercentDecode(address.substr(hash + 1));
 }
 
 std::vector<std::string> PageNameSpellings(std::string_view name) {
   std::vector<std::string> spellings{std::string(name)};
-  const bool ascii = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return spellings;
+  if (IsAscii(name)) return spellings;
   if (IsValidUtf8(name)) {
     if (std::optional<std::string> narrow = Utf8ToWindows1252(name))
       spellings.push_back(std::move(*narrow));
@@ -133,6 +46,16 @@ bool GetPageEntry(const BookImage& image, std::string_view name, std::string& co
   for (const std::string& spelling : PageNameSpellings(name)) {
     if (image.GetEntry(spelling, content)) {
       if (storedName) *storedName = spelling;
+      return true;
+    }
+  }
+  if (IsAscii(name)) return false;  // the container's own lookup ignores ASCII case already
+  // A name that differs from the stored one in the case of a non-ASCII
+  // letter: the first entry in container order whose name folds the same.
+  const std::string key = FoldedNameKey(name);
+  for (const std::string& stored : image.EntryNames()) {
+    if (FoldedNameKey(stored) == key && image.GetEntry(stored, content)) {
+      if (storedName) *storedName = stored;
       return true;
     }
   }

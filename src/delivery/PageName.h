@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/TextEncoding.h"
+
 namespace ebook {
 
 class BookImage;
@@ -23,21 +25,17 @@ class BookImage;
 // its byte, "\" read as "/".
 std::string PageNameFromPath(std::string_view path);
 
-bool IsValidUtf8(std::string_view text);
-// windows-1252 bytes as UTF-8. The five bytes windows-1252 leaves undefined
-// become the control characters of the same number, so nothing is lost.
-std::string Windows1252ToUtf8(std::string_view text);
-// The reverse; nullopt when `text` is not UTF-8 or holds a character that
-// windows-1252 cannot spell.
-std::optional<std::string> Utf8ToWindows1252(std::string_view text);
+// The fragment of an address (after the first "#"), percent escapes
+// decoded; "" when it has none.
+std::string AddressFragment(std::string_view address);
 
 // The names to look `name` up by, in order: the name itself, then its
 // spelling in the other encoding when there is one (UTF-8 <-> windows-1252).
 std::vector<std::string> PageNameSpellings(std::string_view name);
 
-// The content of the entry `name` reaches (any spelling, any ASCII letter
-// case); false when none does. `storedName`, when given, is set to the
-// spelling found. Damaged data raises InflateError.
+// The content of the entry `name` reaches (any spelling, any letter case of
+// the folding table in common/LetterCase); false when none does. `storedName`, when given, is set
+// to the spelling found. Damaged data raises InflateError.
 bool GetPageEntry(const BookImage& image, std::string_view name, std::string& content,
                   std::string* storedName = nullptr);
 

@@ -154,6 +154,30 @@ TEST_F(CaseAliasFolder, LowerCaseLinkForEveryNameUnlessItWouldCollide_OnPosix) {
   EXPECT_EQ(text, "gif");
 }
 
+// Letters beyond ASCII fold too: a lower-case link for "ÉTÉ/ŒUVRE.HTM" up
+// front, and a reference in any case of them (or in windows-1252 bytes)
+// reaches the stored file; "ß" has no one-letter partner and stays apart.
+TEST_F(CaseAliasFolder, NonAsciiLettersFoldInBothCases_OnPosix) {
+  fs::create_directories(folder_ / "\xC3\x89T\xC3\x89");
+  Write(folder_ / "\xC3\x89T\xC3\x89/\xC5\x92UVRE.HTM", "oeuvre");
+  Write(folder_ / "STRASSE.HTM", "strasse");
+
+  CaseAliaser aliaser(folder_);
+  // images, sub, été, été/œuvre.htm, strasse.htm
+  EXPECT_EQ(aliaser.AliasLowerCase(), 5u);
+  EXPECT_EQ(fs::read_symlink(folder_ / "\xC3\xA9t\xC3\xA9"), "\xC3\x89T\xC3\x89");
+  for (const char* spelling : {"\xC3\xA9T\xC3\x89/\xC5\x93uVRE.htm",  // éTÉ/œuVRE.htm
+                               "\xE9t\xC9/\x9Cuvre.HTM"}) {           // windows-1252
+    EXPECT_TRUE(aliaser.Ensure(spelling)) << spelling;
+    std::string text;
+    std::getline(std::ifstream(folder_ / spelling), text);
+    EXPECT_EQ(text, "oeuvre") << spelling;
+  }
+  EXPECT_FALSE(
+      aliaser.Ensure("stra\xC3\x9F"
+                     "e.htm"));
+}
+
 // One page as it opens: its own references and those of its style sheets.
 TEST_F(CaseAliasFolder, OnePageAndItsStyleSheetsAsItOpens_OnPosix) {
   Write(folder_ / "INDEX.HTM", "<link href='Sub/Style.css'><img src='Images/Logo.gif'>");

@@ -9,6 +9,7 @@
 #include "common/Utf8Path.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
+#include "delivery/CaseAliases.h"
 #include "delivery/PageFolder.h"
 #include "delivery/PageName.h"
 #include "delivery/PageRequest.h"
@@ -60,6 +61,16 @@ class PageNameInBothModes : public ::testing::Test {
         {"QUOTE \"A\" <B> {C} `D`.HTM", "reserved"},
         {"PLUS+AND&.HTM", "plus"},
         {"100%.HTM", "percent"},
+        {"\xC3\x89T\xC3\x89.HTM", "utf-8 upper"},   // ÉTÉ.HTM
+        {"\xC0 PROPOS.HTM", "windows-1252 upper"},  // À PROPOS.HTM
+        {"\x8AKODA\x8E.HTM", "carons"},             // ŠKODAŽ.HTM
+        {"\x9FVES.HTM", "y diaeresis"},             // ŸVES.HTM
+        {"\xC5\x92UVRE.HTM", "ligature"},           // ŒUVRE.HTM
+        {"\xC4\x8C"
+         "ESKY/\xC5\x81\xC3\x93"
+         "D\xC5\xB9.HTM",
+         "extended"},  // ČESKY/ŁÓDŹ.HTM
+        {"STRASSE.HTM", "strasse"},
     }));
     registry_.RegisterPageProtocol();
     ExtractPages(image_, folder_, inUse_);
@@ -76,6 +87,10 @@ class PageNameInBothModes : public ::testing::Test {
     if (!FileNamesAreBytes() && !IsValidUtf8(name)) name = Windows1252ToUtf8(name);
     const fs::path file = PathFromUtf8(folder_ + name);
     std::error_code ec;
+    // Where names have case, the pane has the case aliases link a spelling
+    // the folder lacks as the engine asks for it.
+    if (FileNamesAreBytes() && !fs::exists(file, ec) && IsSafeEntryPath(name))
+      CaseAliaser(folder_).Ensure(name);
     return fs::is_regular_file(file, ec) ? ReadWholeFile(file) : "";
   }
 
@@ -116,6 +131,45 @@ TEST_F(PageNameInBothModes, EveryEngineAddressReachesItsEntry) {
     // (Windows refuses the quote and the angle brackets).
     const bool inFolder = IsSafeEntryPath(PageNameFromPath(c.path));
     EXPECT_EQ(Folder(c.path), inFolder ? c.body : "") << "folder mode: " << c.path;
+  }
+}
+
+// Links in any letter case of their letters, spelled in UTF-8 (as the
+// engine hands them over) or in windows-1252 bytes, against names stored in
+// either encoding, upper or lower case.
+TEST_F(PageNameInBothModes, LettersBeyondAsciiMatchInAnyCase) {
+  const struct {
+    const char* path;
+    const char* body;
+  } cases[] = {
+      // stored ÉTÉ.HTM in UTF-8
+      {"%C3%A9t%C3%A9.htm", "utf-8 upper"},  // été.htm
+      {"%E9t%E9.htm", "utf-8 upper"},        // été.htm in windows-1252
+      {"%C3%89t%C3%A9.Htm", "utf-8 upper"},  // Été.Htm
+      {"%C9T%C9.HTM", "utf-8 upper"},        // ÉTÉ.HTM in windows-1252
+      // stored À PROPOS.HTM in windows-1252
+      {"%C3%A0%20propos.htm", "windows-1252 upper"},
+      {"%E0%20propos.htm#top", "windows-1252 upper"},
+      // Š Ž, Ÿ and Œ: the letters windows-1252 keeps in 0x80..0x9F
+      {"%C5%A1koda%C5%BE.htm", "carons"},
+      {"%9Akoda%9E.htm", "carons"},
+      {"%C3%BFves.htm", "y diaeresis"},
+      {"%FFVES.HTM", "y diaeresis"},
+      {"%C5%93uvre.htm?x=1", "ligature"},
+      {"%9Cuvre.htm", "ligature"},
+      // Latin Extended-A beyond windows-1252, a folder level included
+      {"%C4%8Desky/%C5%82%C3%B3d%C5%BA.htm", "extended"},
+      // stored NAïVE.HTM: a lower-case letter in the stored name
+      {"NA%C3%8FVE.HTM", "utf-8 name"},
+      {"na%CFve.htm", "utf-8 name"},
+      // not case: accents are letters of their own, and ß is not SS
+      {"%C3%A9t%C3%A9%20.htm", ""},
+      {"ETE.HTM", ""},
+      {"stra%C3%9Fe.htm", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Protocol(c.path), c.body) << "protocol mode: " << c.path;
+    EXPECT_EQ(Folder(c.path), c.body) << "folder mode: " << c.path;
   }
 }
 
