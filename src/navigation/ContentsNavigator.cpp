@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/AsciiText.h"
+#include "common/LetterCase.h"
 #include "container/BookImage.h"
 #include "delivery/PageName.h"
 
@@ -12,9 +13,10 @@ namespace ebook {
 namespace {
 
 // How a node's page is compared with the page shown: by the page-name rule,
-// so "B.HTM#SEC" is B.HTM's node and either spelling of a name matches.
+// so "B.HTM#SEC" is B.HTM's node and either spelling and any letter case of
+// a name match.
 std::string MatchKey(const TocNode& node) {
-  return AsciiUpper(PageNameKey(PageNameFromPath(TrimControl(PageNameOf(node)))));
+  return FoldedNameKey(PageNameFromPath(TrimControl(PageNameOf(node))));
 }
 
 }  // namespace
@@ -31,6 +33,7 @@ void ContentsNavigator::SetLocation(std::string prefix, DeliveryMode mode) {
 }
 
 void ContentsNavigator::OpenSelectedPage() {
+  if (following_) return;
   // The selected node counts, not the one the event was raised for: a listener
   // before us may already have moved the selection on.
   heading_ = nullptr;
@@ -75,7 +78,7 @@ void ContentsNavigator::SyncSelectionToShownPage() {
     // that page would send Next back to it and the reader could never step
     // past a heading. Only a page reached since (a followed link) counts.
     if (selected == heading_ && currentPageText_ == pageTextAtHeading_) return;
-    const std::string wanted = PageNameKey(PageNameShown());
+    const std::string wanted = FoldedNameKey(PageNameShown());
     // A heading has no page to be shown, so an empty name matches nothing.
     if (wanted.empty() || MatchKey(*selected) == wanted) return;
     // Every match is selected in turn, so the last one in reading order stays.
@@ -89,9 +92,60 @@ void ContentsNavigator::SyncSelectionToShownPage() {
   }
 }
 
+TocNode* ContentsNavigator::NodeForShownPage(std::string_view fragment) const {
+  const TocNode* selected = tree_.Selected();
+  // Stepped to a heading: the page before it stays shown (see the sync).
+  if (selected != nullptr && selected == heading_ && currentPageText_ == pageTextAtHeading_)
+    return nullptr;
+  const std::string wanted = FoldedNameKey(PageNameShown());
+  if (wanted.empty()) return nullptr;
+  TocNode* lastMatch = nullptr;
+  TocNode* lastExact = nullptr;
+  TocNode* lastWhole = nullptr;  // a node for the whole page, without a fragment
+  bool selectedMatches = false, selectedExact = false;
+  for (std::size_t i = 0; i < tree_.Count(); ++i) {
+    TocNode* node = tree_.NodeAt(i);
+    if (node == nullptr || MatchKey(*node) != wanted) continue;
+    const std::string nodeFragment = AddressFragment(TrimControl(PageNameOf(*node)));
+    const bool exact = nodeFragment == fragment;
+    lastMatch = node;
+    if (exact) lastExact = node;
+    if (nodeFragment.empty()) lastWhole = node;
+    if (node == selected) {
+      selectedMatches = true;
+      selectedExact = exact;
+    }
+  }
+  if (selectedExact) return tree_.Selected();
+  if (lastExact != nullptr) return lastExact;
+  if (selectedMatches) return tree_.Selected();
+  return lastWhole != nullptr ? lastWhole : lastMatch;
+}
+
+void ContentsNavigator::FollowShownPage(std::string pageText, std::string_view fragment) {
+  currentPageText_ = std::move(pageText);
+  TocNode* node = nullptr;
+  try {
+    node = NodeForShownPage(fragment);
+  } catch (const std::exception&) {
+    return;  // a courtesy, like the sync
+  }
+  if (node == nullptr) return;
+  heading_ = nullptr;
+  if (node == tree_.Selected()) return;
+  following_ = true;
+  try {
+    tree_.Select(node);
+  } catch (...) {
+    following_ = false;
+    throw;
+  }
+  following_ = false;
+}
+
 bool ContentsNavigator::IsShown(const TocNode& node) const {
   const std::string shown = PageNameShown();
-  return !shown.empty() && PageNameKey(shown) == MatchKey(node);
+  return !shown.empty() && FoldedNameKey(shown) == MatchKey(node);
 }
 
 void ContentsNavigator::StepForward() {

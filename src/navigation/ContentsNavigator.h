@@ -52,6 +52,20 @@ class ContentsNavigator {
   // Selects the node whose page is the one shown (the last such node in
   // reading order). Nothing happens when no node is selected.
   void SyncSelectionToShownPage();
+  // A page has completed in the pane: `pageText` is its page text (as
+  // LinkCommands makes it), `fragment` its address's fragment (decoded,
+  // without "#"). Selects the node NodeForShownPage picks without opening
+  // its page again and without moving the keyboard focus; the window's tree
+  // mirrors the selection and scrolls to it.
+  void FollowShownPage(std::string pageText, std::string_view fragment);
+  // The node the page shown selects, or null to leave the selection as it
+  // is (a page the contents do not list, or a heading stepped to while the
+  // page before it is still shown). Of the nodes listing the page: one whose
+  // fragment is `fragment` ("" for none), the selected one first; else the
+  // selected node; else the last one for the whole page (no fragment) in
+  // reading order; else the last one.
+  TocNode* NodeForShownPage(std::string_view fragment) const;
+
   // Next and previous node in reading order, wrapping at both ends.
   void StepForward();
   void StepBack();
@@ -73,6 +87,8 @@ class ContentsNavigator {
   // goes on from the heading instead of back to that page.
   const TocNode* heading_ = nullptr;
   std::string pageTextAtHeading_;
+  // Set while FollowShownPage selects: the page is already shown.
+  bool following_ = false;
 };
 
 }  // namespace ebook

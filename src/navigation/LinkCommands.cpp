@@ -113,12 +113,7 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
   NavigationDecision decision;
   const std::optional<LinkCommand> command = ParseLinkCommand(url);
   if (!command) {
-    // Addresses under the location prefix lose all of it: in folder mode the
-    // prefix is longer than the book scheme's, and the page name must remain.
-    const std::string& prefix = settings_.locationPrefix;
-    const bool underPrefix = !prefix.empty() && url.starts_with(prefix);
-    decision.currentPageText =
-        PageTextOf(url, underPrefix ? prefix.size() : settings_.pagePrefixLength);
+    decision.currentPageText = PageTextFor(url);
     return decision;
   }
   decision.cancel = true;
@@ -132,6 +127,14 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
   const bool fromBook = (shownAddress.empty() || underPrefix(shownAddress)) && underPrefix(url);
   if (fromBook) Run(*command);
   return decision;
+}
+
+std::string LinkCommands::PageTextFor(std::string_view url) const {
+  // Addresses under the location prefix lose all of it: in folder mode the
+  // prefix is longer than the book scheme's, and the page name must remain.
+  const std::string& prefix = settings_.locationPrefix;
+  const bool underPrefix = !prefix.empty() && url.starts_with(prefix);
+  return PageTextOf(url, underPrefix ? prefix.size() : settings_.pagePrefixLength);
 }
 
 void LinkCommands::Run(const LinkCommand& command) {

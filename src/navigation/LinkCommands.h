@@ -89,6 +89,9 @@ class LinkCommands {
   // synchronously, before this returns; should its action throw, the window
   // must still cancel the navigation.
   NavigationDecision BeforeNavigate(std::string_view url, std::string_view shownAddress);
+  // The page text of an ordinary address: what follows the location prefix
+  // (or the protocol-mode prefix's length), as PageTextOf makes it.
+  std::string PageTextFor(std::string_view url) const;
 
  private:
   void Run(const LinkCommand& command);

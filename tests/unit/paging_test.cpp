@@ -85,7 +85,10 @@ TEST_F(Paging, SyncFindsTheNodeOfThePageShown) {
       {"selected one of the duplicates", "Dup1", "DUP.HTM", {}},
       {"page not in the contents", "A", "ELSEWHERE.HTM", {}},
       {"nothing selected", "", "DUP.HTM", {}},
-      {"compared case-sensitively on the text side", "A", "dup.htm", {}},
+      // The text side folds too (a link's non-ASCII letters keep their case
+      // in the page text).
+      {"letter case of the text side", "A", "dup.htm", {"Dup1", "Dup2"}},
+      {"a non-ASCII letter in another case", "A", "\xC3\xA9T\xC3\xA9.HTM", {"Ete"}},
       {"empty text matches no heading", "A", "", {}},
       // The page-name rule on the node side: its anchor or query, a "\\", and
       // either spelling of a non-ASCII name.
@@ -99,7 +102,8 @@ TEST_F(Paging, SyncFindsTheNodeOfThePageShown) {
     events.clear();
     Load(
         "A\tA.HTM\nDup1\tdup.htm\nHeading\n  Spaced\t spaced.htm\t\nDup2\tDUP.HTM \n"
-        "Sec\tb.htm#sec\nBack\tsub\\c.htm?x\nCafe\tcaf\xE9.htm\nEscaped\tmy%20page.htm\n");
+        "Sec\tb.htm#sec\nBack\tsub\\c.htm?x\nCafe\tcaf\xE9.htm\nEscaped\tmy%20page.htm\n"
+        "Ete\t\xC3\x89T\xC3\x89.HTM\n");
     Start(c.selected, c.pageText);
     nav.SyncSelectionToShownPage();
     EXPECT_EQ(events, c.events);
@@ -134,6 +138,83 @@ TEST_F(Paging, FolderModeCutsThePageFolderFromTheText) {
   nav.SyncSelectionToShownPage();
   EXPECT_EQ(SelectedCaption(), "Two");
   EXPECT_EQ(host.navigations, std::vector<std::string>{"/tmp/TMP12345-6789/CHAPTER1.HTM"});
+}
+
+// The tree follows every page shown (a link, a search result, Back, a
+// bookmark reopened: each is a page completed at an address): one selection
+// at most, no page opened again, the focus left where it is.
+TEST_F(Paging, FollowSelectsTheNodeOfEveryPageShown) {
+  struct Case {
+    const char* name;
+    const char* selected;  // "" for none
+    const char* pageText;
+    const char* fragment;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases = {
+      {"a listed page", "A", "C.HTM", "", {"C"}},
+      {"already on it", "A", "A.HTM", "", {}},
+      {"a page the contents do not list", "A", "ELSEWHERE.HTM", "", {}},
+      {"nothing selected yet (a bookmark reopened)", "", "C.HTM", "", {"C"}},
+      {"not a book page", "A", "", "", {}},
+      {"the whole page, not its section", "A", "B.HTM", "", {"Chapter"}},
+      {"an anchor the contents list", "A", "B.HTM", "sec", {"Sec"}},
+      {"an anchor in another letter case is another anchor", "A", "B.HTM", "SEC", {"Chapter"}},
+      {"an anchor the contents do not list", "A", "B.HTM", "other", {"Chapter"}},
+      {"an unlisted anchor keeps the selected section", "Sec", "B.HTM", "other", {}},
+      {"listed twice, one selected", "Dup1", "DUP.HTM", "", {}},
+      {"listed twice, none selected", "A", "DUP.HTM", "", {"Dup2"}},
+      {"a non-ASCII letter in another case", "A", "\xC3\xA9T\xC3\xA9.HTM", "", {"Ete"}},
+      {"a windows-1252 node, a UTF-8 page text", "A", "CAF\xC3\xA9.HTM", "", {"Cafe"}},
+      {"page text in lower case", "A", "c.htm", "", {"C"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(
+        "A\tA.HTM\nDup1\tdup.htm\nHeading\n  C\tc.htm\nChapter\tb.htm\n  Sec\tb.htm#sec\n"
+        "Dup2\tDUP.HTM\nEte\t\xC3\x89T\xC3\x89.HTM\nCafe\tcaf\xE9.htm\n");
+    Start(c.selected, "BEFORE.HTM");
+    host.focusCalls = 0;
+    nav.FollowShownPage(c.pageText, c.fragment);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(nav.currentPageText(), c.pageText);
+    EXPECT_TRUE(host.navigations.empty());
+    EXPECT_EQ(host.focusCalls, 0);
+  }
+}
+
+// Following keeps the heading rule and the reading order: a heading stepped
+// to stays while the page before it is shown, and Next goes on from the node
+// the tree followed to.
+TEST_F(Paging, FollowKeepsHeadingsAndPaging) {
+  Load("P\tP.HTM\nH\nQ\tQ.HTM\nR\tR.HTM\nS\tS.HTM\n");
+  Start("P", "P.HTM");
+  nav.StepForward();
+  ASSERT_EQ(SelectedCaption(), "H");
+  nav.FollowShownPage("P.HTM", "");  // the same page again (a reload)
+  EXPECT_EQ(SelectedCaption(), "H");
+  nav.StepForward();
+  EXPECT_EQ(SelectedCaption(), "Q");
+  nav.FollowShownPage("Q.HTM", "");  // Q completes
+  EXPECT_EQ(SelectedCaption(), "Q");
+
+  // A link to R, then Back to Q: the tree follows both, and Next goes on
+  // from Q.
+  nav.FollowShownPage("R.HTM", "");
+  EXPECT_EQ(SelectedCaption(), "R");
+  nav.FollowShownPage("Q.HTM", "");
+  EXPECT_EQ(SelectedCaption(), "Q");
+  host.navigations.clear();
+  nav.StepForward();
+  EXPECT_EQ(host.navigations, std::vector<std::string>{std::string(kPrefix) + "R.HTM"});
+
+  // Folder mode: the page folder is cut from the page text first.
+  Load("One\tCHAPTER0.HTM\nTwo\tCHAPTER1.HTM\n");
+  nav.SetLocation("/tmp/TMP12345-6789/", DeliveryMode::kFolder);
+  Start("One", "");
+  nav.FollowShownPage("TMP/TMP12345-6789/CHAPTER1.HTM", "");
+  EXPECT_EQ(SelectedCaption(), "Two");
+  EXPECT_TRUE(host.navigations.empty());
 }
 
 // Each step's selections in order, with the pages they open.
