@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "common/AsciiText.h"
 #include "common/LetterCase.h"
@@ -41,6 +42,7 @@ void ContentsNavigator::OpenSelectedPage() {
     const std::string name = PageNameOf(*node);
     if (!name.empty()) {
       currentPageText_ = name;
+      openedPage_ = true;
       host_.Navigate(prefix_ + std::string(TrimControl(name)));
     } else {
       heading_ = node;
@@ -122,17 +124,18 @@ TocNode* ContentsNavigator::NodeForShownPage(std::string_view fragment) const {
   return lastWhole != nullptr ? lastWhole : lastMatch;
 }
 
-void ContentsNavigator::FollowShownPage(std::string pageText, std::string_view fragment) {
+bool ContentsNavigator::FollowShownPage(std::string pageText, std::string_view fragment) {
+  const bool openedHere = std::exchange(openedPage_, false);
   currentPageText_ = std::move(pageText);
   TocNode* node = nullptr;
   try {
     node = NodeForShownPage(fragment);
   } catch (const std::exception&) {
-    return;  // a courtesy, like the sync
+    return openedHere;  // a courtesy, like the sync
   }
-  if (node == nullptr) return;
+  if (node == nullptr) return openedHere;
   heading_ = nullptr;
-  if (node == tree_.Selected()) return;
+  if (node == tree_.Selected()) return openedHere;
   following_ = true;
   try {
     tree_.Select(node);
@@ -141,6 +144,7 @@ void ContentsNavigator::FollowShownPage(std::string pageText, std::string_view f
     throw;
   }
   following_ = false;
+  return openedHere;
 }
 
 bool ContentsNavigator::IsShown(const TocNode& node) const {

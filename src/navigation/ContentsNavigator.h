@@ -56,8 +56,10 @@ class ContentsNavigator {
   // LinkCommands makes it), `fragment` its address's fragment (decoded,
   // without "#"). Selects the node NodeForShownPage picks without opening
   // its page again and without moving the keyboard focus; the window's tree
-  // mirrors the selection and scrolls to it.
-  void FollowShownPage(std::string pageText, std::string_view fragment);
+  // mirrors the selection and scrolls to it. True when the contents opened
+  // the page (the reader chose it there, or Next or Back in contents order):
+  // only then does the tree take back the focus the loading page took.
+  bool FollowShownPage(std::string pageText, std::string_view fragment);
   // The node the page shown selects, or null to leave the selection as it
   // is (a page the contents do not list, or a heading stepped to while the
   // page before it is still shown). Of the nodes listing the page: one whose
@@ -89,6 +91,8 @@ class ContentsNavigator {
   std::string pageTextAtHeading_;
   // Set while FollowShownPage selects: the page is already shown.
   bool following_ = false;
+  // Set when a selection opened a page, until the next page completes.
+  bool openedPage_ = false;
 };
 
 }  // namespace ebook

@@ -174,8 +174,9 @@ TEST_F(Paging, FollowSelectsTheNodeOfEveryPageShown) {
         "A\tA.HTM\nDup1\tdup.htm\nHeading\n  C\tc.htm\nChapter\tb.htm\n  Sec\tb.htm#sec\n"
         "Dup2\tDUP.HTM\nEte\t\xC3\x89T\xC3\x89.HTM\nCafe\tcaf\xE9.htm\n");
     Start(c.selected, "BEFORE.HTM");
+    nav.FollowShownPage("", "");  // what the earlier choice opened has completed
     host.focusCalls = 0;
-    nav.FollowShownPage(c.pageText, c.fragment);
+    EXPECT_FALSE(nav.FollowShownPage(c.pageText, c.fragment));  // the contents opened nothing
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(nav.currentPageText(), c.pageText);
     EXPECT_TRUE(host.navigations.empty());
@@ -195,8 +196,9 @@ TEST_F(Paging, FollowKeepsHeadingsAndPaging) {
   EXPECT_EQ(SelectedCaption(), "H");
   nav.StepForward();
   EXPECT_EQ(SelectedCaption(), "Q");
-  nav.FollowShownPage("Q.HTM", "");  // Q completes
+  EXPECT_TRUE(nav.FollowShownPage("Q.HTM", ""));  // Q completes, opened by the contents
   EXPECT_EQ(SelectedCaption(), "Q");
+  EXPECT_FALSE(nav.FollowShownPage("Q.HTM", ""));  // a reload is not
 
   // A link to R, then Back to Q: the tree follows both, and Next goes on
   // from Q.
