@@ -239,11 +239,12 @@ TEST(Paging, FolderModeStepsOnFromAPageReachedByALink) {
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/A.HTM"));
     EXPECT_EQ(v.w().contents().PageNameShown(), "SUB/A.HTM");
 
-    // A link to a listed page: stepping goes on from that page's node.
+    // A link to a listed page: the tree follows it, and stepping goes on
+    // from that page's node.
     FollowLink(v, "C.HTM");
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/C.HTM"));
     EXPECT_EQ(v.w().contents().PageNameShown(), "SUB/C.HTM");
-    EXPECT_EQ(Selected(v.w()), "A");
+    EXPECT_EQ(Selected(v.w()), "C");
     v.w().toolbar().Button(ToolbarCommand::Next).Click();
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/D.HTM"));
     EXPECT_EQ(Selected(v.w()), "D");

@@ -5,6 +5,7 @@
 
 #include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
+#include "delivery/PageName.h"
 #include "delivery/ui/WebKitPane.h"
 #include "navigation/ui/ContentsPanel.h"
 #include "search/ui/SearchHighlight.h"
@@ -26,10 +27,17 @@ void MainWindow::OnBeforeNavigate(const std::string& url, bool& cancel) {
 }
 
 void MainWindow::OnDocumentComplete() {
-  ReportPageLoaded(pane_->LocationURL(), !pageLoaded_);
+  const std::string address = pane_->LocationURL();
+  ReportPageLoaded(address, !pageLoaded_);
   pane_->ActivateBrowserUI();
+  // The tree shows the page's node whichever way the page was reached; it
+  // takes back the focus the loading page took only when the reader chose the
+  // page in the contents.
+  const bool fromContents =
+      contents_.FollowShownPage(links_.PageTextFor(address), AddressFragment(address));
   if (sidePanel_->searchShown()) sidePanel_->search().FocusResults();
-  if (pageLoaded_ && sidePanel_->contentsShown()) sidePanel_->contents().FocusTree();
+  if (pageLoaded_ && fromContents && sidePanel_->contentsShown())
+    sidePanel_->contents().FocusTree();
   pageLoaded_ = true;
 }
 

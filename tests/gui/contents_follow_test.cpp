@@ -1,0 +1,126 @@
+// The contents tree follows every page shown, in a real window: after a
+// link, an anchor, a search result, Back and a bookmark reopened, in both
+// delivery modes. The node is selected and scrolled into view, the page is
+// not opened a second time, and the tree does not take the keyboard focus.
+
+#include <gtest/gtest.h>
+#include <wx/treectrl.h>
+
+#include <functional>
+
+#include "Viewer.h"
+#include "navigation/ContentsOutline.h"
+#include "navigation/TocStream.h"
+
+namespace ebook::gui {
+namespace {
+
+std::string Page(const std::string& text) {
+  return "<html><body><p>" + text + "</p><p style='margin-top:2000px' id=sec>section</p>" +
+         "</body></html>";
+}
+
+// Many nodes before the last page's, so its node starts out of view.
+std::string Outline() {
+  std::string outline = "Home\tHOME.HTM\nPart\tA.HTM\n  Section\tA.HTM#sec\nOther\tB.HTM\n";
+  for (int i = 0; i < 60; ++i) outline += "Filler " + std::to_string(i) + "\tFILLER.HTM\n";
+  return outline + "Last\tC.HTM\n";
+}
+
+BookImage FollowBook(bool folder) {
+  return MakeBook(SettingsText(Switches({{5, '1'}, {17, folder ? '1' : '0'}}), "HOME.HTM",
+                               "[cInfo]\r\ntitle=Follow\r\nenumber=7\r\n[cEve]\r\nbookmark=1\r\n"
+                               "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+                  {{"HOME.HTM", Page("home")},
+                   {"A.HTM", Page("a")},
+                   {"B.HTM", Page("b")},
+                   {"C.HTM", Page("a lantern")},
+                   {"FILLER.HTM", Page("filler")},
+                   {"XTOC.ORVC", WriteTocStream(ParseContentsOutline(Outline()))}});
+}
+
+std::string Selected(MainWindow& w) {
+  const TocNode* node = w.contents().tree().Selected();
+  const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
+  const std::string control =
+      item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";
+  EXPECT_EQ(control, node ? node->caption : "") << "the tree control lags its model";
+  return control;
+}
+
+void FollowLink(Viewer& v, const std::string& href) {
+  RunScript(v.pane().view(), "var a = document.createElement('a'); a.href = '" + href +
+                                 "'; document.body.appendChild(a); a.click(); 1");
+}
+
+// Opens the search's one result, then shows the contents again.
+void OpenSearchResult(Viewer& v, const std::string& address) {
+  v.w().RunCommand(ToolbarCommand::Search);
+  v.w().sidePanel().search().queryField().ChangeValue("LANTERN");
+  const int searches = v.w().search().searchesFinished();
+  v.w().search().StartSearch();
+  ASSERT_TRUE(RunUntil([&] { return v.w().search().searchesFinished() == searches + 1; }));
+  wxTreeCtrl& results = v.w().sidePanel().search().resultsTree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId first = results.GetFirstChild(results.GetRootItem(), cookie);
+  ASSERT_TRUE(first.IsOk());
+  results.SelectItem(first);
+  v.w().search().OpenSelectedResult();
+  ASSERT_TRUE(v.WaitAddress(address));
+  v.w().RunCommand(ToolbarCommand::Contents);
+}
+
+TEST(ContentsFollow, TreeAfterLinkAnchorSearchResultBackAndBookmark) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder mode" : "protocol mode");
+    MemoryBookmarkStore store;
+    std::string prefix;
+    {
+      Viewer v(FollowBook(folder), "", &store);
+      prefix = folder ? "file://" + v.w().locationPrefix() : std::string("ebook://pages/");
+      ASSERT_TRUE(v.WaitAddress(prefix + "HOME.HTM"));
+      EXPECT_EQ(Selected(v.w()), "Home");  // the first page shown, too
+      wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
+
+      const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* address;  // after the prefix
+        const char* node;
+      } steps[] = {
+          {"a link", [&] { FollowLink(v, "b.htm"); }, "b.htm", "Other"},
+          {"a link to an anchor", [&] { FollowLink(v, "A.HTM#sec"); }, "A.HTM#sec", "Section"},
+          {"Back", [&] { v.pane().GoBack(); }, "b.htm", "Other"},
+          {"a search result", [&] { OpenSearchResult(v, prefix + "C.HTM"); }, "C.HTM", "Last"},
+          {"Back again", [&] { v.pane().GoBack(); }, "b.htm", "Other"},
+          {"a link to the last page", [&] { FollowLink(v, "c.htm"); }, "c.htm", "Last"},
+      };
+      for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = v.pane().documentsCompleted();
+        v.pane().ActivateBrowserUI();
+        step.act();
+        ASSERT_TRUE(v.WaitAddress(prefix + step.address));
+        EXPECT_EQ(Selected(v.w()), step.node);
+        EXPECT_TRUE(tree.IsVisible(tree.GetSelection()));  // scrolled into view
+        // Settle, then: the page was not opened again from the tree, and the
+        // tree did not take the focus.
+        RunUntil([] { return false; }, 300);
+        EXPECT_EQ(v.pane().documentsCompleted(), before + 1);
+        EXPECT_NE(wxWindow::FindFocus(), &tree);
+      }
+      ASSERT_TRUE(v.CloseAndWait());
+    }
+    // Reopened at the bookmark (the last page): its node is selected.
+    Viewer again(FollowBook(folder), "", &store);
+    const std::string reopened =
+        folder ? "file://" + again.w().locationPrefix() : std::string("ebook://pages/");
+    ASSERT_TRUE(again.WaitAddress(reopened + "c.htm"));
+    EXPECT_EQ(Selected(again.w()), "Last");
+    wxTreeCtrl& tree = again.w().sidePanel().contents().tree();
+    EXPECT_TRUE(tree.IsVisible(tree.GetSelection()));
+  }
+}
+
+}  // namespace
+}  // namespace ebook::gui
