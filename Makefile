@@ -33,7 +33,8 @@ help:
 	@echo "The two commands (on a fresh Debian 12 machine, as root or with sudo):"
 	@echo "  make run      build the tool and the development viewer, pack the sample book"
 	@echo "                and open it (a screenshot without a display)"
-	@echo "                ~8 min on 2 cores the first time; installs: build, show"
+	@echo "                first time: the packages, then ~6 CPU-min of compiling (~5 min on 2 idle"
+	@echo "                cores); seconds later. Installs: build, show"
 	@echo "  make test     every test, each stage timed at its end"
 	@echo "                ~80 min on 2 cores the first time (~50 of them the static wx),"
 	@echo "                ~15 min later; installs: build show test book-viewer fuzz windows wine"
@@ -41,8 +42,9 @@ help:
 	@echo "  make deps          install every group below (prints what it installs)"
 	@echo "  make build         $(BUILD)/: tool, development viewer, unit and GUI tests, benchmarks (~10 min)"
 	@echo "  make sample        pack the sample book onto the development viewer (after the viewer, seconds)"
-	@echo "  make check         the fast inner loop: unit tests and format check (~3 min, seconds when built)"
-	@echo "  make test-unit     the unit tests of $(BUILD)/ (~3 min, seconds when built)"
+	@echo "  make check         the fast inner loop: unit tests and format check"
+	@echo "                     (~4 CPU-min of compiling the first time; ~30 s to run)"
+	@echo "  make test-unit     the unit tests of $(BUILD)/ (as make check, without the format check)"
 	@echo "  make test-ctest    CTest on $(BUILD)/ under a private Xvfb: unit, GUI, end-to-end (~5 min)"
 	@echo "  make book-viewers  the viewer books carry, wx linked statically: $(BOOK_VIEWER)"
 	@echo "                     (~50 min for the static wx the first time, cached in ~/.cache/orvela-ebook)"
@@ -152,8 +154,9 @@ bench: build
 
 # A book on a minimal Debian root with only WebKitGTK 4.1, Xvfb and a font
 # (downloads a few hundred MB the first time; needs root).
-test-clean-machine: sample
+test-clean-machine:
 	@$(DEPS) --check clean-machine
+	@$(MAKE) --no-print-directory sample
 	@scripts/clean-machine-test.sh $(BUILD)/sample-book
 
 clean:
