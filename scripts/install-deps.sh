@@ -52,7 +52,10 @@ missing=()
 for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-((${#missing[@]})) || exit 0
+if ((${#missing[@]} == 0)); then
+  ((check_only)) || echo "Debian packages: all there (groups: ${*})"
+  exit 0
+fi
 
 if ((check_only)); then
   echo "Missing Debian packages: ${missing[*]}" >&2
