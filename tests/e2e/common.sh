@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared pieces of the end-to-end scripts (sourced, not run).
 
 # A private work folder, bookmark store and temporary folder, removed at exit
