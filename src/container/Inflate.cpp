@@ -10,75 +10,101 @@ namespace ebook {
 
 InflateError::InflateError(int zlibCode) : std::runtime_error(zError(zlibCode)), code_(zlibCode) {}
 
-namespace {
-
 // Ends the inflate stream on every way out.
-struct InflateStream {
+struct Inflater::Stream {
   z_stream zs{};
   bool open = false;
-  ~InflateStream() {
+  ~Stream() {
     if (open) inflateEnd(&zs);
   }
 };
 
-}  // namespace
+namespace {
 
-std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t limit) {
-  InflateStream stream;
-  z_stream& zs = stream.zs;
-  int rc = inflateInit(&zs);
-  if (rc != Z_OK) throw InflateError(rc);
-  stream.open = true;
-
-  // Start near the stored size (capped, so a caller passing a long tail does
-  // not pay for it) and double: the result equals a fixed-step growth, with
-  // fewer passes.
-  std::string out;
-  std::size_t capacity = std::min<std::size_t>(
-      std::clamp<std::size_t>((stored.size() + 255) / 256 * 256, 256, 1 << 20), limit);
+void Resize(std::string& room, std::size_t size) {
   try {
-    out.resize(capacity);
+    room.resize(size);
   } catch (const std::bad_alloc&) {
     throw InflateError(Z_MEM_ERROR);
   }
+}
+
+}  // namespace
+
+Inflater::Inflater() : stream_(new Stream) {}
+
+Inflater::~Inflater() = default;
+
+std::string_view Inflater::Inflate(std::string_view stored, std::size_t* consumed,
+                                   std::size_t limit) {
+  // An entry read after a very large one does not keep its room.
+  if (buffer_.size() > (std::size_t{64} << 20)) std::string().swap(buffer_);
+  // Room for a page several times its stored size (a huge stored page starts
+  // at its own size), and more when it needs it.
+  const std::size_t guess = stored.size() <= limit / 4 ? stored.size() * 4 : stored.size();
+  const std::size_t wanted =
+      std::min<std::size_t>(std::max<std::size_t>(guess, std::size_t{64} << 10), limit);
+  if (buffer_.size() < wanted) Resize(buffer_, wanted);
+  const std::size_t produced = InflateInto(stored, buffer_, consumed, limit);
+  return std::string_view(buffer_.data(), produced);
+}
+
+std::string Inflater::InflateToString(std::string_view stored, std::size_t* consumed,
+                                      std::size_t limit) {
+  // Start near the stored size (capped, so a caller passing a long tail does
+  // not pay for it) and double.
+  std::string out;
+  Resize(out, std::min<std::size_t>(
+                  std::clamp<std::size_t>((stored.size() + 255) / 256 * 256, 256, 1 << 20), limit));
+  out.resize(InflateInto(stored, out, consumed, limit));
+  return out;
+}
+
+std::size_t Inflater::InflateInto(std::string_view stored, std::string& room, std::size_t* consumed,
+                                  std::size_t limit) {
+  z_stream& zs = stream_->zs;
+  int rc = stream_->open ? inflateReset(&zs) : inflateInit(&zs);
+  if (rc != Z_OK) throw InflateError(rc);
+  stream_->open = true;
+
   std::size_t produced = 0;
   std::string_view in = stored;
-
   for (;;) {
     // zlib counts in 32 bits; feed very large inputs in slices.
     const uInt inChunk =
         static_cast<uInt>(std::min<std::size_t>(in.size(), std::numeric_limits<uInt>::max()));
     const uInt outChunk = static_cast<uInt>(
-        std::min<std::size_t>(out.size() - produced, std::numeric_limits<uInt>::max()));
+        std::min<std::size_t>(room.size() - produced, std::numeric_limits<uInt>::max()));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     zs.avail_in = inChunk;
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    zs.next_out = reinterpret_cast<Bytef*>(room.data() + produced);
     zs.avail_out = outChunk;
 
-    rc = inflate(&zs, Z_NO_FLUSH);
+    // Finishing in one call lets zlib skip its window; a call that cannot
+    // finish says Z_BUF_ERROR, which only means an error when the input ran
+    // out with room left for output.
+    rc = inflate(&zs, Z_FINISH);
     in.remove_prefix(inChunk - zs.avail_in);
     produced += outChunk - zs.avail_out;
 
     if (rc == Z_STREAM_END) break;
     // Z_NEED_DICT has no text of its own; a book never uses a dictionary.
-    if (rc != Z_OK) throw InflateError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
-    if (produced == out.size()) {
-      // A damaged or hostile entry may inflate without end; no page needs more.
-      if (out.size() >= limit) throw InflateError(Z_MEM_ERROR);
-      try {
-        out.resize(std::min(out.size() * 2, limit));
-      } catch (const std::bad_alloc&) {
-        throw InflateError(Z_MEM_ERROR);
-      }
+    if (rc == Z_NEED_DICT) throw InflateError(Z_DATA_ERROR);
+    if (rc != Z_OK && rc != Z_BUF_ERROR) throw InflateError(rc);
+    if (produced < room.size()) {
+      if (!in.empty()) continue;        // a slice of a very large input
+      throw InflateError(Z_BUF_ERROR);  // truncated
     }
+    // A damaged or hostile entry may inflate without end; no page needs more.
+    if (room.size() >= limit) throw InflateError(Z_MEM_ERROR);
+    Resize(room, std::min(std::max<std::size_t>(room.size() * 2, 256), limit));
   }
-
-  stream.open = false;
-  rc = inflateEnd(&zs);
-  if (rc != Z_OK) throw InflateError(rc);
-  out.resize(produced);
   if (consumed) *consumed = stored.size() - in.size();
-  return out;
+  return produced;
+}
+
+std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t limit) {
+  return Inflater().InflateToString(stored, consumed, limit);
 }
 
 }  // namespace ebook
