@@ -5,6 +5,7 @@
 
 #include "TestPlatform.h"
 #include "common/FileIo.h"
+#include "navigation/BookmarkIni.h"
 #include "navigation/FileBookmarkStore.h"
 
 namespace ebook {
