@@ -193,80 +193,101 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
   }
 }
 
-std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
+namespace {
+
+// The checks of VerifyContainer over one image's bytes.
+class ContainerCheck {
+ public:
+  ContainerCheck(const BookImage& image, std::string_view bytes) : image_(image), bytes_(bytes) {}
+
+  // Checks the entry whose start marker is at `p`, which should be `expected`;
+  // returns where the next entry should start (past the end when unknown).
+  std::uint64_t CheckEntry(std::uint64_t p, std::uint64_t expected);
+  // Keys and markers outside the entries' own places.
+  void CheckOutsideEntries(const std::vector<BookImage::WalkItem>& items);
+
   std::vector<ContainerProblem> problems;
-  // Verifying checks every byte, so it reads the whole image.
-  const std::string allBytes = image.AllBytes();
-  const std::string_view bytes = allBytes;
-  const std::uint64_t containerStart = image.ContainerStart();
-  const auto items = image.Walk();
-  std::set<std::uint64_t> entryStarts;
-  std::map<std::string, int> seen;
-  std::uint64_t expected = items.empty() ? bytes.size() : items.front().markerPos;
-  if (image.ContainerStart() > 0 && !items.empty() && items.front().markerPos != containerStart)
-    problems.push_back({"", "bytes between the program and the first entry"});
 
-  for (const auto& item : items) {
-    const std::uint64_t p = item.markerPos;
-    entryStarts.insert(p);
-    const std::uint64_t nameBegin = p + kMarkerSize;
-    const std::uint64_t nameEnd = bytes.find(static_cast<char>(kNameTerminator), nameBegin);
-    const std::string raw(bytes.substr(nameBegin, nameEnd - nameBegin));
-    auto report = [&](std::string what) { problems.push_back({raw, std::move(what)}); };
+ private:
+  const BookImage& image_;
+  const std::string_view bytes_;
+  std::map<std::string, int> seen_;
+  Inflater inflater_;
+};
 
-    if (p != expected) report("does not follow the previous entry directly");
-    if (auto problem = EntryNameProblem(raw); !problem.empty()) report(problem);
-    if (++seen[raw] == 2) report("name occurs more than once");
+std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected) {
+  const std::uint64_t unknownEnd = bytes_.size() + 1;
+  const std::uint64_t nameBegin = p + kMarkerSize;
+  const std::uint64_t nameEnd = bytes_.find(static_cast<char>(kNameTerminator), nameBegin);
+  const std::string raw(bytes_.substr(nameBegin, nameEnd - nameBegin));
+  auto report = [&](std::string what) { problems.push_back({raw, std::move(what)}); };
 
-    const std::uint64_t dataBegin = nameEnd + 1;
-    std::size_t consumed = 0;
-    try {
-      Inflate(bytes.substr(dataBegin), &consumed);
-    } catch (const InflateError& e) {
-      report(std::string("stored data cannot be inflated: ") + e.what());
-      expected = bytes.size() + 1;  // the entry's end is unknown
-      continue;
-    }
-    const std::uint64_t ownEnd = dataBegin + consumed;
-    const std::string endKey = std::string(kEndMarker) + raw;
-    if (bytes.compare(ownEnd, endKey.size(), endKey) != 0) {
-      report("stored data is not followed by its end marker and name");
-      expected = bytes.size() + 1;
-      continue;
-    }
-    expected = ownEnd + endKey.size();
+  if (p != expected) report("does not follow the previous entry directly");
+  if (auto problem = EntryNameProblem(raw); !problem.empty()) report(problem);
+  if (++seen_[raw] == 2) report("name occurs more than once");
 
-    // The lookup by name must land on this very entry: its start key first
-    // occurs here and its end key first occurs at its end.
-    const auto stored = image.LocateStored(raw);
-    if (!stored) {
-      report("cannot be found by its name");
-      continue;
-    }
-    const std::uint64_t foundBegin = stored->offset;
-    if (foundBegin != dataBegin)
-      report("its start key occurs earlier in the image");
-    else if (foundBegin + stored->size != ownEnd)
-      report("its end key occurs earlier in the image");
+  const std::uint64_t dataBegin = nameEnd + 1;
+  std::size_t consumed = 0;
+  try {
+    inflater_.Inflate(bytes_.substr(dataBegin), &consumed);
+  } catch (const InflateError& e) {
+    report(std::string("stored data cannot be inflated: ") + e.what());
+    return unknownEnd;
   }
-  if (!items.empty() && expected < bytes.size())
-    problems.push_back({"", "bytes after the last entry"});
+  const std::uint64_t ownEnd = dataBegin + consumed;
+  const std::string endKey = std::string(kEndMarker) + raw;
+  if (bytes_.compare(ownEnd, endKey.size(), endKey) != 0) {
+    report("stored data is not followed by its end marker and name");
+    return unknownEnd;
+  }
 
+  // The lookup by name must land on this very entry: its start key first
+  // occurs here and its end key first occurs at its end.
+  if (const auto stored = image_.LocateStored(raw); !stored)
+    report("cannot be found by its name");
+  else if (stored->offset != dataBegin)
+    report("its start key occurs earlier in the image");
+  else if (stored->offset + stored->size != ownEnd)
+    report("its end key occurs earlier in the image");
+  return ownEnd + endKey.size();
+}
+
+void ContainerCheck::CheckOutsideEntries(const std::vector<BookImage::WalkItem>& items) {
+  const std::uint64_t containerStart = image_.ContainerStart();
   std::set<std::string_view> names;
+  std::set<std::uint64_t> entryStarts;
   std::size_t longest = 0;
   for (const auto& item : items) {
     names.insert(item.name);
+    entryStarts.insert(item.markerPos);
     longest = std::max(longest, item.name.size());
   }
-  if (const std::string key = KeyInProgramBytes(bytes, containerStart, names, longest);
+  if (const std::string key = KeyInProgramBytes(bytes_, containerStart, names, longest);
       !key.empty())
     problems.push_back({key, "the program bytes hold a key of this entry"});
 
-  for (std::uint64_t at : FindAllOccurrences(bytes, kStartMarker, containerStart)) {
-    if (!entryStarts.count(at) && !(containerStart == 0 && at == bytes.find(kStartMarker)))
+  for (std::uint64_t at : FindAllOccurrences(bytes_, kStartMarker, containerStart)) {
+    if (!entryStarts.count(at) && !(containerStart == 0 && at == bytes_.find(kStartMarker)))
       problems.push_back({"", "stray start marker at byte " + std::to_string(at)});
   }
-  return problems;
+}
+
+}  // namespace
+
+std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
+  // Verifying checks every byte, so it reads the whole image.
+  const std::string allBytes = image.AllBytes();
+  ContainerCheck check(image, allBytes);
+  const auto items = image.Walk();
+  std::uint64_t expected = items.empty() ? allBytes.size() : items.front().markerPos;
+  if (image.ContainerStart() > 0 && !items.empty() &&
+      items.front().markerPos != image.ContainerStart())
+    check.problems.push_back({"", "bytes between the program and the first entry"});
+  for (const auto& item : items) expected = check.CheckEntry(item.markerPos, expected);
+  if (!items.empty() && expected < allBytes.size())
+    check.problems.push_back({"", "bytes after the last entry"});
+  check.CheckOutsideEntries(items);
+  return std::move(check.problems);
 }
 
 }  // namespace ebook
