@@ -20,15 +20,23 @@ std::string ReadText(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Removes what an interrupted save left: temporary files ".<file>.<10
-// letters>.part", and "<file>.XXXXXX" of earlier versions. Called under the
-// lock, when no other save can be under way.
+// Removes what an interrupted save left: the temporary files the atomic write
+// makes beside the file, ".<file>.<10 random letters or digits>.part". Only
+// that exact form goes, a hidden name no reader gives a file; anything else
+// beside the file ("bookmarks.ini.backup", "bookmarks.ini.old001") is the
+// reader's and stays. Called under the lock, when no other save can be under
+// way.
 void RemoveStaleTemporaries(const fs::path& file) {
-  const std::string stem = Utf8Of(file.filename()) + ".";
+  const std::string prefix = "." + Utf8Of(file.filename()) + ".";
+  constexpr std::string_view kSuffix = ".part";
+  constexpr std::size_t kRandomLength = 10;
   const auto isTemporary = [&](std::string_view name) {
-    if (name.size() == stem.size() + 6 && name.starts_with(stem)) return true;
-    return name.size() == 1 + stem.size() + 10 + 5 && name.front() == '.' &&
-           name.substr(1).starts_with(stem) && name.ends_with(".part");
+    if (name.size() != prefix.size() + kRandomLength + kSuffix.size() ||
+        !name.starts_with(prefix) || !name.ends_with(kSuffix))
+      return false;
+    const std::string_view random = name.substr(prefix.size(), kRandomLength);
+    return random.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") ==
+           std::string_view::npos;
   };
   std::error_code ec;
   for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
