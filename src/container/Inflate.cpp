@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -60,12 +61,17 @@ std::string Inflater::InflateToString(std::string_view stored, std::size_t* cons
   return out;
 }
 
-std::size_t Inflater::InflateInto(std::string_view stored, std::string& room, std::size_t* consumed,
-                                  std::size_t limit) {
-  z_stream& zs = stream_->zs;
-  int rc = stream_->open ? inflateReset(&zs) : inflateInit(&zs);
+void Inflater::Reset() {
+  const int rc = stream_->open ? inflateReset(&stream_->zs) : inflateInit(&stream_->zs);
   if (rc != Z_OK) throw InflateError(rc);
   stream_->open = true;
+}
+
+std::size_t Inflater::InflateInto(std::string_view stored, std::string& room, std::size_t* consumed,
+                                  std::size_t limit) {
+  Reset();
+  z_stream& zs = stream_->zs;
+  int rc = Z_OK;
 
   std::size_t produced = 0;
   std::string_view in = stored;
@@ -101,6 +107,49 @@ std::size_t Inflater::InflateInto(std::string_view stored, std::string& room, st
   }
   if (consumed) *consumed = stored.size() - in.size();
   return produced;
+}
+
+void Inflater::InflateInPieces(std::string_view stored, std::size_t pieceSize, std::size_t overlap,
+                               const std::function<void(std::string_view, std::uint64_t)>& take,
+                               std::size_t limit) {
+  Reset();
+  z_stream& zs = stream_->zs;
+  pieceSize = std::clamp<std::size_t>(pieceSize, 1, std::numeric_limits<uInt>::max());
+  if (buffer_.size() > (std::size_t{64} << 20)) std::string().swap(buffer_);
+  if (buffer_.size() < overlap + pieceSize) Resize(buffer_, overlap + pieceSize);
+  std::size_t kept = 0;      // bytes of the previous piece at the buffer's start
+  std::uint64_t offset = 0;  // where the buffer's start lies in the content
+  std::uint64_t total = 0;
+  std::string_view in = stored;
+  for (;;) {
+    const uInt inChunk =
+        static_cast<uInt>(std::min<std::size_t>(in.size(), std::numeric_limits<uInt>::max()));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = inChunk;
+    zs.next_out = reinterpret_cast<Bytef*>(buffer_.data() + kept);
+    zs.avail_out = static_cast<uInt>(pieceSize);
+    // As in InflateInto: Z_BUF_ERROR only says the call could not finish.
+    const int rc = inflate(&zs, Z_FINISH);
+    in.remove_prefix(inChunk - zs.avail_in);
+    const std::size_t produced = pieceSize - zs.avail_out;
+    total += produced;
+    if (rc == Z_NEED_DICT) throw InflateError(Z_DATA_ERROR);
+    if (rc != Z_OK && rc != Z_BUF_ERROR && rc != Z_STREAM_END) throw InflateError(rc);
+    if (total > limit) throw InflateError(Z_MEM_ERROR);
+    const bool full = zs.avail_out == 0;
+    if (rc == Z_STREAM_END || full) {
+      if (produced > 0 || total == 0)
+        take(std::string_view(buffer_.data(), kept + produced), offset);
+      if (rc == Z_STREAM_END) return;
+      // The next view starts with the end of this one.
+      const std::size_t keep = std::min(overlap, kept + produced);
+      std::memmove(buffer_.data(), buffer_.data() + kept + produced - keep, keep);
+      offset += kept + produced - keep;
+      kept = keep;
+    } else if (in.empty() || (produced == 0 && zs.avail_in == inChunk)) {
+      throw InflateError(Z_BUF_ERROR);  // truncated, or stuck
+    }
+  }
 }
 
 std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t limit) {

@@ -4,6 +4,8 @@
 // call for a single entry.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,12 +47,23 @@ class Inflater {
   // The content, in a buffer kept for the next call: valid until then.
   std::string_view Inflate(std::string_view stored, std::size_t* consumed = nullptr,
                            std::size_t limit = kMaxEntrySize);
+  // The content in pieces of at most `pieceSize` new bytes, so that memory
+  // does not grow with the content: `take(view, offset)` gets each piece in
+  // order, `offset` being where `view` starts in the content. After the
+  // first, each view starts with the last `overlap` bytes of the one before,
+  // so that something that lies across two pieces is whole in one view.
+  // Errors are those of Inflate, raised after the pieces before them.
+  void InflateInPieces(std::string_view stored, std::size_t pieceSize, std::size_t overlap,
+                       const std::function<void(std::string_view, std::uint64_t)>& take,
+                       std::size_t limit = kMaxEntrySize);
   // The content in a string of its own, sized to it.
   std::string InflateToString(std::string_view stored, std::size_t* consumed = nullptr,
                               std::size_t limit = kMaxEntrySize);
 
  private:
   struct Stream;
+  // Makes the stream ready for a new entry.
+  void Reset();
   // Inflates into `room` (grown as needed, never shrunk); returns the length.
   std::size_t InflateInto(std::string_view stored, std::string& room, std::size_t* consumed,
                           std::size_t limit);

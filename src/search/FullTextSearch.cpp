@@ -7,6 +7,7 @@
 #include "container/BookImage.h"
 #include "search/FoldedFind.h"
 #include "search/PageReader.h"
+#include "search/PageScan.h"
 
 namespace ebook {
 
@@ -69,10 +70,13 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       PageResult result;
       if (!IsSearchedName(names[i])) return result;
       try {
-        const std::string_view page = reader->Read(names[i]);
-        if (FindFolded(page, query) != std::string_view::npos) {
+        PageScan scan(query);
+        reader->ReadInPieces(
+            names[i], pieceSize_, scan.overlap(),
+            [&scan](std::string_view view, std::uint64_t offset) { scan.Take(view, offset); });
+        if (scan.found()) {
           result.state = PageResult::State::kHit;
-          result.caption = CaptionOf(page, names[i]);
+          result.caption = scan.Caption(names[i]);
         }
       } catch (const std::exception& e) {
         result.state = PageResult::State::kFailed;
