@@ -406,7 +406,8 @@ TEST(OpenedResultHighlight, MarksTheTextInTheOpenedPageAndSteps) {
       {{"INDEX.HTM", "<title>Start</title>nothing"},
        {"FOUND.HTM", "<p>One Needle, two needle,</p><p style='margin-top:3000px'>NEEDLE</p>"}}));
   ASSERT_TRUE(v.WaitDocuments(1));
-  SearchHighlight highlight(v.pane());
+  // The window's own highlight, which hears of the pane's loads.
+  SearchHighlight& highlight = v.w().highlight();
   std::vector<int> reports;
   highlight.SetOnFound([&reports](int matches) { reports.push_back(matches); });
 
@@ -420,9 +421,7 @@ TEST(OpenedResultHighlight, MarksTheTextInTheOpenedPageAndSteps) {
   highlight.Next();  // to the third, far down the page
   ASSERT_TRUE(RunUntil([&] { return reports.size() >= 3; }, 10000));
   EXPECT_TRUE(RunUntil(
-      [&] {
-        return std::atoi(gui::RunScript(v.pane().view(), "String(window.scrollY)").c_str()) > 1000;
-      },
+      [&] { return std::atoi(gui::RunScript(v.view(), "String(window.scrollY)").c_str()) > 1000; },
       10000));
 
   // Only the load after arming is marked; a text not in the page marks nothing.

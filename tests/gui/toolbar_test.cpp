@@ -15,7 +15,7 @@
 #include "../support/TestBook.h"
 #include "Viewer.h"
 #include "common/ui/FlatButton.h"
-#include "delivery/ui/PrintPreview.h"
+#include "delivery/ui/gtk/PrintPreview.h"
 #include "search/ui/SearchPanel.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/LogoImage.h"
@@ -88,7 +88,8 @@ TEST(Toolbar, HiddenButtonsTakeNoRoomAndSwitch18HidesTheStrip) {
     EXPECT_FALSE(v.w().toolbar().IsEnabled());
     // Nothing of the strip was read, so the bad pictures raised nothing.
     EXPECT_TRUE(RecordedBoxes().errors.empty());
-    EXPECT_EQ(v.w().setupEndedAtStep(), 0);
+    // The set-up went on to the start page.
+    EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   }
 }
 
@@ -152,10 +153,11 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
     for (auto& [name, content] : entries) image += test::Entry(name, content);
     if (std::string(c.what) == "damaged logo") image += test::RawEntry("LOGO.ORVC", "xx");
     Viewer v{BookImage(image)};
-    EXPECT_EQ(v.w().setupEndedAtStep(), 7);
     ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
     EXPECT_EQ(RecordedBoxes().errors[0], c.message);
-    EXPECT_TRUE(v.w().locationPrefix().empty());  // no page delivery after the error
+    // The set-up stopped at the strip: no page delivery, no page.
+    EXPECT_TRUE(v.w().locationPrefix().empty());
+    EXPECT_EQ(v.pane().state(), PaneState::kBlank);
   }
 }
 
@@ -165,7 +167,7 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   // The first page has nothing before it.
   EXPECT_FALSE(v.w().backAvailable());
   v.w().toolbar().Button(ToolbarCommand::Back).Click();
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/INDEX.HTM");
 
   v.pane().Navigate("ebook://pages/CHAPTER.HTM");
   ASSERT_TRUE(v.WaitDocuments(2));
@@ -173,11 +175,11 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   EXPECT_FALSE(v.w().forwardAvailable());
   v.w().toolbar().Button(ToolbarCommand::Back).Click();
   ASSERT_TRUE(v.WaitDocuments(3));
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/INDEX.HTM");
   ASSERT_TRUE(RunUntil([&] { return v.w().forwardAvailable() && !v.w().backAvailable(); }));
   v.w().toolbar().Button(ToolbarCommand::Next).Click();
   ASSERT_TRUE(v.WaitDocuments(4));
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/CHAPTER.HTM");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/CHAPTER.HTM");
 
   // Any other switch 19 keeps the flags clear.
   Viewer other(Book({{19, '2'}}));
@@ -186,7 +188,7 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   ASSERT_TRUE(other.WaitDocuments(2));
   EXPECT_FALSE(other.w().backAvailable());
   other.w().RunCommand(ToolbarCommand::Back);
-  EXPECT_FALSE(other.pane().Busy());
+  EXPECT_NE(other.pane().state(), PaneState::kLoading);
 }
 
 TEST(Toolbar, HomeReloadAndStop) {
@@ -194,11 +196,11 @@ TEST(Toolbar, HomeReloadAndStop) {
   ASSERT_TRUE(v.WaitAddress("ebook://pages/chapter.htm"));
   v.w().toolbar().Button(ToolbarCommand::Home).Click();
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
-  const int before = v.pane().documentsCompleted();
+  const int before = v.loads();
   v.w().toolbar().Button(ToolbarCommand::Reload).Click();
   ASSERT_TRUE(v.WaitDocuments(before + 1));
   v.w().toolbar().Button(ToolbarCommand::Stop).Click();
-  EXPECT_FALSE(v.pane().Busy());
+  EXPECT_NE(v.pane().state(), PaneState::kLoading);
 }
 
 TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
@@ -211,7 +213,7 @@ TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
   EXPECT_FALSE(v.w().autoAdvanceRunning());
   v.w().RunCommand(ToolbarCommand::Back);  // Back only restarts the timer
   EXPECT_TRUE(v.w().autoAdvanceEnabled());
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(ShownUri(v.view()), "ebook://pages/INDEX.HTM");
   v.w().RunCommand(ToolbarCommand::Stop);
   v.w().RunCommand(ToolbarCommand::Next);
   EXPECT_TRUE(v.w().autoAdvanceEnabled());
@@ -282,14 +284,14 @@ TEST(Toolbar, PrintOpensAPreviewNeverThePrinter) {
   Viewer v(Book({{6, '1'}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   v.w().toolbar().Button(ToolbarCommand::Print).Click();
-  ASSERT_TRUE(RunUntil([&] { return v.pane().printPreview() != nullptr; }));
-  PrintPreview* preview = v.pane().printPreview();
+  ASSERT_TRUE(RunUntil([&] { return v.webkit().printPreview() != nullptr; }));
+  PrintPreview* preview = v.webkit().printPreview();
   ASSERT_TRUE(RunUntil([&] { return preview->loads() >= 1; }));
   const std::string pdf = preview->pdfPath();
   EXPECT_GT(std::filesystem::file_size(pdf), 100u);
   EXPECT_TRUE(preview->printButton()->IsShown());
   preview->Close();
-  ASSERT_TRUE(RunUntil([&] { return v.pane().printPreview() == nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return v.webkit().printPreview() == nullptr; }));
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
