@@ -49,8 +49,8 @@ std::string Selected(MainWindow& w) {
 }
 
 void FollowLink(Viewer& v, const std::string& href) {
-  RunScript(v.pane().view(), "var a = document.createElement('a'); a.href = '" + href +
-                                 "'; document.body.appendChild(a); a.click(); 1");
+  RunScript(v.view(), "var a = document.createElement('a'); a.href = '" + href +
+                          "'; document.body.appendChild(a); a.click(); 1");
 }
 
 // Opens the search's one result, then shows the contents again.
@@ -97,8 +97,8 @@ TEST(ContentsFollow, TreeAfterLinkAnchorSearchResultBackAndBookmark) {
       };
       for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        const int before = v.pane().documentsCompleted();
-        v.pane().ActivateBrowserUI();
+        const int before = v.loads();
+        v.pane().FocusPage();
         step.act();
         ASSERT_TRUE(v.WaitAddress(prefix + step.address));
         EXPECT_EQ(Selected(v.w()), step.node);
@@ -106,7 +106,7 @@ TEST(ContentsFollow, TreeAfterLinkAnchorSearchResultBackAndBookmark) {
         // Settle, then: the page was not opened again from the tree, and the
         // tree did not take the focus.
         RunUntil([] { return false; }, 300);
-        EXPECT_EQ(v.pane().documentsCompleted(), before + 1);
+        EXPECT_EQ(v.loads(), before + 1);
         EXPECT_NE(wxWindow::FindFocus(), &tree);
       }
       ASSERT_TRUE(v.CloseAndWait());
