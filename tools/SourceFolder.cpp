@@ -159,10 +159,11 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
         continue;
       }
       if (!IsInside(target, realRoot) && !options.copyOutsideLinks) {
-        findings.Error(rel, 0,
-                       "a link to " + Utf8Of(target) +
-                           ", outside the source folder; copy the file in, or "
-                           "pack with --copy-links to copy it");
+        findings.Warning(rel, 0,
+                         "a link to " + Utf8Of(target) +
+                             ", outside the source folder: left out of the book; copy the "
+                             "file in, or pack with --copy-links to copy it");
+        f.leftOut.insert(AsciiUpper(rel));
         continue;
       }
       if (!fs::is_regular_file(target)) {
@@ -209,7 +210,7 @@ bool StripByteOrderMark(std::string& text) {
 
 std::string ReadSettingsText(const SourceFolder& folder, Findings& findings) {
   const auto it = folder.bookFiles.find("settings.ini");
-  if (it == folder.bookFiles.end()) return {};
+  if (it == folder.bookFiles.end()) return folder.draftSettings;
   std::string text = ReadRegularFile(it->second.path, MaxSourceFileBytes());
   if (StripByteOrderMark(text)) {
     findings.Warning(it->second.relative, 1,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
@@ -57,6 +58,11 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
       internal[entry] = FromFile(entry, source.path);
     }
   }
+  if (!folder.draftSettings.empty())
+    internal[kSettingsEntry] = PackEntry(kSettingsEntry, folder.draftSettings);
+  if (!folder.draftContents.empty())
+    internal[kContentsEntry] =
+        PackEntry(kContentsEntry, WriteTocStream(ParseContentsOutline(folder.draftContents)));
   for (const SourceFile& extra : folder.extras)
     internal[extra.entry] = FromFile(extra.entry, extra.path);
   std::vector<PackEntry> entries;
@@ -75,6 +81,27 @@ fs::path DefaultViewer() {
   plain += tool.extension();
   std::error_code ec;
   return fs::is_regular_file(book, ec) ? book : plain;
+}
+
+// Why OUT may not be written, or "". Inside the source folder only a new
+// file or an earlier book is allowed (the scan leaves it out of the book):
+// replacing a page would pack the book over its own source.
+std::string OutputProblem(const fs::path& src, const fs::path& out) {
+  std::error_code ec;
+  if (fs::is_directory(out, ec)) return Utf8Of(out) + " is a folder; name the book's file";
+  const fs::path realSrc = fs::weakly_canonical(src, ec);
+  const fs::path realOut = fs::weakly_canonical(out, ec);
+  const fs::path inside = realOut.lexically_relative(realSrc);
+  if (inside.empty() || *inside.begin() == "..") return {};
+  if (!fs::exists(fs::symlink_status(out, ec))) return {};
+  BookImage earlier;
+  try {
+    earlier.OpenFile(out);
+  } catch (const std::exception&) {
+  }
+  if (fs::is_regular_file(fs::symlink_status(out, ec)) && !earlier.EntryNames().empty()) return {};
+  return Utf8Of(out) + " is a file of the source folder " + Utf8Of(src) +
+         "; write the book outside it, or under a new name";
 }
 
 }  // namespace
@@ -100,6 +127,11 @@ int CmdPack(const Args& args) {
   if (positional.size() != 2) return Usage(kSynopsis);
   const fs::path src = PathFromUtf8(positional[0]), out = PathFromUtf8(positional[1]);
   options.leaveOut = out;
+  options.draftMissing = true;
+  if (const std::string problem = OutputProblem(src, out); !problem.empty()) {
+    Fail(problem);
+    return kUsage;
+  }
 
   BookImage viewerImage;
   if (!OpenBook(Utf8Of(viewer), viewerImage)) return kNoInput;
@@ -109,9 +141,10 @@ int CmdPack(const Args& args) {
   }
 
   std::string image;
+  SourceFolder folder;
   try {
-    SourceFolder folder;
-    if (CheckAndReport(src, options, folder) != kOk && !force) {
+    PageIndex index;
+    if (CheckAndReport(src, options, folder, index) != kOk && !force) {
       Fail("the book was not made; correct the errors above, or pack with --force");
       return kNotFound;
     }
@@ -130,6 +163,11 @@ int CmdPack(const Args& args) {
   } catch (const std::exception& e) {
     return FailWith(std::string("cannot write the book: ") + e.what(), e);
   }
+  std::fprintf(stderr, "made %s: %zu pages, %.1f MB%s\n", Utf8Of(out).c_str(), folder.pages.size(),
+               static_cast<double>(image.size()) / 1e6,
+               folder.draftSettings.empty() && folder.draftContents.empty()
+                   ? ""
+                   : " (with the drafts above; 'ebook-tool init' writes them for editing)");
   return kOk;
 }
 
