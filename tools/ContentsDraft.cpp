@@ -137,14 +137,15 @@ struct Candidate {
 };
 
 std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& index,
-                                  const std::string& home, Drafter& drafter) {
+                                  const std::string& home, const std::vector<std::string>& walk,
+                                  Drafter& drafter) {
   std::vector<Candidate> out;
   std::string name;
   if (auto tree = ReadDevhelpIndex(folder, name); !tree.empty()) {
     out.push_back({"the Devhelp index " + name, {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
   }
-  if (auto chain = NextChain(folder, index, home); !chain.empty()) {
+  if (auto chain = NextChain(folder, index, home, walk); !chain.empty()) {
     out.push_back({"the chain of next pages from " + home, {}, {}});
     out.back().nodes = drafter.FromChain(chain, out.back().used);
   }
@@ -160,8 +161,8 @@ std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& i
 ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
                             const std::string& home) {
   Drafter drafter(folder, index);
-  std::vector<Candidate> candidates = Candidates(folder, index, home, drafter);
   const std::vector<std::string> walk = LinkWalk(folder, index, home);
+  std::vector<Candidate> candidates = Candidates(folder, index, home, walk, drafter);
   std::size_t best = walk.size();
   for (const Candidate& c : candidates) best = std::max(best, CountPages(c.nodes));
   Candidate chosen{"the links from " + home, {}, {}};

@@ -45,38 +45,94 @@ std::optional<std::size_t> IndexOf(const SourceFolder& folder, const std::string
 
 }  // namespace
 
-std::vector<ChainPage> NextChain(const SourceFolder& folder, const PageIndex& index,
-                                 const std::string& home) {
+namespace {
+
+// Builds the chain link by link, nesting each page as it comes.
+class ChainBuilder {
+ public:
+  ChainBuilder(const SourceFolder& folder, const PageIndex& index)
+      : folder_(folder), index_(index) {}
+
+  // Follows rel="next" from `entry`; returns the address of the first next
+  // page that is not in the folder ("" at the chain's true end).
+  std::string Follow(std::string entry) {
+    while (!entry.empty() && !at_.count(entry)) {
+      const PageInfo* info = index_.Find(folder_, entry);
+      if (!info || !info->html) return entry;
+      Add(entry, *info);
+      const std::string* next = RelationOf(*info, "next");
+      entry = next ? AsciiUpper(ResolveReference(*next, FolderOf(entry))) : std::string();
+    }
+    return {};
+  }
+
+  bool Has(const std::string& entry) const { return at_.count(entry) > 0; }
   std::vector<ChainPage> chain;
-  std::map<std::string, std::size_t> at;  // entry -> place in the chain
-  std::string entry = home;
-  while (!entry.empty() && !at.count(entry)) {
-    const PageInfo* info = index.Find(folder, entry);
-    if (!info || !info->html) break;
-    const SourceFile& file = *std::find_if(folder.pages.begin(), folder.pages.end(),
-                                           [&](const SourceFile& f) { return f.entry == entry; });
-    ChainPage page{entry, file.relative, kNoParent};
-    const std::string from = FolderOf(file.relative);
-    if (const std::string* up = RelationOf(*info, "up")) {
-      const auto found = at.find(AsciiUpper(ResolveReference(*up, from)));
-      if (found != at.end()) page.parent = found->second;
-    } else if (!IsIndexName(file.relative)) {
-      page.parent = IndexOf(folder, from, at).value_or(kNoParent);
+
+ private:
+  void Add(const std::string& entry, const PageInfo& info) {
+    ChainPage page{entry, RelativeOf(entry), kNoParent, 0};
+    const std::string from = FolderOf(page.relative);
+    if (const std::string* up = RelationOf(info, "up")) {
+      const auto found = at_.find(AsciiUpper(ResolveReference(*up, from)));
+      if (found != at_.end()) page.parent = found->second;
+    } else if (!IsIndexName(page.relative)) {
+      page.parent = IndexOf(folder_, from, at_).value_or(kNoParent);
     } else if (!from.empty()) {
-      page.parent = IndexOf(folder, FolderOf(from), at).value_or(kNoParent);
+      page.parent = IndexOf(folder_, FolderOf(from), at_).value_or(kNoParent);
     }
     if (page.parent == 0) page.parent = kNoParent;  // beside the home page, not below it
     if (page.parent != kNoParent && chain[page.parent].depth + 1 < kMaxChainDepth)
       page.depth = chain[page.parent].depth + 1;
     else
       page.parent = kNoParent;
-    at[entry] = chain.size();
+    at_[entry] = chain.size();
     chain.push_back(page);
-    const std::string* next = RelationOf(*info, "next");
-    entry = next ? AsciiUpper(ResolveReference(*next, from)) : std::string();
   }
-  if (chain.size() < 2) chain.clear();
-  return chain;
+
+  std::string RelativeOf(const std::string& entry) const {
+    const auto it =
+        std::lower_bound(folder_.pages.begin(), folder_.pages.end(), entry,
+                         [](const SourceFile& f, const std::string& e) { return f.entry < e; });
+    return it != folder_.pages.end() && it->entry == entry ? it->relative : entry;
+  }
+
+  const SourceFolder& folder_;
+  const PageIndex& index_;
+  std::map<std::string, std::size_t> at_;  // entry -> place in the chain
+};
+
+}  // namespace
+
+std::vector<ChainPage> NextChain(const SourceFolder& folder, const PageIndex& index,
+                                 const std::string& home, const std::vector<std::string>& walk) {
+  // Chains start at the home page and at pages with a next page but no
+  // previous one (in the order links reach them); a chain broken by a
+  // missing page goes on at the page whose rel="prev" names that page.
+  std::vector<std::string> heads{home};
+  std::map<std::string, std::string> afterMissing;  // missing page -> page that follows it
+  for (const std::string& entry : walk) {
+    const PageInfo& info = *index.Find(folder, entry);
+    if (!RelationOf(info, "next")) continue;
+    const std::string* prev = RelationOf(info, "prev");
+    const std::string before = prev ? AsciiUpper(ResolveReference(*prev, FolderOf(entry))) : "";
+    if (!prev)
+      heads.push_back(entry);
+    else if (!before.empty() && !folder.HasPage(before))
+      afterMissing.emplace(before, entry);
+  }
+  ChainBuilder builder(folder, index);
+  for (const std::string& head : heads) {
+    std::string missing = builder.Follow(head);
+    for (auto it = afterMissing.find(missing); !missing.empty() && it != afterMissing.end();
+         it = afterMissing.find(missing)) {
+      const std::string next = it->second;
+      afterMissing.erase(it);
+      missing = builder.Follow(next);
+    }
+  }
+  if (builder.chain.size() < 2) builder.chain.clear();
+  return std::move(builder.chain);
 }
 
 std::vector<std::string> LinkWalk(const SourceFolder& folder, const PageIndex& index,

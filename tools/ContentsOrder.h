@@ -19,12 +19,13 @@ struct ChainPage {
   std::size_t depth = 0;
 };
 
-// The pages from `home` on along rel="next", each once. A page nests under
-// its rel="up" page, else under its folder's index page (an index page under
-// the one of the folder above), when the chain has passed it. Empty when the
-// home page names no next page.
+// The pages along rel="next" from `home`, then from the other pages that
+// start a chain (`walk`: the pages in the order links reach them), each
+// once. A page nests under its rel="up" page, else under its folder's index
+// page (an index page under the one of the folder above), when the chain
+// has passed it. Empty when no page names a next page.
 std::vector<ChainPage> NextChain(const SourceFolder& folder, const PageIndex& index,
-                                 const std::string& home);
+                                 const std::string& home, const std::vector<std::string>& walk);
 
 // The HTML pages in the order links reach them from `home`, breadth first.
 std::vector<std::string> LinkWalk(const SourceFolder& folder, const PageIndex& index,

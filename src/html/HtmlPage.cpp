@@ -48,7 +48,7 @@ class Arena {
 
 // Pages nested deeper are read in pieces of kPieceBytes (see ReadHtmlPage).
 constexpr std::size_t kMaxNesting = 2000;
-constexpr std::size_t kPieceBytes = 16 * 1024;
+constexpr std::size_t kPieceBytes = 4 * 1024;
 
 constexpr const char* kAddressAttributes[] = {"href",   "src",        "data",
                                               "poster", "background", "longdesc"};
