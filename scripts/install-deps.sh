@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ dpkg-dev clang libclang-rt-14-dev zlib1g-dev
+pkgs=(cmake ninja-build g++ dpkg-dev clang libclang-rt-14-dev zlib1g-dev libgumbo-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       libwxgtk3.2-dev libwebkit2gtk-4.1-dev
       xvfb xauth xdotool imagemagick fonts-dejavu-core

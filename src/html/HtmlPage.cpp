@@ -1,7 +1,5 @@
 #include "html/HtmlPage.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -11,8 +9,13 @@
 #include "common/AsciiText.h"
 #include "html/StyleReferences.h"
 
+#if EBOOK_HTML_PARSER
+#include <gumbo.h>
+#endif
+
 namespace ebook {
 
+#if EBOOK_HTML_PARSER
 namespace {
 
 // Gumbo's tree is freed by recursion, which a deeply nested page turns into a
@@ -250,6 +253,8 @@ void Parse(std::string_view text, PageReader& reader) {
 
 }  // namespace
 
+#endif
+
 LineTable::LineTable(std::string_view text) {
   for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
     starts_.push_back(at + 1);
@@ -260,6 +265,7 @@ std::size_t LineTable::LineOf(std::size_t offset) const {
                                       starts_.begin());
 }
 
+#if EBOOK_HTML_PARSER
 HtmlPageFacts ReadHtmlPage(std::string_view page) {
   HtmlPageFacts facts;
   PageReader reader(page, facts);
@@ -280,6 +286,11 @@ HtmlPageFacts ReadHtmlPage(std::string_view page) {
   }
   return facts;
 }
+
+#else
+// A build without the parser (see CMakeLists.txt) reads nothing of pages.
+HtmlPageFacts ReadHtmlPage(std::string_view) { return {}; }
+#endif
 
 std::vector<PageReference> ReadStyleSheet(std::string_view css) {
   const LineTable lines(css);

@@ -12,6 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CaseAliasesTest, FindsAddressesInPagesAndStyleSheets) {
+#if !EBOOK_HTML_PARSER
+  GTEST_SKIP() << "built without the HTML parser";
+#endif
   const std::string page =
       "<html><head><link rel=stylesheet HREF=\"Style.css\">"
       "<style>body{background:url( 'Back.GIF' )} @import \"more.css\";</style></head>"
