@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "PageIndex.h"
 #include "SourceFolder.h"
@@ -81,6 +82,20 @@ fs::path DefaultViewer() {
   plain += tool.extension();
   std::error_code ec;
   return fs::is_regular_file(book, ec) ? book : plain;
+}
+
+// The outline of a contents stream, only when it gives back the very same
+// stream; "" otherwise (the entry is then kept byte for byte).
+std::string ContentsOutlineOf(const std::string& stream) {
+  TocTree tree;
+  if (LoadTree(tree, stream) != TocLoadStatus::kComplete || WriteTocStream(tree) != stream)
+    return {};
+  std::string outline = FormatContentsOutline(tree);
+  try {
+    if (WriteTocStream(ParseContentsOutline(outline)) == stream) return outline;
+  } catch (const OutlineError&) {
+  }
+  return {};
 }
 
 // Why OUT may not be written, or "". Inside the source folder only a new
@@ -171,12 +186,38 @@ int CmdPack(const Args& args) {
   return kOk;
 }
 
+namespace {
+
+// Writes one entry of a book below `dir` as unpack lays a source folder out;
+// false (with a message) when its name is not a path inside the folder.
+bool UnpackEntry(const fs::path& dir, const std::string& name, const std::string& content,
+                 const std::map<std::string, std::string>& fileOf) {
+  const std::string book = std::string(kBookFolder) + "/";
+  if (!IsSafeEntryPath(name) || name.back() == '/' ||
+      (IsInternalEntry(name) && name.find('/') != std::string::npos)) {
+    Fail("skipped '" + name + "': its name is not a file path inside the folder");
+    return false;
+  }
+  const std::string outline = name == kContentsEntry ? ContentsOutlineOf(content) : "";
+  if (!IsInternalEntry(name)) {
+    WriteFileBelow(dir, name, content);
+  } else if (!outline.empty()) {
+    WriteFileBelow(dir, book + "contents.txt", outline);
+  } else if (auto f = fileOf.find(name); f != fileOf.end() && name != kContentsEntry) {
+    WriteFileBelow(dir, book + f->second, content);
+  } else {
+    WriteFileBelow(dir, book + "extra/" + name, content);  // kept byte for byte
+  }
+  return true;
+}
+
+}  // namespace
+
 int CmdUnpack(const Args& args) {
   if (args.size() != 2) return Usage("unpack BOOK DIR");
   BookImage image;
   if (!OpenBook(args[0], image)) return kNoInput;
   const fs::path dir = PathFromUtf8(args[1]);
-  const std::string book = std::string(kBookFolder) + "/";
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir)) {
@@ -188,54 +229,25 @@ int CmdUnpack(const Args& args) {
     if (entry != kContentsEntry) fileOf[entry] = file;
 
   int status = kOk;
-  std::map<std::string, bool> done;
+  std::set<std::string> done;
   try {
     for (const std::string& name : image.EntryNames()) {
-      if (done[name]) continue;  // a second entry of a name can never be read
-      done[name] = true;
+      if (!done.insert(name).second) continue;  // a second entry of a name can never be read
       std::string content;
       if (!image.GetEntry(name, content)) {
         Fail("skipped '" + name + "': it cannot be found by its name");
         status = kNotFound;
-        continue;
-      }
-      if (!IsSafeEntryPath(name) || name.back() == '/' ||
-          (IsInternalEntry(name) && name.find('/') != std::string::npos)) {
-        Fail("skipped '" + name + "': its name is not a file path inside the folder");
+      } else if (!UnpackEntry(dir, name, content, fileOf)) {
         status = kNotFound;
-        continue;
       }
-      if (IsInternalEntry(name)) {
-        if (name == kContentsEntry) {
-          // The outline is written only when it gives back the very same stream.
-          TocTree tree;
-          if (LoadTree(tree, content) == TocLoadStatus::kComplete &&
-              WriteTocStream(tree) == content) {
-            const std::string outline = FormatContentsOutline(tree);
-            bool same = false;
-            try {
-              same = WriteTocStream(ParseContentsOutline(outline)) == content;
-            } catch (const OutlineError&) {
-            }
-            if (same) {
-              WriteFileBelow(dir, book + "contents.txt", outline);
-              continue;
-            }
-          }
-        } else if (auto f = fileOf.find(name); f != fileOf.end()) {
-          WriteFileBelow(dir, book + f->second, content);
-          continue;
-        }
-        WriteFileBelow(dir, book + "extra/" + name, content);  // kept byte for byte
-        continue;
-      }
-      WriteFileBelow(dir, name, content);
     }
   } catch (const InflateError& e) {
     return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
   } catch (const std::system_error& e) {
     return FailWith(e.what(), e);
   }
+  std::fprintf(stderr, "unpacked %zu entries of %s into %s%s\n", done.size(), args[0].c_str(),
+               Utf8Of(dir).c_str(), status == kOk ? "" : ", some skipped (see above)");
   return status;
 }
 
