@@ -3,9 +3,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "common/AsciiText.h"
@@ -82,6 +86,39 @@ struct Placed {
   std::uint64_t start, dataBegin, end;  // end: position of the end marker
 };
 
+// Every entry read and deflated with the first setting, on every core. Each
+// entry's bytes depend on nothing else, so the book is the same whatever the
+// number of cores.
+std::vector<std::string> CompressAll(const std::vector<PackEntry>& entries,
+                                     const PackProgress& progress) {
+  std::vector<std::string> stored(entries.size());
+  std::vector<std::exception_ptr> failed(entries.size());
+  std::atomic<std::size_t> next{0};
+  std::size_t done = 0;
+  std::mutex doneLock;
+  auto work = [&] {
+    for (std::size_t i = next++; i < entries.size(); i = next++) {
+      try {
+        const PackEntry& e = entries[i];
+        stored[i] = e.load ? Compress(e.load(), kSettings[0]) : Compress(e.content, kSettings[0]);
+      } catch (...) {
+        failed[i] = std::current_exception();
+      }
+      if (!progress) continue;
+      const std::lock_guard<std::mutex> hold(doneLock);
+      progress(++done, entries.size());
+    }
+  };
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < std::min(cores, entries.size()); ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (const std::exception_ptr& e : failed)  // the first failure in entry order
+    if (e) std::rethrow_exception(e);
+  return stored;
+}
+
 }  // namespace
 
 std::string EntryNameProblem(std::string_view name) {
@@ -120,9 +157,8 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
   }
 
   std::vector<int> setting(entries.size(), 0);
-  std::vector<std::string> stored(entries.size());
-  std::vector<bool> dirty(entries.size(), true);
-  bool firstRound = true;
+  std::vector<std::string> stored = CompressAll(entries, progress);
+  std::vector<bool> dirty(entries.size(), false);
   for (;;) {
     std::string image(programBytes);
     std::vector<Placed> placed;
@@ -132,7 +168,6 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
         const PackEntry& e = entries[i];
         stored[i] = e.load ? Compress(e.load(), kSettings[setting[i]])
                            : Compress(e.content, kSettings[setting[i]]);
-        if (firstRound && progress) progress(i + 1, entries.size());
       }
       dirty[i] = false;
       Placed p;
@@ -182,7 +217,6 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
       }
     }
 
-    firstRound = false;
     if (culprits.empty()) return image;
     for (std::size_t who : culprits) {
       dirty[who] = true;
