@@ -135,10 +135,12 @@ std::string EntryNameProblem(std::string_view name) {
   return {};
 }
 
-std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
-                           const PackProgress& progress) {
-  // A name never follows a longer name that begins with it: byte order puts
-  // every prefix first.
+namespace {
+
+// Sorts the entries by name and refuses names that cannot be entries. A name
+// never follows a longer name that begins with it: byte order puts every
+// prefix first.
+void SortAndCheckNames(std::vector<PackEntry>& entries) {
   std::sort(entries.begin(), entries.end(),
             [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -147,7 +149,73 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
     if (i > 0 && entries[i].name == entries[i - 1].name)
       throw PackError(entries[i].name + ": two files give this entry name");
   }
+}
 
+// The image laid out: program bytes, then each entry between its markers.
+std::string LayOut(std::string_view programBytes, const std::vector<PackEntry>& entries,
+                   const std::vector<std::string>& stored, std::vector<Placed>& placed) {
+  std::string image(programBytes);
+  placed.clear();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Placed p;
+    p.start = image.size();
+    image += kStartMarker;
+    image += entries[i].name;
+    image += static_cast<char>(kNameTerminator);
+    p.dataBegin = image.size();
+    image += stored[i];
+    p.end = image.size();
+    image += kEndMarker;
+    image += entries[i].name;
+    placed.push_back(p);
+  }
+  return image;
+}
+
+// The entries whose stored data holds a stray start marker or another
+// entry's end key; throws when the program bytes hold one.
+std::set<std::size_t> Culprits(std::string_view image, std::size_t programSize,
+                               const std::vector<Placed>& placed,
+                               const std::unordered_map<std::string_view, std::size_t>& byName,
+                               std::size_t longest) {
+  // Which entry holds a position; the program bytes are "entry" npos.
+  auto owner = [&](std::uint64_t pos) -> std::size_t {
+    auto it = std::upper_bound(placed.begin(), placed.end(), pos,
+                               [](std::uint64_t v, const Placed& p) { return v < p.start; });
+    return it == placed.begin() ? std::size_t(-1) : std::size_t(it - placed.begin() - 1);
+  };
+  std::set<std::size_t> culprits;
+  auto blame = [&](std::uint64_t pos, const std::string& what) {
+    const std::size_t who = owner(pos);
+    if (who == std::size_t(-1)) throw PackError("the viewer's program bytes " + what);
+    culprits.insert(who);
+  };
+  for (std::uint64_t at :
+       FindAllOccurrences(image, kStartMarker, programSize >= 3 ? programSize - 3 : 0)) {
+    const std::size_t who = owner(at);
+    if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
+  }
+  if (const std::string key = KeyInProgramBytes(image, programSize, byName, longest); !key.empty())
+    throw PackError("the viewer's program bytes hold a key of the entry " + key);
+  // End markers that are not an entry's own: an end key of a later entry there shadows it.
+  std::size_t next = 0;
+  for (std::uint64_t at : FindAllOccurrences(image, kEndMarker, programSize)) {
+    while (next < placed.size() && placed[next].end < at) ++next;
+    if (next < placed.size() && placed[next].end == at) continue;
+    std::string_view tail = image.substr(at + kMarkerSize, longest);
+    for (std::size_t len = 1; len <= tail.size(); ++len) {
+      auto it = byName.find(tail.substr(0, len));
+      if (it != byName.end() && placed[it->second].end > at) blame(at, "hold an end key");
+    }
+  }
+  return culprits;
+}
+
+}  // namespace
+
+std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
+                           const PackProgress& progress) {
+  SortAndCheckNames(entries);
   // The program bytes must not already hold a key of any entry.
   std::unordered_map<std::string_view, std::size_t> byName;
   std::size_t longest = 0;
@@ -155,74 +223,23 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
     byName.emplace(entries[i].name, i);
     longest = std::max(longest, entries[i].name.size());
   }
-
+  // An entry whose data holds a marker or a key is deflated again with the
+  // next setting until none does.
   std::vector<int> setting(entries.size(), 0);
   std::vector<std::string> stored = CompressAll(entries, progress);
-  std::vector<bool> dirty(entries.size(), false);
+  std::vector<Placed> placed;
   for (;;) {
-    std::string image(programBytes);
-    std::vector<Placed> placed;
-    placed.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (dirty[i]) {
-        const PackEntry& e = entries[i];
-        stored[i] = e.load ? Compress(e.load(), kSettings[setting[i]])
-                           : Compress(e.content, kSettings[setting[i]]);
-      }
-      dirty[i] = false;
-      Placed p;
-      p.start = image.size();
-      image += kStartMarker;
-      image += entries[i].name;
-      image += static_cast<char>(kNameTerminator);
-      p.dataBegin = image.size();
-      image += stored[i];
-      p.end = image.size();
-      image += kEndMarker;
-      image += entries[i].name;
-      placed.push_back(p);
-    }
-
-    // Which entry holds a position; the program bytes are "entry" npos.
-    auto owner = [&](std::uint64_t pos) -> std::size_t {
-      auto it = std::upper_bound(placed.begin(), placed.end(), pos,
-                                 [](std::uint64_t v, const Placed& p) { return v < p.start; });
-      return it == placed.begin() ? std::size_t(-1) : std::size_t(it - placed.begin() - 1);
-    };
-    std::set<std::size_t> culprits;
-    auto blame = [&](std::uint64_t pos, const std::string& what) {
-      const std::size_t who = owner(pos);
-      if (who == std::size_t(-1)) throw PackError("the viewer's program bytes " + what);
-      culprits.insert(who);
-    };
-
-    const std::uint64_t containerStart = programBytes.size();
-    for (std::uint64_t at :
-         FindAllOccurrences(image, kStartMarker, containerStart >= 3 ? containerStart - 3 : 0)) {
-      const std::size_t who = owner(at);
-      if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
-    }
-    if (const std::string key = KeyInProgramBytes(image, programBytes.size(), byName, longest);
-        !key.empty())
-      throw PackError("the viewer's program bytes hold a key of the entry " + key);
-    // End markers that are not an entry's own: an end key of a later entry there shadows it.
-    std::size_t next = 0;
-    for (std::uint64_t at : FindAllOccurrences(image, kEndMarker, containerStart)) {
-      while (next < placed.size() && placed[next].end < at) ++next;
-      if (next < placed.size() && placed[next].end == at) continue;
-      std::string_view tail = std::string_view(image).substr(at + kMarkerSize, longest);
-      for (std::size_t len = 1; len <= tail.size(); ++len) {
-        auto it = byName.find(tail.substr(0, len));
-        if (it != byName.end() && placed[it->second].end > at) blame(at, "hold an end key");
-      }
-    }
-
+    std::string image = LayOut(programBytes, entries, stored, placed);
+    const std::set<std::size_t> culprits =
+        Culprits(image, programBytes.size(), placed, byName, longest);
     if (culprits.empty()) return image;
     for (std::size_t who : culprits) {
-      dirty[who] = true;
       if (++setting[who] == kSettingCount)
         throw PackError(entries[who].name +
                         ": its data holds a marker or an end key with every zlib setting tried");
+      const PackEntry& e = entries[who];
+      stored[who] = e.load ? Compress(e.load(), kSettings[setting[who]])
+                           : Compress(e.content, kSettings[setting[who]]);
     }
   }
 }
