@@ -119,6 +119,26 @@ std::string OutputProblem(const fs::path& src, const fs::path& out) {
          "; write the book outside it, or under a new name";
 }
 
+int CheckPaths(const fs::path& src, const fs::path& out) {
+  if (!fs::is_directory(src)) {
+    Fail("cannot open source folder " + Utf8Of(src));
+    return kNoInput;
+  }
+  if (const std::string problem = OutputProblem(src, out); !problem.empty()) {
+    Fail(problem);
+    return kUsage;
+  }
+  return kOk;
+}
+
+void ReportMade(const fs::path& out, const SourceFolder& folder, std::size_t bytes) {
+  std::fprintf(stderr, "made %s: %zu pages, %.1f MB%s\n", Utf8Of(out).c_str(), folder.pages.size(),
+               static_cast<double>(bytes) / 1e6,
+               folder.draftSettings.empty() && folder.draftContents.empty()
+                   ? ""
+                   : " (with the drafts above; 'ebook-tool init' writes them for editing)");
+}
+
 }  // namespace
 
 int CmdPack(const Args& args) {
@@ -143,17 +163,9 @@ int CmdPack(const Args& args) {
   const fs::path src = PathFromUtf8(positional[0]), out = PathFromUtf8(positional[1]);
   options.leaveOut = out;
   options.draftMissing = true;
-  if (const std::string problem = OutputProblem(src, out); !problem.empty()) {
-    Fail(problem);
-    return kUsage;
-  }
-
   BookImage viewerImage;
   if (!OpenBook(Utf8Of(viewer), viewerImage)) return kNoInput;
-  if (!fs::is_directory(src)) {
-    Fail("cannot open source folder " + Utf8Of(src));
-    return kNoInput;
-  }
+  if (const int status = CheckPaths(src, out); status != kOk) return status;
 
   std::string image;
   SourceFolder folder;
@@ -178,11 +190,7 @@ int CmdPack(const Args& args) {
   } catch (const std::exception& e) {
     return FailWith(std::string("cannot write the book: ") + e.what(), e);
   }
-  std::fprintf(stderr, "made %s: %zu pages, %.1f MB%s\n", Utf8Of(out).c_str(), folder.pages.size(),
-               static_cast<double>(image.size()) / 1e6,
-               folder.draftSettings.empty() && folder.draftContents.empty()
-                   ? ""
-                   : " (with the drafts above; 'ebook-tool init' writes them for editing)");
+  ReportMade(out, folder, image.size());
   return kOk;
 }
 

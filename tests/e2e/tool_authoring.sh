@@ -97,4 +97,28 @@ Pages no link reaches
     Alone	SUB/ALONE.HTM
 OUTLINE
 check "contents refuses to replace contents.txt" code_is 1 "$tool" contents "$b"
+
+# A manual's own order: the rel="next" chain, nested by folder index pages,
+# the site's name taken off the titles, references decoded.
+b=$work/chain; mkdir -p "$b/part"
+page() { printf '<title>%s &#8212; Site</title><link rel="next" href="%s">' "$2" "$3" > "$b/$1"; }
+page index.html 'Home' part/index.html
+page part/index.html 'Part &amp; One' b.html
+page part/b.html 'Second' a.html
+page part/a.html 'Third' ''
+printf '<title>Lonely &#8212; Site</title>' > "$b/lonely.html"
+check "contents follows the next-page chain" diff <("$tool" contents "$b" --stdout) - <<'OUTLINE'
+Home	INDEX.HTML
+Part & One	PART/INDEX.HTML
+  Second	PART/B.HTML
+  Third	PART/A.HTML
+Pages no link reaches
+  Lonely	LONELY.HTML
+OUTLINE
+check "pack drafts settings and contents for a bare folder" bash -c \
+  "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"
+check "init writes the drafts for editing" bash -c \
+  "'$tool' init '$b' 2>/dev/null && [ -f '$b/_book/settings.ini' ] && [ -f '$b/_book/contents.txt' ] && '$tool' check '$b'"
+check "pack refuses to replace a file of its source folder" bash -c \
+  "cp '$b/_book/settings.ini' '$work/settings.copy'; ! '$tool' pack '$b' '$b/_book/settings.ini' --viewer '$carrier' 2>/dev/null && cmp -s '$b/_book/settings.ini' '$work/settings.copy'"
 check "what contents writes, check accepts" "$tool" check "$b"
