@@ -15,7 +15,7 @@
 #include "../support/TestBook.h"
 #include "Viewer.h"
 #include "navigation/TocStream.h"
-#include "search/ui/SearchRunner.h"
+#include "search/ui/SearchPanel.h"
 
 namespace ebook::gui {
 namespace {

@@ -1,4 +1,5 @@
-// The toolbar: layout from the settings, pictures, colours and the commands.
+// The toolbar: layout from the settings, pictures, colours and the commands,
+// and what its buttons show (the side panel, the About box).
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -15,6 +16,7 @@
 #include "Viewer.h"
 #include "common/ui/FlatButton.h"
 #include "delivery/ui/PrintPreview.h"
+#include "search/ui/SearchPanel.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/LogoImage.h"
 
@@ -46,17 +48,25 @@ TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
                                   ToolbarCommand::Home,   ToolbarCommand::Contents,
                                   ToolbarCommand::Search, ToolbarCommand::Print,
                                   ToolbarCommand::About,  ToolbarCommand::Exit};
+  // The buttons stand where the layout puts them (its rules have tests of
+  // their own), in one row from the left edge, none over another.
+  const ToolbarLayout& layout = w.toolbar().layout();
+  int nextFree = 0;
   for (int i = 0; i < 10; ++i) {
     const FlatButton& button = w.toolbar().Button(order[i]);
+    const ButtonPlacement& place = layout.buttons[i];
     EXPECT_TRUE(button.IsShown()) << i;
-    EXPECT_EQ(button.GetPosition(), wxPoint(49 * i, 1)) << i;
-    EXPECT_EQ(button.GetSize(), wxSize(48, 45)) << i;
+    EXPECT_EQ(button.GetPosition(), wxPoint(place.left, place.top)) << i;
+    EXPECT_EQ(button.GetSize(), wxSize(48, 45)) << i;  // as the settings ask
+    EXPECT_GE(button.GetPosition().x, nextFree) << i;
+    nextFree = button.GetRect().GetRight() + 1;
   }
-  EXPECT_EQ(w.toolbar().GetSize().y, 51);
+  EXPECT_EQ(w.toolbar().GetSize().y, layout.stripHeight);
+  EXPECT_GT(layout.stripHeight, 45);
   EXPECT_EQ(w.toolbar().GetPosition().y, 0);
   // The built-in logo at the strip's right end, as tall as the strip.
-  EXPECT_EQ(w.toolbar().logo().GetSize(), wxSize(48, 51));
-  EXPECT_EQ(w.toolbar().logo().GetPosition().x, w.toolbar().GetClientSize().x - 48);
+  EXPECT_EQ(w.toolbar().logo().GetSize(), wxSize(kDesignedLogoWidth, layout.stripHeight));
+  EXPECT_EQ(w.toolbar().logo().GetRect().GetRight(), w.toolbar().GetClientSize().x - 1);
 }
 
 TEST(Toolbar, HiddenButtonsTakeNoRoomAndSwitch18HidesTheStrip) {
@@ -207,7 +217,7 @@ TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
   EXPECT_TRUE(v.w().autoAdvanceEnabled());
 }
 
-TEST(Toolbar, SearchContentsAndCloseButtonsShowTheSidePanel) {
+TEST(SidePanel, SearchContentsAndCloseButtonsShowAndHideIt) {
   Viewer v(Book({{5, '1'}, {9, '1'}}));
   MainWindow& w = v.w();
   EXPECT_FALSE(w.sidePanel().IsShown());
@@ -227,14 +237,27 @@ TEST(Toolbar, SearchContentsAndCloseButtonsShowTheSidePanel) {
   w.toolbar().Button(ToolbarCommand::Search).Click();
   w.sidePanel().search().closeButton().Click();
   EXPECT_FALSE(w.sidePanel().searchShown());
-  // Designed places of the search page's controls.
+  // The search page's controls keep to the edges they are anchored to when
+  // the panel is widened: the close button to the right edge, the search
+  // field to both.
   w.toolbar().Button(ToolbarCommand::Search).Click();
-  EXPECT_EQ(w.sidePanel().search().queryField().GetPosition(), wxPoint(8, 104));
-  EXPECT_EQ(w.sidePanel().search().closeButton().GetPosition().x,
-            w.sidePanel().search().GetClientSize().x - 22);
+  SearchPanel& search = w.sidePanel().search();
+  const auto rightGap = [&search](const wxWindow& control) {
+    return search.GetClientSize().x - control.GetRect().GetRight();
+  };
+  const wxRect fieldBefore = search.queryField().GetRect();
+  const int closeGap = rightGap(search.closeButton());
+  const int fieldGap = rightGap(search.queryField());
+  EXPECT_GT(closeGap, 0);
+  search.SetSize(search.GetSize().x + 40, search.GetSize().y);
+  search.LayOut();  // whether or not the toolkit has sent the size event yet
+  EXPECT_EQ(rightGap(search.closeButton()), closeGap);
+  EXPECT_EQ(rightGap(search.queryField()), fieldGap);
+  EXPECT_EQ(search.queryField().GetPosition(), fieldBefore.GetPosition());
+  EXPECT_EQ(search.queryField().GetSize().x, fieldBefore.width + 40);
 }
 
-TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
+TEST(AboutBox, ShowsTheBookInformationWithCaptionsOfTheMoment) {
   Viewer v(Book({{7, '1'}},
                 "[cInfo]\r\ntitle=Alpha\r\nabout=All about it\r\n[cTool]\r\nBL8=About\r\n"
                 "[search]\r\n5=Shut\r\n"));
@@ -251,7 +274,7 @@ TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
     EXPECT_EQ(about.closeButton().GetLabel(), "Shut");
     EXPECT_EQ(about.text().GetValue(), "\nAlpha\n\nAll about it\n");
   }
-  EXPECT_EQ(about.GetClientSize(), wxSize(361, 277));
+  EXPECT_EQ(about.GetClientSize(), wxSize(kAboutBoxWidth, kAboutBoxHeight));
   v.w().SetAboutBox(nullptr);
 }
 

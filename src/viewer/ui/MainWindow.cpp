@@ -146,8 +146,8 @@ void MainWindow::BuildComposition() {
   };
   search.findInPage = [this] { pane_->ShowFindDialog(); };
   sidePanel_ = new SidePanel(splitter_, image_, std::move(search));
-  sidePanel_->search().runner().SetOnFinished(
-      [this] { ReportSearchFinished(sidePanel_->search().runner().resultNames().size()); });
+  sidePanel_->search().SetOnFinished(
+      [this] { ReportSearchFinished(sidePanel_->search().resultNames().size()); });
 
   WebKitPane::Events events;
   events.beforeNavigate = [this](const std::string& url, bool& cancel) {
@@ -169,7 +169,7 @@ void MainWindow::BuildComposition() {
   Layout();
 }
 
-SearchRunner& MainWindow::search() const { return sidePanel_->search().runner(); }
+SearchPanel& MainWindow::search() const { return sidePanel_->search(); }
 
 const ToolbarLayout& MainWindow::toolbarLayout() const { return toolbar_->layout(); }
 

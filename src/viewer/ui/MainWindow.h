@@ -30,7 +30,7 @@ class AboutBox;
 class BookImage;
 class BookmarkStore;
 class SearchHighlight;
-class SearchRunner;
+class SearchPanel;
 class SidePanel;
 class Toolbar;
 class WebKitPane;
@@ -59,7 +59,7 @@ class MainWindow : public wxFrame {
   Toolbar& toolbar() const { return *toolbar_; }
   SidePanel& sidePanel() const { return *sidePanel_; }
   WebKitPane& pane() const { return *pane_; }
-  SearchRunner& search() const;
+  SearchPanel& search() const;
   ContentsNavigator& contents() { return contents_; }
   wxSplitterWindow& splitter() const { return *splitter_; }
 
