@@ -7,7 +7,11 @@ set -euo pipefail
 build=${1:?build folder}; arch=${2:?i686 or x86_64}; werror=${3:-OFF}; host_tool=${4:-}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The HTML parser from Debian's source when it can be fetched (there is no
+# MinGW package of it); without it the Windows tool reads no pages.
+gumbo=$(scripts/gumbo-source.sh "$build/gumbo-source" 2>/dev/null) || gumbo=
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-$arch.cmake" \
+  -DEBOOK_GUMBO_SOURCE="$gumbo" \
   -DCMAKE_BUILD_TYPE=Release -DEBOOK_GUI=OFF -DEBOOK_BENCH=OFF -DEBOOK_WERROR="$werror" \
   -DEBOOK_HOST_TOOL="$host_tool" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"

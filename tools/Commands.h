@@ -27,5 +27,6 @@ int CmdToc(const Args& args);       // tools/cmd_toc.cpp
 int CmdSearch(const Args& args);    // tools/cmd_search.cpp
 int CmdCheck(const Args& args);     // tools/cmd_check.cpp
 int CmdContents(const Args& args);  // tools/cmd_contents.cpp
+int CmdInit(const Args& args);      // tools/cmd_contents.cpp
 
 }  // namespace ebook::tool

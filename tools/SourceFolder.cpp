@@ -111,6 +111,63 @@ void ScanBookFolder(SourceFolder& f, Findings& findings) {
   if (ec) findings.Error(f.bookFolder, 0, "cannot read the folder: " + ec.message());
 }
 
+// Whether a file found by the scan can be a page: links are read through
+// when they lead to a file inside the folder (or --copy-links is given).
+bool IsPackable(const fs::path& path, const std::string& rel, const fs::file_status& status,
+                const fs::path& realRoot, const ScanOptions& options, SourceFolder& f,
+                Findings& findings) {
+  if (fs::is_symlink(status)) {
+    std::error_code linkError;
+    const fs::path target = fs::canonical(path, linkError);
+    if (linkError) {
+      findings.Error(rel, 0, "a link to nothing; remove it or make it point to a file");
+      return false;
+    }
+    if (fs::is_directory(target)) {
+      findings.Warning(rel, 0, "a link to a folder; pack does not follow it");
+      return false;
+    }
+    if (!IsInside(target, realRoot) && !options.copyOutsideLinks) {
+      findings.Warning(rel, 0,
+                       "a link to " + Utf8Of(target) +
+                           ", outside the source folder: left out of the book; copy the "
+                           "file in, or pack with --copy-links to copy it");
+      f.leftOut.insert(AsciiUpper(rel));
+      return false;
+    }
+    if (!fs::is_regular_file(target)) {
+      findings.Warning(rel, 0, "a link to something that is not a file; left out");
+      return false;
+    }
+  } else if (!fs::is_regular_file(status)) {
+    findings.Warning(rel, 0, "not a regular file (a pipe or a device); left out");
+    return false;
+  }
+  return true;
+}
+
+void AddPage(SourceFile file, SourceFolder& f, std::map<std::string, std::string>& firstOf,
+             Findings& findings) {
+  const std::string& rel = file.relative;
+  std::error_code ec;
+  if (auto problem = EntryNameProblem(file.entry); !problem.empty()) {
+    findings.Error(rel, 0, "cannot be an entry name (" + problem + "); rename the file");
+    return;
+  }
+  if (fs::file_size(file.path, ec) > MaxSourceFileBytes() && !ec) {
+    findings.Error(rel, 0, "larger than the viewer reads (1 GiB); split it");
+    return;
+  }
+  if (auto [at, added] = firstOf.emplace(file.entry, rel); !added) {
+    findings.Error(
+        rel, 0,
+        "gives the entry name " + file.entry + ", as " + at->second + " does; rename one of them");
+    return;
+  }
+  f.entries.insert(file.entry);
+  f.pages.push_back(std::move(file));
+}
+
 }  // namespace
 
 SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
@@ -147,52 +204,10 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
       continue;
     }
     if (fs::is_directory(status)) continue;
-    if (fs::is_symlink(status)) {
-      std::error_code linkError;
-      const fs::path target = fs::canonical(path, linkError);
-      if (linkError) {
-        findings.Error(rel, 0, "a link to nothing; remove it or make it point to a file");
-        continue;
-      }
-      if (fs::is_directory(target)) {
-        findings.Warning(rel, 0, "a link to a folder; pack does not follow it");
-        continue;
-      }
-      if (!IsInside(target, realRoot) && !options.copyOutsideLinks) {
-        findings.Error(rel, 0,
-                       "a link to " + Utf8Of(target) +
-                           ", outside the source folder; copy the file in, or "
-                           "pack with --copy-links to copy it");
-        continue;
-      }
-      if (!fs::is_regular_file(target)) {
-        findings.Warning(rel, 0, "a link to something that is not a file; left out");
-        continue;
-      }
-    } else if (!fs::is_regular_file(status)) {
-      findings.Warning(rel, 0, "not a regular file (a pipe or a device); left out");
-      continue;
-    }
+    if (!IsPackable(path, rel, status, realRoot, options, f, findings)) continue;
     if (!out.empty() && fs::weakly_canonical(path, ec) == out) continue;  // pack's own output
     ec.clear();
-    SourceFile file{path, rel, AsciiUpper(rel)};
-    if (auto problem = EntryNameProblem(file.entry); !problem.empty()) {
-      findings.Error(rel, 0, "cannot be an entry name (" + problem + "); rename the file");
-      continue;
-    }
-    if (fs::file_size(path, ec) > MaxSourceFileBytes() && !ec) {
-      findings.Error(rel, 0, "larger than the viewer reads (1 GiB); split it");
-      continue;
-    }
-    ec.clear();
-    if (auto [at, added] = firstOf.emplace(file.entry, rel); !added) {
-      findings.Error(rel, 0,
-                     "gives the entry name " + file.entry + ", as " + at->second +
-                         " does; rename one of them");
-      continue;
-    }
-    f.entries.insert(file.entry);
-    f.pages.push_back(std::move(file));
+    AddPage(SourceFile{path, rel, AsciiUpper(rel)}, f, firstOf, findings);
   }
   if (ec) findings.Error(Utf8Of(root), 0, "cannot read the folder: " + ec.message());
   if (!f.bookFolder.empty()) ScanBookFolder(f, findings);
@@ -209,7 +224,7 @@ bool StripByteOrderMark(std::string& text) {
 
 std::string ReadSettingsText(const SourceFolder& folder, Findings& findings) {
   const auto it = folder.bookFiles.find("settings.ini");
-  if (it == folder.bookFiles.end()) return {};
+  if (it == folder.bookFiles.end()) return folder.draftSettings;
   std::string text = ReadRegularFile(it->second.path, MaxSourceFileBytes());
   if (StripByteOrderMark(text)) {
     findings.Warning(it->second.relative, 1,

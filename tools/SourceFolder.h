@@ -57,16 +57,20 @@ struct SourceFile {
 struct ScanOptions {
   fs::path leaveOut;  // pack's own output, never a page
   bool copyOutsideLinks = false;
+  bool draftMissing = false;  // draft settings and contents the folder lacks
 };
 
 struct SourceFolder {
   fs::path root;
   std::vector<SourceFile> pages;  // in entry-name order
   std::set<std::string> entries;  // the page entry names
+  std::set<std::string> leftOut;  // entry names of files left out with a warning
   std::string bookFolder;         // the `_book` folder's name as spelled, "" when none
   // Files of `_book/` by lower-case name ("settings.ini"), and `_book/extra/`.
   std::map<std::string, SourceFile> bookFiles;
   std::vector<SourceFile> extras;
+  // Drafted in place of a missing settings.ini and contents.txt (BookDrafts.h).
+  std::string draftSettings, draftContents;
 
   // The bookFiles path of `name`, or empty.
   fs::path BookFile(const std::string& name) const;
@@ -82,18 +86,20 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options, 
 bool StripByteOrderMark(std::string& text);
 
 // The text of `_book/settings.ini` without a UTF-8 byte-order mark (noted as a
-// warning), or "" when there is none.
+// warning), else the drafted settings, or "" when there are none.
 std::string ReadSettingsText(const SourceFolder& folder, Findings& findings);
 
-// Every check of a source folder: settings, contents, home page, links and
-// pictures in pages. `progress` is told of each page read.
-void CheckSourceFolder(const SourceFolder& folder, Findings& findings,
-                       const std::function<void(std::size_t, std::size_t)>& progress = {});
+struct PageIndex;
 
-// Scans and checks `src`, prints what was found (on stderr) and returns kOk,
-// or kNotFound when there are errors.
-// Counts the pages checked on a terminal.
-int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder);
+// Every check of a source folder: settings, contents, home page, links and
+// pictures in the pages of `index`.
+void CheckSourceFolder(const SourceFolder& folder, const PageIndex& index, Findings& findings);
+
+// Scans, reads and checks `src`, prints what was found (on stderr) and
+// returns kOk, or kNotFound when there are errors. Counts the pages read on
+// a terminal.
+int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder,
+                   PageIndex& index);
 
 // The files of `_book/` that become internal entries: file name -> entry name.
 const std::map<std::string, std::string>& BookFileEntries();

@@ -3,20 +3,30 @@
 #include <cstdio>
 #include <exception>
 
+#include "BookDrafts.h"
+#include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
 #include "common/Utf8Path.h"
 
 namespace ebook::tool {
 
-int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder) {
+int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder,
+                   PageIndex& index) {
   Findings findings;
   folder = ScanSourceFolder(src, options, findings);
   {
     TerminalProgress progress("checking", "pages");
-    CheckSourceFolder(folder, findings,
-                      [&](std::size_t done, std::size_t total) { progress(done, total); });
+    index =
+        ReadPageIndex(folder, [&](std::size_t done, std::size_t total) { progress(done, total); });
   }
+  if (options.draftMissing) {
+    const BookDrafts drafts = DraftMissing(folder, index);
+    folder.draftSettings = drafts.settings;
+    folder.draftContents = drafts.contents;
+    for (const std::string& note : drafts.notes) std::fprintf(stderr, "drafted %s\n", note.c_str());
+  }
+  CheckSourceFolder(folder, index, findings);
   findings.Print();
   if (findings.errors() + findings.warnings() > 0)
     std::fprintf(stderr, "%zu errors, %zu warnings\n", findings.errors(), findings.warnings());
@@ -31,8 +41,9 @@ int CmdCheck(const Args& args) {
     return kNoInput;
   }
   SourceFolder folder;
+  PageIndex index;
   try {
-    return CheckAndReport(src, {}, folder);
+    return CheckAndReport(src, {}, folder, index);
   } catch (const std::exception& e) {
     return FailWith(e.what(), e);
   }

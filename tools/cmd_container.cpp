@@ -84,6 +84,9 @@ int CmdVerify(const Args& args) {
   const auto problems = VerifyContainer(image);
   for (const auto& p : problems)
     std::printf("%s: %s\n", p.entry.empty() ? "(book)" : p.entry.c_str(), p.what.c_str());
+  std::fprintf(
+      stderr, "%s: %zu entries, %s\n", args[0].c_str(), image.EntryNames().size(),
+      problems.empty() ? "all sound" : (std::to_string(problems.size()) + " problems").c_str());
   return problems.empty() ? kOk : kNotFound;
 }
 

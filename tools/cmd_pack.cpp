@@ -5,7 +5,9 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
@@ -57,6 +59,11 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
       internal[entry] = FromFile(entry, source.path);
     }
   }
+  if (!folder.draftSettings.empty())
+    internal[kSettingsEntry] = PackEntry(kSettingsEntry, folder.draftSettings);
+  if (!folder.draftContents.empty())
+    internal[kContentsEntry] =
+        PackEntry(kContentsEntry, WriteTocStream(ParseContentsOutline(folder.draftContents)));
   for (const SourceFile& extra : folder.extras)
     internal[extra.entry] = FromFile(extra.entry, extra.path);
   std::vector<PackEntry> entries;
@@ -75,6 +82,61 @@ fs::path DefaultViewer() {
   plain += tool.extension();
   std::error_code ec;
   return fs::is_regular_file(book, ec) ? book : plain;
+}
+
+// The outline of a contents stream, only when it gives back the very same
+// stream; "" otherwise (the entry is then kept byte for byte).
+std::string ContentsOutlineOf(const std::string& stream) {
+  TocTree tree;
+  if (LoadTree(tree, stream) != TocLoadStatus::kComplete || WriteTocStream(tree) != stream)
+    return {};
+  std::string outline = FormatContentsOutline(tree);
+  try {
+    if (WriteTocStream(ParseContentsOutline(outline)) == stream) return outline;
+  } catch (const OutlineError&) {
+  }
+  return {};
+}
+
+// Why OUT may not be written, or "". Inside the source folder only a new
+// file or an earlier book is allowed (the scan leaves it out of the book):
+// replacing a page would pack the book over its own source.
+std::string OutputProblem(const fs::path& src, const fs::path& out) {
+  std::error_code ec;
+  if (fs::is_directory(out, ec)) return Utf8Of(out) + " is a folder; name the book's file";
+  const fs::path realSrc = fs::weakly_canonical(src, ec);
+  const fs::path realOut = fs::weakly_canonical(out, ec);
+  const fs::path inside = realOut.lexically_relative(realSrc);
+  if (inside.empty() || *inside.begin() == "..") return {};
+  if (!fs::exists(fs::symlink_status(out, ec))) return {};
+  BookImage earlier;
+  try {
+    earlier.OpenFile(out);
+  } catch (const std::exception&) {
+  }
+  if (fs::is_regular_file(fs::symlink_status(out, ec)) && !earlier.EntryNames().empty()) return {};
+  return Utf8Of(out) + " is a file of the source folder " + Utf8Of(src) +
+         "; write the book outside it, or under a new name";
+}
+
+int CheckPaths(const fs::path& src, const fs::path& out) {
+  if (!fs::is_directory(src)) {
+    Fail("cannot open source folder " + Utf8Of(src));
+    return kNoInput;
+  }
+  if (const std::string problem = OutputProblem(src, out); !problem.empty()) {
+    Fail(problem);
+    return kUsage;
+  }
+  return kOk;
+}
+
+void ReportMade(const fs::path& out, const SourceFolder& folder, std::size_t bytes) {
+  std::fprintf(stderr, "made %s: %zu pages, %.1f MB%s\n", Utf8Of(out).c_str(), folder.pages.size(),
+               static_cast<double>(bytes) / 1e6,
+               folder.draftSettings.empty() && folder.draftContents.empty()
+                   ? ""
+                   : " (with the drafts above; 'ebook-tool init' writes them for editing)");
 }
 
 }  // namespace
@@ -100,18 +162,16 @@ int CmdPack(const Args& args) {
   if (positional.size() != 2) return Usage(kSynopsis);
   const fs::path src = PathFromUtf8(positional[0]), out = PathFromUtf8(positional[1]);
   options.leaveOut = out;
-
+  options.draftMissing = true;
   BookImage viewerImage;
   if (!OpenBook(Utf8Of(viewer), viewerImage)) return kNoInput;
-  if (!fs::is_directory(src)) {
-    Fail("cannot open source folder " + Utf8Of(src));
-    return kNoInput;
-  }
+  if (const int status = CheckPaths(src, out); status != kOk) return status;
 
   std::string image;
+  SourceFolder folder;
   try {
-    SourceFolder folder;
-    if (CheckAndReport(src, options, folder) != kOk && !force) {
+    PageIndex index;
+    if (CheckAndReport(src, options, folder, index) != kOk && !force) {
       Fail("the book was not made; correct the errors above, or pack with --force");
       return kNotFound;
     }
@@ -130,15 +190,42 @@ int CmdPack(const Args& args) {
   } catch (const std::exception& e) {
     return FailWith(std::string("cannot write the book: ") + e.what(), e);
   }
+  ReportMade(out, folder, image.size());
   return kOk;
 }
+
+namespace {
+
+// Writes one entry of a book below `dir` as unpack lays a source folder out;
+// false (with a message) when its name is not a path inside the folder.
+bool UnpackEntry(const fs::path& dir, const std::string& name, const std::string& content,
+                 const std::map<std::string, std::string>& fileOf) {
+  const std::string book = std::string(kBookFolder) + "/";
+  if (!IsSafeEntryPath(name) || name.back() == '/' ||
+      (IsInternalEntry(name) && name.find('/') != std::string::npos)) {
+    Fail("skipped '" + name + "': its name is not a file path inside the folder");
+    return false;
+  }
+  const std::string outline = name == kContentsEntry ? ContentsOutlineOf(content) : "";
+  if (!IsInternalEntry(name)) {
+    WriteFileBelow(dir, name, content);
+  } else if (!outline.empty()) {
+    WriteFileBelow(dir, book + "contents.txt", outline);
+  } else if (auto f = fileOf.find(name); f != fileOf.end() && name != kContentsEntry) {
+    WriteFileBelow(dir, book + f->second, content);
+  } else {
+    WriteFileBelow(dir, book + "extra/" + name, content);  // kept byte for byte
+  }
+  return true;
+}
+
+}  // namespace
 
 int CmdUnpack(const Args& args) {
   if (args.size() != 2) return Usage("unpack BOOK DIR");
   BookImage image;
   if (!OpenBook(args[0], image)) return kNoInput;
   const fs::path dir = PathFromUtf8(args[1]);
-  const std::string book = std::string(kBookFolder) + "/";
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir)) {
@@ -150,54 +237,25 @@ int CmdUnpack(const Args& args) {
     if (entry != kContentsEntry) fileOf[entry] = file;
 
   int status = kOk;
-  std::map<std::string, bool> done;
+  std::set<std::string> done;
   try {
     for (const std::string& name : image.EntryNames()) {
-      if (done[name]) continue;  // a second entry of a name can never be read
-      done[name] = true;
+      if (!done.insert(name).second) continue;  // a second entry of a name can never be read
       std::string content;
       if (!image.GetEntry(name, content)) {
         Fail("skipped '" + name + "': it cannot be found by its name");
         status = kNotFound;
-        continue;
-      }
-      if (!IsSafeEntryPath(name) || name.back() == '/' ||
-          (IsInternalEntry(name) && name.find('/') != std::string::npos)) {
-        Fail("skipped '" + name + "': its name is not a file path inside the folder");
+      } else if (!UnpackEntry(dir, name, content, fileOf)) {
         status = kNotFound;
-        continue;
       }
-      if (IsInternalEntry(name)) {
-        if (name == kContentsEntry) {
-          // The outline is written only when it gives back the very same stream.
-          TocTree tree;
-          if (LoadTree(tree, content) == TocLoadStatus::kComplete &&
-              WriteTocStream(tree) == content) {
-            const std::string outline = FormatContentsOutline(tree);
-            bool same = false;
-            try {
-              same = WriteTocStream(ParseContentsOutline(outline)) == content;
-            } catch (const OutlineError&) {
-            }
-            if (same) {
-              WriteFileBelow(dir, book + "contents.txt", outline);
-              continue;
-            }
-          }
-        } else if (auto f = fileOf.find(name); f != fileOf.end()) {
-          WriteFileBelow(dir, book + f->second, content);
-          continue;
-        }
-        WriteFileBelow(dir, book + "extra/" + name, content);  // kept byte for byte
-        continue;
-      }
-      WriteFileBelow(dir, name, content);
     }
   } catch (const InflateError& e) {
     return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
   } catch (const std::system_error& e) {
     return FailWith(e.what(), e);
   }
+  std::fprintf(stderr, "unpacked %zu entries of %s into %s%s\n", done.size(), args[0].c_str(),
+               Utf8Of(dir).c_str(), status == kOk ? "" : ", some skipped (see above)");
   return status;
 }
 

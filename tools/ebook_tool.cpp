@@ -16,9 +16,11 @@ constexpr char kUsage[] =
     "  cat BOOK NAME               an entry's content on stdout\n"
     "  extract BOOK DIR            write the page entries below DIR\n"
     "  check SRC                   every problem of the source folder SRC\n"
+    "  init SRC                    draft _book/settings.ini and contents.txt for SRC\n"
     "  contents SRC [--stdout]     write a first _book/contents.txt for SRC\n"
     "  pack SRC OUT [--viewer EXE] [--force] [--copy-links]\n"
-    "                              check SRC, then make the book executable OUT from it\n"
+    "                              check SRC (drafting what _book/ lacks), then make\n"
+    "                              the book executable OUT from it\n"
     "  unpack BOOK DIR             write a source folder that pack turns back into BOOK\n"
     "  verify BOOK                 check the container and every entry\n"
     "  settings BOOK               the book's settings, one per line\n"
@@ -36,7 +38,7 @@ constexpr Command kCommands[] = {
     {"unpack", ebook::tool::CmdUnpack},     {"verify", ebook::tool::CmdVerify},
     {"settings", ebook::tool::CmdSettings}, {"toc", ebook::tool::CmdToc},
     {"search", ebook::tool::CmdSearch},     {"check", ebook::tool::CmdCheck},
-    {"contents", ebook::tool::CmdContents},
+    {"contents", ebook::tool::CmdContents}, {"init", ebook::tool::CmdInit},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "common/AsciiText.h"
 #include "common/Occurrences.h"
+#include "common/OrderedWork.h"
 #include "container/Inflate.h"
 
 namespace ebook {
@@ -180,6 +181,32 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
 
 }  // namespace
 
+namespace {
+
+// Every entry read and deflated with the first setting, on every core. Each
+// entry's bytes depend on nothing else, so the book is the same whatever the
+// number of cores.
+std::vector<std::string> CompressAll(const std::vector<PackEntry>& entries,
+                                     const PackProgress& progress) {
+  std::vector<std::string> stored(entries.size());
+  RunOrdered<std::string>(
+      entries.size(), OrderedOptions{},
+      [&entries] {
+        return [&entries](std::size_t i) {
+          const PackEntry& e = entries[i];
+          return e.load ? Compress(e.load(), kSettings[0]) : Compress(e.content, kSettings[0]);
+        };
+      },
+      [&](std::size_t i, std::string&& data) {
+        stored[i] = std::move(data);
+        if (progress) progress(i + 1, entries.size());
+        return true;
+      });
+  return stored;
+}
+
+}  // namespace
+
 std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
                            const PackProgress& progress) {
   SortAndCheckNames(entries);
@@ -193,16 +220,15 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
   // Entries whose data holds a marker or a key are compressed again with the
   // next zlib setting, until none does.
   std::vector<int> setting(entries.size(), 0);
-  std::vector<std::string> stored(entries.size());
-  std::vector<bool> dirty(entries.size(), true);
+  std::vector<std::string> stored = CompressAll(entries, progress);
+  std::vector<bool> dirty(entries.size(), false);
   std::vector<Placed> placed;
-  for (bool firstRound = true;; firstRound = false) {
+  for (;;) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!dirty[i]) continue;
       const PackEntry& e = entries[i];
       stored[i] = e.load ? Compress(e.load(), kSettings[setting[i]])
                          : Compress(e.content, kSettings[setting[i]]);
-      if (firstRound && progress) progress(i + 1, entries.size());
       dirty[i] = false;
     }
     std::string image = PlaceEntries(programBytes, entries, stored, placed);

@@ -7,111 +7,16 @@
 
 #include "common/AsciiText.h"
 #include "common/LetterCase.h"
-#include "common/Occurrences.h"
 #include "common/PercentDecode.h"
 #include "common/Utf8Path.h"
 #include "container/BookImage.h"
+#include "html/HtmlPage.h"
 
 namespace ebook {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) return false;
-  return AsciiLower(text.substr(at, word.size())) == word;
-}
-
-// Skips blanks from `at`; returns the new position.
-std::size_t SkipSpace(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsSpace(text[at])) ++at;
-  return at;
-}
-
-// The next position of any of a set of characters, for searches whose start
-// only moves forward: every byte is looked at once, so a page full of
-// unclosed quotes or "url(" without ")" still costs linear time.
-class ForwardFinder {
- public:
-  ForwardFinder(std::string_view text, std::string_view chars) : text_(text), chars_(chars) {}
-  std::size_t Next(std::size_t from) {
-    if (!searched_ || (found_ != std::string_view::npos && found_ < from)) {
-      found_ = text_.find_first_of(chars_, from);
-      searched_ = true;
-    }
-    return found_;  // npos: none after an earlier start, so none after this one
-  }
-
- private:
-  std::string_view text_, chars_;
-  std::size_t found_ = std::string_view::npos;
-  bool searched_ = false;
-};
-
-// Finders for the ends of attribute and url() values in one text.
-struct ValueEnds {
-  ValueEnds(std::string_view text, std::string_view unquotedEnds)
-      : doubleQuote(text, "\""), singleQuote(text, "'"), unquoted(text, unquotedEnds) {}
-  ForwardFinder doubleQuote, singleQuote, unquoted;
-};
-
-// A quoted value at `at` (or an unquoted one ending at a character that
-// `ends.unquoted` finds); appends it to `out` when one is there.
-void TakeValue(std::string_view text, std::size_t at, ValueEnds& ends,
-               std::vector<std::string>& out) {
-  if (at >= text.size()) return;
-  const char quote = text[at];
-  if (quote == '"' || quote == '\'') {
-    const auto end = (quote == '"' ? ends.doubleQuote : ends.singleQuote).Next(at + 1);
-    if (end != std::string_view::npos) out.emplace_back(text.substr(at + 1, end - at - 1));
-    return;
-  }
-  const std::size_t end = std::min(ends.unquoted.Next(at), text.size());
-  if (end > at) out.emplace_back(text.substr(at, end - at));
-}
-
-constexpr std::string_view kAttributes[] = {"href",   "src",      "background", "data",
-                                            "poster", "longdesc", "lowsrc",     "action"};
-
-void FindAttributeReferences(std::string_view text, std::vector<std::string>& out) {
-  ValueEnds ends(text, " \t\r\n\f>");
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    if (!IsSpace(text[i - 1])) continue;
-    for (auto name : kAttributes) {
-      if (!StartsWithNoCase(text, i, name)) continue;
-      std::size_t at = SkipSpace(text, i + name.size());
-      if (at >= text.size() || text[at] != '=') continue;
-      TakeValue(text, SkipSpace(text, at + 1), ends, out);
-      break;
-    }
-  }
-}
-
-void FindStyleReferences(std::string_view text, std::vector<std::string>& out) {
-  ValueEnds ends(text, " \t\r\n\f");
-  ForwardFinder closing(text, ")");
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (StartsWithNoCase(text, i, "url(")) {
-      std::size_t at = SkipSpace(text, i + 4);
-      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
-        TakeValue(text, at, ends, out);
-      } else {
-        const auto end = closing.Next(at);
-        if (end != std::string_view::npos) {
-          std::string_view v = text.substr(at, end - at);
-          while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
-          if (!v.empty()) out.emplace_back(v);
-        }
-      }
-    } else if (StartsWithNoCase(text, i, "@import")) {
-      const std::size_t at = SkipSpace(text, i + 7);
-      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) TakeValue(text, at, ends, out);
-    }
-  }
-}
 
 bool HasScheme(std::string_view ref) {
   const auto colon = ref.find(':');
@@ -134,8 +39,8 @@ bool IsAliasedFile(const fs::path& path) {
 
 std::vector<std::string> FindReferences(std::string_view text, bool html) {
   std::vector<std::string> out;
-  if (html) FindAttributeReferences(text, out);
-  FindStyleReferences(text, out);
+  for (PageReference& r : html ? ReadHtmlPage(text).references : ReadStyleSheet(text))
+    out.push_back(std::move(r.address));
   return out;
 }
 
@@ -144,7 +49,7 @@ std::string ResolveReference(std::string_view reference, std::string_view fromFo
   const auto cut = ref.find_first_of("?#");
   if (cut != std::string_view::npos) ref = ref.substr(0, cut);
   if (ref.empty() || HasScheme(ref)) return {};
-  std::string decoded = PercentDecode(ReplaceAll(ref, "&amp;", "&"));
+  std::string decoded = PercentDecode(ref);
   for (char& c : decoded)
     if (c == '\\') c = '/';
   if (decoded.empty() || decoded.front() == '/' || decoded.find('\0') != std::string::npos)

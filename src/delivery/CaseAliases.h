@@ -18,16 +18,14 @@
 
 namespace ebook {
 
-// The references of a page or style sheet, as written (entities and
-// percent-escapes not yet decoded): href, src and the other address-bearing
-// attributes, CSS url(...) and @import strings. HTML text is also scanned for
-// CSS, since style elements and attributes hold it.
+// The references of a page or style sheet (see html/HtmlPage.h): character
+// references decoded, percent-escapes not yet.
 std::vector<std::string> FindReferences(std::string_view text, bool html);
 
 // The page-folder-relative path a reference names from the page at
 // `fromFolder` (a "/"-separated path relative to the page folder, "" for its
-// top level), with "?query" and "#fragment" removed, "&amp;" and
-// percent-escapes decoded and "\" taken as "/". Empty when the reference is
+// top level), with "?query" and "#fragment" removed, percent-escapes
+// decoded and "\" taken as "/". Empty when the reference is
 // not a local relative address (it has a scheme, starts at a root, is empty)
 // or would leave the page folder.
 std::string ResolveReference(std::string_view reference, std::string_view fromFolder);

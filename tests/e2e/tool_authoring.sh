@@ -44,7 +44,7 @@ contents not shown|sed -i 's/^UseTOC=1/UseTOC=0/' "$b/_book/settings.ini"|0|_boo
 link to no page|printf '<a href="GONE.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to GONE.HTM, which is not in the book
 missing picture|rm "$b/PIC.PNG"|0|SUB/PAGE.HTM:1: warning: shows the picture ../PIC.PNG, which is missing
 two files, one name|printf x > "$b/index.htm"|1|gives the entry name INDEX.HTM, as
-link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|1|HOST.TXT: error: a link to /etc/hostname, outside the source folder
+link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|0|HOST.TXT: warning: a link to /etc/hostname, outside the source folder: left out
 an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
 CASES
 b=$work/many; good_book "$b"
@@ -75,7 +75,8 @@ check "no dot-files and not its own output" bash -c \
 check "a link inside the folder is an entry by its own path" bash -c \
   "cmp -s <('$tool' cat '$b/mybook' ALIAS.HTM) '$b/INDEX.HTM'"
 b=$work/outlink; good_book "$b"; ln -s /etc/hostname "$b/HOST.TXT"
-check "pack refuses a link out of the folder" code_is 1 "$tool" pack "$b" "$work/outlink.book" --viewer "$carrier"
+check "pack leaves a link out of the folder out of the book" bash -c \
+  "'$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>/dev/null && ! '$tool' list '$work/outlink.book' | grep -qx HOST.TXT"
 check "pack --copy-links copies it" bash -c \
   "'$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' --copy-links && cmp -s <('$tool' cat '$work/outlink.book' HOST.TXT) /etc/hostname"
 
@@ -96,4 +97,28 @@ Pages no link reaches
     Alone	SUB/ALONE.HTM
 OUTLINE
 check "contents refuses to replace contents.txt" code_is 1 "$tool" contents "$b"
+
+# A manual's own order: the rel="next" chain, nested by folder index pages,
+# the site's name taken off the titles, references decoded.
+b=$work/chain; mkdir -p "$b/part"
+page() { printf '<title>%s &#8212; Site</title><link rel="next" href="%s">' "$2" "$3" > "$b/$1"; }
+page index.html 'Home' part/index.html
+page part/index.html 'Part &amp; One' b.html
+page part/b.html 'Second' a.html
+page part/a.html 'Third' ''
+printf '<title>Lonely &#8212; Site</title>' > "$b/lonely.html"
+check "contents follows the next-page chain" diff <("$tool" contents "$b" --stdout) - <<'OUTLINE'
+Home	INDEX.HTML
+Part & One	PART/INDEX.HTML
+  Second	PART/B.HTML
+  Third	PART/A.HTML
+Pages no link reaches
+  Lonely	LONELY.HTML
+OUTLINE
+check "pack drafts settings and contents for a bare folder" bash -c \
+  "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"
+check "init writes the drafts for editing" bash -c \
+  "'$tool' init '$b' 2>/dev/null && [ -f '$b/_book/settings.ini' ] && [ -f '$b/_book/contents.txt' ] && '$tool' check '$b'"
+check "pack refuses to replace a file of its source folder" bash -c \
+  "cp '$b/_book/settings.ini' '$work/settings.copy'; ! '$tool' pack '$b' '$b/_book/settings.ini' --viewer '$carrier' 2>/dev/null && cmp -s '$b/_book/settings.ini' '$work/settings.copy'"
 check "what contents writes, check accepts" "$tool" check "$b"

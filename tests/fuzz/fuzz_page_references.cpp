@@ -1,10 +1,11 @@
-// The page-reference scanner on arbitrary pages and style sheets: every
-// reference it finds, resolved from an arbitrary folder, must stay a clean
-// relative path inside the page folder.
+// The page reader (the HTML5 parser) on arbitrary pages and style sheets:
+// every reference it finds lies on a line of the page and, resolved from an
+// arbitrary folder, stays a clean relative path inside the page folder.
 //
 // Input: one byte choosing HTML (odd) or CSS (even), the page's folder up to
 // the first newline, then the page text.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "delivery/CaseAliases.h"
+#include "html/HtmlPage.h"
 
 namespace {
 
@@ -51,8 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool folderClean =
       folder.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
 
-  for (const std::string& reference : ebook::FindReferences(rest, html)) {
-    Check(reference.size() <= rest.size());
+  const std::size_t lines =
+      1 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+  const auto found = html ? ebook::ReadHtmlPage(rest).references : ebook::ReadStyleSheet(rest);
+  for (const ebook::PageReference& r : found) {
+    Check(r.line >= 1 && r.line <= lines);
+    const std::string& reference = r.address;
     const std::string resolved = ebook::ResolveReference(reference, folder);
     if (folderClean) {
       CheckInsideFolder(resolved);

@@ -12,15 +12,18 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CaseAliasesTest, FindsAddressesInPagesAndStyleSheets) {
+#if !EBOOK_HTML_PARSER
+  GTEST_SKIP() << "built without the HTML parser";
+#endif
   const std::string page =
       "<html><head><link rel=stylesheet HREF=\"Style.css\">"
       "<style>body{background:url( 'Back.GIF' )} @import \"more.css\";</style></head>"
       "<body background=paper.jpg><img src='Images/Pic.gif' data-src=\"no.gif\">"
       "<a href = chapter2.htm>x</a><div style=\"background-image:url(b.png)\"></div>"
       "<object data=\"movie.swf\"></object></body></html>";
-  const std::vector<std::string> expected{"Style.css",    "paper.jpg", "Images/Pic.gif",
-                                          "chapter2.htm", "movie.swf", "Back.GIF",
-                                          "more.css",     "b.png"};
+  const std::vector<std::string> expected{"Style.css", "Back.GIF",       "more.css",
+                                          "paper.jpg", "Images/Pic.gif", "chapter2.htm",
+                                          "b.png",     "movie.swf"};
   EXPECT_EQ(FindReferences(page, true), expected);
   // A style sheet is not scanned for attributes.
   EXPECT_EQ(FindReferences("a{src: x} b{background:url(\"f.woff\")}", false),
@@ -41,7 +44,7 @@ TEST(CaseAliasesTest, ResolvesOnlyLocalAddressesInsideTheFolder) {
       {"../Pic.gif", "Sub", "Pic.gif"},
       {"./a/../b.htm", "Sub", "Sub/b.htm"},
       {"My%20Page.htm#top", "", "My Page.htm"},
-      {"page.htm?x=1&amp;y=2", "", "page.htm"},
+      {"page.htm?x=1&y=2", "", "page.htm"},
       {"images\\Logo.GIF", "", "images/Logo.GIF"},
       {"../../etc/passwd", "Sub", ""},
       {"../x.htm", "", ""},

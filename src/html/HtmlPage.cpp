@@ -1,0 +1,303 @@
+#include "html/HtmlPage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+
+#include "common/AsciiText.h"
+#include "html/StyleReferences.h"
+
+#if EBOOK_HTML_PARSER
+#include <gumbo.h>
+#endif
+
+namespace ebook {
+
+#if EBOOK_HTML_PARSER
+namespace {
+
+// Gumbo's tree is freed by recursion, which a deeply nested page turns into a
+// stack overflow; its nodes live here instead and go all at once. Frees are
+// dropped: gumbo's buffers grow by doubling, so this at most doubles memory.
+class Arena {
+ public:
+  static void* Allocate(void* self, std::size_t size) {
+    return static_cast<Arena*>(self)->Take(size);
+  }
+  static void Free(void*, void*) {}
+
+ private:
+  void* Take(std::size_t size) {
+    size = (size + 15) & ~std::size_t{15};
+    if (size > kBlock / 4) return blocks_.emplace_back(new Chunk[size / 16]).get();
+    if (used_ + size > kBlock || blocks_.empty() || !current_) {
+      current_ = blocks_.emplace_back(new Chunk[kBlock / 16]).get();
+      used_ = 0;
+    }
+    void* at = reinterpret_cast<char*>(current_) + used_;
+    used_ += size;
+    return at;
+  }
+  struct alignas(16) Chunk {
+    char bytes[16];
+  };
+  static constexpr std::size_t kBlock = 256 * 1024;
+  std::vector<std::unique_ptr<Chunk[]>> blocks_;
+  Chunk* current_ = nullptr;
+  std::size_t used_ = 0;
+};
+
+// Pages nested deeper are read in pieces of kPieceBytes (see ReadHtmlPage).
+constexpr std::size_t kMaxNesting = 2000;
+constexpr std::size_t kPieceBytes = 4 * 1024;
+
+constexpr const char* kAddressAttributes[] = {"href",   "src",        "data",
+                                              "poster", "background", "longdesc"};
+
+bool IsAddressAttribute(const char* name) {
+  for (const char* a : kAddressAttributes)
+    if (std::string_view(name) == a) return true;
+  return false;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+class PageReader {
+ public:
+  PageReader(std::string_view page, HtmlPageFacts& facts)
+      : page_(page), lines_(page), facts_(facts) {}
+
+  // Where the text given to the parser starts in the page.
+  void StartPiece(std::size_t base) { base_ = base; }
+
+  void Element(const GumboElement& e) {
+    const auto* attrs = reinterpret_cast<GumboAttribute* const*>(e.attributes.data);
+    for (unsigned i = 0; i < e.attributes.length; ++i) Attribute(e, *attrs[i]);
+    if (e.tag == GUMBO_TAG_LINK) Relation(e);
+    if (e.tag == GUMBO_TAG_STYLE) {
+      const auto* kids = reinterpret_cast<GumboNode* const*>(e.children.data);
+      for (unsigned i = 0; i < e.children.length; ++i)
+        if (kids[i]->type == GUMBO_NODE_TEXT || kids[i]->type == GUMBO_NODE_WHITESPACE)
+          Style(kids[i]->v.text.original_text);
+    }
+    if (e.tag == GUMBO_TAG_TITLE && !titleSeen_ && e.tag_namespace == GUMBO_NAMESPACE_HTML) {
+      titleSeen_ = true;
+      const auto* kids = reinterpret_cast<GumboNode* const*>(e.children.data);
+      for (unsigned i = 0; i < e.children.length; ++i)
+        if (kids[i]->type == GUMBO_NODE_TEXT || kids[i]->type == GUMBO_NODE_WHITESPACE)
+          AppendCollapsed(facts_.title, kids[i]->v.text.text);
+      facts_.title = std::string(Trim(facts_.title));
+    }
+  }
+
+ private:
+  // The decoded value; where the page is not UTF-8 the parser has put
+  // U+FFFD for its bytes, and the bytes as written name the file better.
+  static std::string ValueOf(const GumboAttribute& a) {
+    std::string_view value = a.value;
+    const std::string_view raw(a.original_value.data, a.original_value.length);
+    if (value.find("\xEF\xBF\xBD") != std::string_view::npos &&
+        raw.find("\xEF\xBF\xBD") == std::string_view::npos) {
+      std::string_view r = raw;
+      if (!r.empty() && (r.front() == '"' || r.front() == '\'')) r = r.substr(1, r.size() - 2);
+      return std::string(r);
+    }
+    return std::string(value);
+  }
+
+  std::size_t LineOfValue(const GumboAttribute& a) const {
+    return lines_.LineOf(base_ + a.value_start.offset);
+  }
+
+  void Add(std::string_view address, std::size_t line) {
+    address = Trim(address);
+    if (!address.empty()) facts_.references.push_back({std::string(address), line});
+  }
+
+  void Attribute(const GumboElement& e, const GumboAttribute& a) {
+    const std::string_view name = a.name;
+    if (IsAddressAttribute(a.name)) {
+      Add(ValueOf(a), LineOfValue(a));
+    } else if (name == "srcset") {
+      // Candidates "address [descriptor]" separated by commas.
+      const std::string value = ValueOf(a);
+      for (std::size_t at = 0; at < value.size();) {
+        std::size_t end = value.find(',', at);
+        if (end == std::string::npos) end = value.size();
+        const std::string_view candidate = Trim(std::string_view(value).substr(at, end - at));
+        Add(candidate.substr(0, std::min(candidate.find_first_of(" \t\r\n\f"), candidate.size())),
+            LineOfValue(a));
+        at = end + 1;
+      }
+    } else if (name == "style") {
+      const std::string value = ValueOf(a);
+      const std::size_t line = LineOfValue(a);
+      for (const StyleReference& r : FindStyleReferences(value))
+        Add(r.address,
+            line + static_cast<std::size_t>(std::count(
+                       value.begin(), value.begin() + static_cast<long>(r.offset), '\n')));
+    } else if (name == "content" && e.tag == GUMBO_TAG_META) {
+      Refresh(e, a);
+    }
+  }
+
+  // <meta http-equiv="refresh" content="0; url=next.htm">
+  void Refresh(const GumboElement& e, const GumboAttribute& a) {
+    const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
+    if (!equiv || AsciiLower(equiv->value) != "refresh") return;
+    const std::string value = ValueOf(a);
+    const std::size_t url = AsciiLower(value).find("url=");
+    if (url == std::string::npos) return;
+    std::string_view address = Trim(std::string_view(value).substr(url + 4));
+    if (!address.empty() && (address.front() == '\'' || address.front() == '"'))
+      address = address.substr(1, address.find(address.front(), 1) - 1);
+    Add(address, LineOfValue(a));
+  }
+
+  void Relation(const GumboElement& e) {
+    const GumboAttribute* rel = gumbo_get_attribute(&e.attributes, "rel");
+    const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
+    if (!rel || !href) return;
+    const std::string types = AsciiLower(rel->value);
+    const std::string address(Trim(ValueOf(*href)));
+    for (std::size_t at = 0; at < types.size();) {
+      const std::size_t end = std::min(types.find_first_of(" \t\r\n\f", at), types.size());
+      if (end > at) facts_.relations.push_back({types.substr(at, end - at), address});
+      at = end + 1;
+    }
+  }
+
+  void Style(const GumboStringPiece& text) {
+    const std::size_t start = static_cast<std::size_t>(text.data - page_.data());
+    for (const StyleReference& r : FindStyleReferences(std::string_view(text.data, text.length)))
+      Add(r.address, lines_.LineOf(start + r.offset));
+  }
+
+  static void AppendCollapsed(std::string& out, std::string_view text) {
+    for (const char c : text) {
+      if (IsBlank(c)) {
+        if (!out.empty() && out.back() != ' ') out += ' ';
+      } else {
+        out += c;
+      }
+    }
+  }
+
+  std::string_view page_;
+  LineTable lines_;
+  HtmlPageFacts& facts_;
+  std::size_t base_ = 0;
+  bool titleSeen_ = false;
+};
+
+// An upper bound of how deep the page's elements nest, less the elements
+// that close by themselves (void elements, <p>, <li>, table cells...), which
+// old pages leave open by the thousand.
+std::size_t NestingBound(std::string_view page) {
+  static const std::string_view kSelfClosing[] = {
+      "area", "base", "br",    "col",    "embed", "hr",     "img", "input",
+      "link", "meta", "param", "source", "track", "wbr",    "p",   "li",
+      "dt",   "dd",   "tr",    "td",     "th",    "option", "!"};
+  std::size_t depth = 0, deepest = 0;
+  for (std::size_t at = page.find('<'); at != std::string_view::npos && at + 1 < page.size();
+       at = page.find('<', at + 1)) {
+    if (page[at + 1] == '/') {
+      depth -= depth > 0 ? 1 : 0;
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < page.size() && end - at < 12 &&
+           std::isalnum(static_cast<unsigned char>(page[end])))
+      ++end;
+    if (end == at + 1) continue;  // "<" that starts no tag
+    const std::string name = AsciiLower(page.substr(at + 1, end - at - 1));
+    if (std::find(std::begin(kSelfClosing), std::end(kSelfClosing), name) == std::end(kSelfClosing))
+      deepest = std::max(deepest, ++depth);
+  }
+  return deepest;
+}
+
+void Parse(std::string_view text, PageReader& reader) {
+  Arena arena;
+  GumboOptions options = kGumboDefaultOptions;
+  options.allocator = &Arena::Allocate;
+  options.deallocator = &Arena::Free;
+  options.userdata = &arena;
+  options.max_errors = 0;  // the parse errors themselves are of no use here
+  GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());
+  // Depth first, in document order, without recursion.
+  std::vector<const GumboNode*> stack{output->document};
+  while (!stack.empty()) {
+    const GumboNode* node = stack.back();
+    stack.pop_back();
+    const GumboVector* children = nullptr;
+    if (node->type == GUMBO_NODE_DOCUMENT) {
+      children = &node->v.document.children;
+    } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+      reader.Element(node->v.element);
+      children = &node->v.element.children;
+    }
+    if (!children) continue;
+    const auto* kids = reinterpret_cast<GumboNode* const*>(children->data);
+    for (unsigned i = children->length; i-- > 0;) stack.push_back(kids[i]);
+  }
+}  // the arena frees the tree
+
+}  // namespace
+
+#endif
+
+LineTable::LineTable(std::string_view text) {
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+    starts_.push_back(at + 1);
+}
+
+std::size_t LineTable::LineOf(std::size_t offset) const {
+  return 1 + static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                                      starts_.begin());
+}
+
+#if EBOOK_HTML_PARSER
+HtmlPageFacts ReadHtmlPage(std::string_view page) {
+  HtmlPageFacts facts;
+  PageReader reader(page, facts);
+  if (NestingBound(page) <= kMaxNesting) {
+    Parse(page, reader);
+    return facts;
+  }
+  // Nested deeper than any real page: read in pieces cut before a tag, so
+  // the parser's cost, which grows with the square of the nesting, stays
+  // bounded per piece. Such a page is hostile or broken; what spans a cut
+  // may be read as text.
+  for (std::size_t start = 0; start < page.size();) {
+    std::size_t end = std::min(start + kPieceBytes, page.size());
+    if (end < page.size()) end = std::max(page.rfind('<', end), start + 1);
+    reader.StartPiece(start);
+    Parse(page.substr(start, end - start), reader);
+    start = end;
+  }
+  return facts;
+}
+
+#else
+// A build without the parser (see CMakeLists.txt) reads nothing of pages.
+HtmlPageFacts ReadHtmlPage(std::string_view) { return {}; }
+#endif
+
+std::vector<PageReference> ReadStyleSheet(std::string_view css) {
+  const LineTable lines(css);
+  std::vector<PageReference> out;
+  for (StyleReference& r : FindStyleReferences(css))
+    out.push_back({std::move(r.address), lines.LineOf(r.offset)});
+  return out;
+}
+
+}  // namespace ebook

@@ -1,0 +1,49 @@
+#pragma once
+// What the tool and the page folder need to know of an HTML page, read by an
+// HTML5 parser (gumbo): the addresses it names, its title and its relations
+// (<link rel="next">). Addresses come only from the attributes that hold
+// them and from CSS in <style> elements and style attributes; script text,
+// comments and text that merely looks like markup name nothing.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ebook {
+
+struct PageReference {
+  std::string address;  // character references decoded, percent-escapes kept
+  std::size_t line;     // 1-based line of the page where the address starts
+};
+
+struct PageRelation {
+  std::string rel;      // one lower-case link type: "next", "prev", "up", ...
+  std::string address;  // as PageReference::address
+};
+
+struct HtmlPageFacts {
+  std::string title;                      // the first <title>'s text, decoded, blanks collapsed
+  std::vector<PageReference> references;  // in the order of the page
+  std::vector<PageRelation> relations;    // from <link rel=... href=...>
+};
+
+// Reads any bytes as an HTML page (the parser recovers from every error, as
+// browsers do). Time and memory grow linearly with the page's size; deep
+// nesting costs no stack.
+HtmlPageFacts ReadHtmlPage(std::string_view page);
+
+// The references of a style sheet, with their lines.
+std::vector<PageReference> ReadStyleSheet(std::string_view css);
+
+// 1-based line numbers of byte offsets in one text.
+class LineTable {
+ public:
+  explicit LineTable(std::string_view text);
+  std::size_t LineOf(std::size_t offset) const;
+
+ private:
+  std::vector<std::size_t> starts_;  // offsets just after each '\n'
+};
+
+}  // namespace ebook

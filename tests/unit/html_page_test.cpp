@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "html/HtmlPage.h"
+
+namespace ebook {
+namespace {
+
+#if EBOOK_HTML_PARSER
+
+using Refs = std::vector<std::pair<std::string, std::size_t>>;  // address, line
+
+Refs ReferencesOf(std::string_view page) {
+  Refs out;
+  for (const PageReference& r : ReadHtmlPage(page).references) out.emplace_back(r.address, r.line);
+  return out;
+}
+
+TEST(HtmlPageTest, AddressesComeOnlyFromAddressAttributesAndStyles) {
+  struct Case {
+    const char* what;
+    const char* page;
+    Refs expected;
+  } cases[] = {
+      {"script text", "<script>var s = '<a href=\"x.htm\">'; if (a<b) src=c;</script><p>t", {}},
+      {"script source is an address", "<script src=\"js/app.js\"></script>", {{"js/app.js", 1}}},
+      {"comment", "<!-- <img src=\"old.png\"> --><p>", {}},
+      {"escaped markup", "<pre>&lt;a href=&quot;sample.htm&quot;&gt;</pre>", {}},
+      {"prose and code samples",
+       "<p>data=0, mask=1 and src == dst</p><pre>\nif (a &lt; b &amp;&amp; src == dst) "
+       "data=0;\n</pre>",
+       {}},
+      {"markup inside pre is markup", "<pre>\n<a href=\"x\">\n</pre>", {{"x", 2}}},
+      {"xmp keeps markup as text", "<xmp><a href=\"x.htm\"></xmp>", {}},
+      {"character references decoded",
+       "<a href=\"git-web&#45;&#45;browse.html\">x</a><a href='&Eacute;CLAT.HTM'>",
+       {{"git-web--browse.html", 1},
+        {"\xC3\x89"
+         "CLAT.HTM",
+         1}}},
+      {"ampersand in a query", "<a href=\"p.htm?a=1&amp;b=2\">", {{"p.htm?a=1&b=2", 1}}},
+      {"data-* and unknown attributes",
+       "<img data-src=\"no.gif\" alt=\"a.htm\" src=yes.gif>",
+       {{"yes.gif", 1}}},
+      {"srcset candidates",
+       "<img srcset=\"a.png 1x, b%20c.png 2x,d.png\">",
+       {{"a.png", 1}, {"b%20c.png", 1}, {"d.png", 1}}},
+      {"object, video, body",
+       "<body background=paper.jpg><object data=\"m.swf\"></object><video poster=p.jpg "
+       "src=v.webm>",
+       {{"paper.jpg", 1}, {"m.swf", 1}, {"p.jpg", 1}, {"v.webm", 1}}},
+      {"style element and attribute",
+       "<style>\nbody{background:url( 'Back.GIF' )}\n@import \"more.css\";</style>"
+       "<div style=\"background:url(b.png)\">",
+       {{"Back.GIF", 2}, {"more.css", 3}, {"b.png", 3}}},
+      {"style text outside style", "<p>body{background:url(no.png)}</p>", {}},
+      {"meta refresh",
+       "<meta http-equiv=\"Refresh\" content=\"0; URL=next.htm\">",
+       {{"next.htm", 1}}},
+      {"SVG links", "<svg><image xlink:href=\"pic.svg\"/></svg>", {{"pic.svg", 1}}},
+      {"broken markup", " href=\"unterminated <a href=\"", {}},
+      {"empty and blank addresses", "<a href=\"\"><img src=\"  \">", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReferencesOf(c.page), c.expected) << c.what;
+}
+
+TEST(HtmlPageTest, LinesAreThoseOfTheAddress) {
+  std::string page = "<html>\r\n<body>\n";
+  for (int i = 0; i < 2500; ++i) page += "<p>line</p>\n";
+  page += "<p>x <a\nhref=\"far.htm\">x</a>\n<img src=\"a.png\"\n     srcset=\"b.png\">";
+  EXPECT_EQ(ReferencesOf(page), (Refs{{"far.htm", 2504}, {"a.png", 2505}, {"b.png", 2506}}));
+  // A value that runs over lines is placed where it starts.
+  EXPECT_EQ(ReferencesOf("\n<a href=\"\nx.htm\">"), (Refs{{"x.htm", 2}}));
+}
+
+TEST(HtmlPageTest, TitleIsDecodedTextWithBlanksCollapsed) {
+  struct Case {
+    const char* page;
+    const char* title;
+  } cases[] = {
+      {"<title>  Git &#8212; the\n  manual &amp; more </title>",
+       "Git \xE2\x80\x94 the manual & more"},
+      {"<title>a <b>not bold</b></title>", "a <b>not bold</b>"},
+      {"<p>no title</p>", ""},
+      {"<title>first</title><title>second</title>", "first"},
+      {"<svg><title>drawing</title></svg><title>page</title>", "page"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadHtmlPage(c.page).title, c.title) << c.page;
+}
+
+TEST(HtmlPageTest, RelationsComeFromLinkElements) {
+  const HtmlPageFacts facts = ReadHtmlPage(
+      "<link rel=\"Next\" href=\"ch2.html\"><link rel=\"prev start\" href=\"index.html\">"
+      "<a rel=next href=\"not.html\">x</a><link rel=stylesheet href=\"s.css\">");
+  const std::vector<std::pair<std::string, std::string>> expected{{"next", "ch2.html"},
+                                                                  {"prev", "index.html"},
+                                                                  {"start", "index.html"},
+                                                                  {"stylesheet", "s.css"}};
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const PageRelation& r : facts.relations) got.emplace_back(r.rel, r.address);
+  EXPECT_EQ(got, expected);
+}
+
+TEST(HtmlPageTest, PagesThatAreNotUtf8KeepTheirBytes) {
+  EXPECT_EQ(ReferencesOf("<a href=\"\xC9"
+                         "CLAT.HTM\">"),
+            (Refs{{"\xC9"
+                   "CLAT.HTM",
+                   1}}));
+}
+
+TEST(HtmlPageTest, DeepNestingAndLongPagesCostNoStack) {
+  std::string page;
+  for (int i = 0; i < 200000; ++i) page += "<div>";
+  page += "<a href=\"deep.htm\">";
+  EXPECT_EQ(ReferencesOf(page), (Refs{{"deep.htm", 1}}));
+}
+
+TEST(HtmlPageTest, StyleSheetsGiveUrlsAndImportsWithLines) {
+  std::vector<std::pair<std::string, std::size_t>> got;
+  for (const PageReference& r :
+       ReadStyleSheet("a{src: x}\nb{background:url(\"f.woff\")}\n@import 'c.css';\nurl("))
+    got.emplace_back(r.address, r.line);
+  EXPECT_EQ(got, (Refs{{"f.woff", 2}, {"c.css", 3}}));
+}
+
+#endif  // EBOOK_HTML_PARSER
+
+}  // namespace
+}  // namespace ebook

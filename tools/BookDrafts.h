@@ -1,0 +1,26 @@
+#pragma once
+// First settings and contents for a manual folder that has none: what
+// `ebook-tool init` writes for the author to edit, and what `pack` uses when
+// the folder has no `_book/` files of its own.
+
+#include <string>
+#include <vector>
+
+#include "PageIndex.h"
+#include "SourceFolder.h"
+
+namespace ebook::tool {
+
+struct BookDrafts {
+  std::string settings, contents;  // "" where the folder has its own
+  std::vector<std::string> notes;  // one line per draft: what it holds
+};
+
+// Drafts what the folder lacks; the settings open on `home` with the
+// toolbar, contents and bookmark on and the home page's <title> as title.
+BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index);
+
+// The settings text of a new book.
+std::string DraftSettings(const std::string& title, const std::string& home);
+
+}  // namespace ebook::tool

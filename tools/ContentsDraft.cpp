@@ -1,0 +1,223 @@
+#include "ContentsDraft.h"
+
+#include <map>
+#include <set>
+
+#include "ContentsOrder.h"
+#include "ContentsSources.h"
+#include "common/AsciiText.h"
+#include "navigation/TocStream.h"
+#include "navigation/TocTree.h"
+
+namespace ebook::tool {
+
+namespace {
+
+constexpr char kUnreachedHeading[] = "Pages no link reaches";
+
+struct DraftNode {
+  std::string caption, page;  // page: an entry name, "" for a heading
+  bool titled = false;        // the caption is the page's title
+  std::vector<DraftNode> children;
+  std::map<std::string, std::size_t> folders;  // folder headings among children
+};
+
+class Drafter {
+ public:
+  Drafter(const SourceFolder& folder, const PageIndex& index) : folder_(folder), index_(index) {}
+
+  // A source's tree as nodes of pages not placed yet; a node whose page is
+  // missing or placed already gives way to its children.
+  std::vector<DraftNode> FromSource(const std::vector<SourceNode>& nodes,
+                                    std::set<std::string>& used) {
+    std::vector<DraftNode> out;
+    for (const SourceNode& n : nodes) {
+      DraftNode node{n.caption, Page(n.link), false, {}, {}};
+      if (!node.page.empty() && !used.insert(node.page).second) node.page.clear();
+      node.children = FromSource(n.children, used);
+      if (node.page.empty() && (node.caption.empty() || node.children.empty())) {
+        for (DraftNode& child : node.children) out.push_back(std::move(child));
+        continue;
+      }
+      if (node.caption.empty() && !node.page.empty()) Title(node);
+      out.push_back(std::move(node));
+    }
+    return out;
+  }
+
+  std::vector<DraftNode> FromChain(const std::vector<ChainPage>& chain,
+                                   std::set<std::string>& used) {
+    std::vector<DraftNode> nodes(chain.size());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      nodes[i].page = chain[i].entry;
+      used.insert(chain[i].entry);
+      Title(nodes[i]);
+    }
+    std::vector<DraftNode> top;
+    for (std::size_t i = chain.size(); i-- > 0;) {  // children after their parents
+      auto& siblings = chain[i].parent == kNoParent ? top : nodes[chain[i].parent].children;
+      siblings.insert(siblings.begin(), std::move(nodes[i]));
+    }
+    return top;
+  }
+
+  // Pages below headings of their folders, as the former drafts did.
+  void PlaceByFolder(DraftNode& root, const std::string& entry) {
+    DraftNode* at = &root;
+    const SourceFile* file = FileOf(entry);
+    std::string_view rest = file->relative;
+    for (auto slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+      const std::string folder(rest.substr(0, slash));
+      rest.remove_prefix(slash + 1);
+      auto [it, added] = at->folders.emplace(folder, at->children.size());
+      if (added) at->children.push_back({folder, "", false, {}, {}});
+      at = &at->children[it->second];
+    }
+    at->children.push_back({"", entry, false, {}, {}});
+    Title(at->children.back());
+  }
+
+ private:
+  std::string Page(const std::string& link) {
+    if (link.empty() || !IsHtmlName(link) || link.size() > kTocMaxPageName) return {};
+    const std::string entry = AsciiUpper(link);
+    return folder_.HasPage(entry) ? entry : std::string();
+  }
+
+  const SourceFile* FileOf(const std::string& entry) const {
+    for (const SourceFile& f : folder_.pages)
+      if (f.entry == entry) return &f;
+    return nullptr;
+  }
+
+  void Title(DraftNode& node) {
+    const PageInfo* info = index_.Find(folder_, node.page);
+    node.caption = info ? info->facts.title : std::string();
+    node.titled = !node.caption.empty();
+    if (!node.titled) {
+      const std::string& relative = FileOf(node.page)->relative;
+      node.caption = relative.substr(relative.rfind('/') + 1);
+    }
+  }
+
+  const SourceFolder& folder_;
+  const PageIndex& index_;
+};
+
+std::size_t CountPages(const std::vector<DraftNode>& nodes) {
+  std::size_t n = 0;
+  for (const DraftNode& node : nodes) n += (node.page.empty() ? 0 : 1) + CountPages(node.children);
+  return n;
+}
+
+void CollectTitled(std::vector<DraftNode>& nodes, std::vector<std::string*>& out) {
+  for (DraftNode& node : nodes) {
+    if (node.titled) out.push_back(&node.caption);
+    CollectTitled(node.children, out);
+  }
+}
+
+void Write(const std::vector<DraftNode>& nodes, std::size_t level, std::string& out) {
+  for (const DraftNode& node : nodes) {
+    std::string caption;
+    for (const char c : node.caption) caption += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+    caption = std::string(TrimControl(caption));
+    out += std::string(2 * std::min(level, kMaxTocNesting - 1), ' ');
+    out += caption.empty() ? std::string("(untitled)") : caption;
+    if (!node.page.empty()) out += "\t" + node.page;
+    out += "\n";
+    Write(node.children, level + 1, out);
+  }
+}
+
+struct Candidate {
+  std::string source;
+  std::vector<DraftNode> nodes;
+  std::set<std::string> used;
+};
+
+std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& index,
+                                  const std::string& home, const std::vector<std::string>& walk,
+                                  Drafter& drafter) {
+  std::vector<Candidate> out;
+  std::string name;
+  if (auto tree = ReadDevhelpIndex(folder, name); !tree.empty()) {
+    out.push_back({"the Devhelp index " + name, {}, {}});
+    out.back().nodes = drafter.FromSource(tree, out.back().used);
+  }
+  if (auto chain = NextChain(folder, index, home, walk); !chain.empty()) {
+    out.push_back({"the chain of next pages from " + home, {}, {}});
+    out.back().nodes = drafter.FromChain(chain, out.back().used);
+  }
+  if (auto tree = ReadNavigationTreeData(folder, name); !tree.empty()) {
+    out.push_back({"the navigation tree " + name, {}, {}});
+    out.back().nodes = drafter.FromSource(tree, out.back().used);
+  }
+  return out;
+}
+
+}  // namespace
+
+ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
+                            const std::string& home) {
+  Drafter drafter(folder, index);
+  const std::vector<std::string> walk = LinkWalk(folder, index, home);
+  std::vector<Candidate> candidates = Candidates(folder, index, home, walk, drafter);
+  std::size_t best = walk.size();
+  for (const Candidate& c : candidates) best = std::max(best, CountPages(c.nodes));
+  Candidate chosen{"the links from " + home, {}, {}};
+  for (Candidate& c : candidates)
+    if (CountPages(c.nodes) >= 2 && 2 * CountPages(c.nodes) >= best) {
+      chosen = std::move(c);
+      break;
+    }
+  // One root that is the home page: its children are the top level.
+  if (chosen.nodes.size() == 1 && chosen.nodes[0].page == home) {
+    std::vector<DraftNode> kids = std::move(chosen.nodes[0].children);
+    chosen.nodes[0].children.clear();
+    for (DraftNode& k : kids) chosen.nodes.push_back(std::move(k));
+  }
+  DraftNode rest, unreached;
+  if (!chosen.used.count(home)) {
+    DraftNode root;
+    drafter.PlaceByFolder(root, home);
+    chosen.nodes.insert(chosen.nodes.begin(), std::move(root.children.back()));
+    chosen.used.insert(home);
+  }
+  for (const std::string& entry : walk)
+    if (chosen.used.insert(entry).second) drafter.PlaceByFolder(rest, entry);
+  ContentsDraft draft;
+  for (std::size_t i = 0; i < folder.pages.size(); ++i) {
+    const std::string& entry = folder.pages[i].entry;
+    if (index.pages[i].html && entry.size() <= kTocMaxPageName && !chosen.used.count(entry)) {
+      drafter.PlaceByFolder(unreached, entry);
+      ++draft.unreached;
+    }
+  }
+  for (DraftNode& n : rest.children) chosen.nodes.push_back(std::move(n));
+  std::vector<std::string*> titled;
+  CollectTitled(chosen.nodes, titled);
+  CollectTitled(unreached.children, titled);
+  StripSharedParts(titled);
+  draft.source = chosen.source;
+  draft.listed = chosen.used.size();
+  Write(chosen.nodes, 0, draft.outline);
+  if (!unreached.children.empty()) {
+    draft.outline += std::string(kUnreachedHeading) + "\n";
+    Write(unreached.children, 1, draft.outline);
+  }
+  return draft;
+}
+
+std::string HomePage(const SourceFolder& folder, const std::string& home) {
+  if (!home.empty() && folder.HasPage(PagePart(home))) return AsciiUpper(PagePart(home));
+  for (const char* name : {"INDEX.HTML", "INDEX.HTM"})
+    if (folder.HasPage(name)) return name;
+  for (const SourceFile& f : folder.pages)
+    if (IsHtmlName(f.entry) && f.entry.find('/') == std::string::npos) return f.entry;
+  for (const SourceFile& f : folder.pages)
+    if (IsHtmlName(f.entry)) return f.entry;
+  return {};
+}
+
+}  // namespace ebook::tool

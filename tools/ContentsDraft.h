@@ -1,0 +1,37 @@
+#pragma once
+// A first contents outline for a source folder, in the manual's own order
+// where it has one. Sources in order of preference: a Devhelp index, the
+// chain of <link rel="next"> from the home page (nested by rel="up", or by
+// the folders' index pages), doxygen's navtreedata.js, then the pages in the
+// order links reach them from the home page. A source that reaches less
+// than half the pages the best one reaches gives way to the next. Pages the
+// chosen source leaves out but links reach follow it; pages nothing reaches
+// come last, under a heading.
+
+#include <cstddef>
+#include <string>
+
+#include "PageIndex.h"
+#include "SourceFolder.h"
+
+namespace ebook::tool {
+
+struct ContentsDraft {
+  std::string outline;        // the text of contents.txt
+  std::string source;         // what gave the order, for the author
+  std::size_t listed = 0;     // pages in the order of a source or of links
+  std::size_t unreached = 0;  // pages listed last
+};
+
+ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
+                            const std::string& home);
+
+// The entry of the page the book opens: home when it names a page, else an
+// index page, else the first page; "" when the folder holds no HTML page.
+std::string HomePage(const SourceFolder& folder, const std::string& home);
+
+// Removes from every caption the part that most of them share after (or
+// before) a separator such as " — " or ": ", usually the site's name.
+void StripSharedParts(std::vector<std::string*>& captions);
+
+}  // namespace ebook::tool

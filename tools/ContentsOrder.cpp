@@ -1,0 +1,187 @@
+// The orders a manual's pages give by themselves: the chain of
+// <link rel="next"> and the links followed breadth first; and the captions'
+// shared part.
+
+#include "ContentsOrder.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "ContentsDraft.h"
+#include "common/AsciiText.h"
+#include "delivery/CaseAliases.h"
+
+namespace ebook::tool {
+
+namespace {
+
+constexpr std::size_t kMaxChainDepth = 32;
+
+const std::string* RelationOf(const PageInfo& info, std::string_view rel) {
+  for (const PageRelation& r : info.facts.relations)
+    if (r.rel == rel) return &r.address;
+  return nullptr;
+}
+
+bool IsIndexName(const std::string& relative) {
+  const std::string name = AsciiLower(relative.substr(relative.rfind('/') + 1));
+  return name == "index.html" || name == "index.htm";
+}
+
+// The folder's index page, when the chain has passed it: `at` maps entries
+// to their place in the chain.
+std::optional<std::size_t> IndexOf(const SourceFolder& folder, const std::string& inFolder,
+                                   const std::map<std::string, std::size_t>& at) {
+  for (const char* name : {"INDEX.HTML", "INDEX.HTM"}) {
+    const std::string entry = (inFolder.empty() ? "" : AsciiUpper(inFolder) + "/") + name;
+    if (const auto found = at.find(entry); found != at.end() && folder.HasPage(entry))
+      return found->second;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+// Builds the chain link by link, nesting each page as it comes.
+class ChainBuilder {
+ public:
+  ChainBuilder(const SourceFolder& folder, const PageIndex& index)
+      : folder_(folder), index_(index) {}
+
+  // Follows rel="next" from `entry`; returns the address of the first next
+  // page that is not in the folder ("" at the chain's true end).
+  std::string Follow(std::string entry) {
+    while (!entry.empty() && !at_.count(entry)) {
+      const PageInfo* info = index_.Find(folder_, entry);
+      if (!info || !info->html) return entry;
+      Add(entry, *info);
+      const std::string* next = RelationOf(*info, "next");
+      entry = next ? AsciiUpper(ResolveReference(*next, FolderOf(entry))) : std::string();
+    }
+    return {};
+  }
+
+  bool Has(const std::string& entry) const { return at_.count(entry) > 0; }
+  std::vector<ChainPage> chain;
+
+ private:
+  void Add(const std::string& entry, const PageInfo& info) {
+    ChainPage page{entry, RelativeOf(entry), kNoParent, 0};
+    const std::string from = FolderOf(page.relative);
+    if (const std::string* up = RelationOf(info, "up")) {
+      const auto found = at_.find(AsciiUpper(ResolveReference(*up, from)));
+      if (found != at_.end()) page.parent = found->second;
+    } else if (!IsIndexName(page.relative)) {
+      page.parent = IndexOf(folder_, from, at_).value_or(kNoParent);
+    } else if (!from.empty()) {
+      page.parent = IndexOf(folder_, FolderOf(from), at_).value_or(kNoParent);
+    }
+    if (page.parent == 0) page.parent = kNoParent;  // beside the home page, not below it
+    if (page.parent != kNoParent && chain[page.parent].depth + 1 < kMaxChainDepth)
+      page.depth = chain[page.parent].depth + 1;
+    else
+      page.parent = kNoParent;
+    at_[entry] = chain.size();
+    chain.push_back(page);
+  }
+
+  std::string RelativeOf(const std::string& entry) const {
+    const auto it =
+        std::lower_bound(folder_.pages.begin(), folder_.pages.end(), entry,
+                         [](const SourceFile& f, const std::string& e) { return f.entry < e; });
+    return it != folder_.pages.end() && it->entry == entry ? it->relative : entry;
+  }
+
+  const SourceFolder& folder_;
+  const PageIndex& index_;
+  std::map<std::string, std::size_t> at_;  // entry -> place in the chain
+};
+
+}  // namespace
+
+std::vector<ChainPage> NextChain(const SourceFolder& folder, const PageIndex& index,
+                                 const std::string& home, const std::vector<std::string>& walk) {
+  // Chains start at the home page and at pages with a next page but no
+  // previous one (in the order links reach them); a chain broken by a
+  // missing page goes on at the page whose rel="prev" names that page.
+  std::vector<std::string> heads{home};
+  std::map<std::string, std::string> afterMissing;  // missing page -> page that follows it
+  for (const std::string& entry : walk) {
+    const PageInfo& info = *index.Find(folder, entry);
+    if (!RelationOf(info, "next")) continue;
+    const std::string* prev = RelationOf(info, "prev");
+    const std::string before = prev ? AsciiUpper(ResolveReference(*prev, FolderOf(entry))) : "";
+    if (!prev)
+      heads.push_back(entry);
+    else if (!before.empty() && !folder.HasPage(before))
+      afterMissing.emplace(before, entry);
+  }
+  ChainBuilder builder(folder, index);
+  for (const std::string& head : heads) {
+    std::string missing = builder.Follow(head);
+    for (auto it = afterMissing.find(missing); !missing.empty() && it != afterMissing.end();
+         it = afterMissing.find(missing)) {
+      const std::string next = it->second;
+      afterMissing.erase(it);
+      missing = builder.Follow(next);
+    }
+  }
+  if (builder.chain.size() < 2) builder.chain.clear();
+  return std::move(builder.chain);
+}
+
+std::vector<std::string> LinkWalk(const SourceFolder& folder, const PageIndex& index,
+                                  const std::string& home) {
+  std::vector<std::string> order;
+  std::set<std::string> seen;
+  std::deque<std::string> queue;
+  auto reach = [&](const std::string& entry) {
+    const PageInfo* info = index.Find(folder, entry);
+    if (info && info->html && seen.insert(entry).second) queue.push_back(entry);
+  };
+  reach(home);
+  while (!queue.empty()) {
+    const std::string entry = queue.front();
+    queue.pop_front();
+    order.push_back(entry);
+    const std::string from = FolderOf(entry);
+    for (const PageReference& r : index.Find(folder, entry)->facts.references)
+      if (const std::string target = ResolveReference(r.address, from); !target.empty())
+        reach(AsciiUpper(target));
+  }
+  return order;
+}
+
+void StripSharedParts(std::vector<std::string*>& captions) {
+  static constexpr std::string_view kSeparators[] = {
+      " \xE2\x80\x94 ", " \xE2\x80\x93 ", " - ", " | ", ": ", " :: "};
+  std::map<std::string, std::size_t> suffixes, prefixes;
+  for (const std::string* c : captions)
+    for (std::string_view sep : kSeparators) {
+      if (const auto at = c->rfind(sep); at != std::string::npos && at > 0)
+        ++suffixes[c->substr(at)];
+      if (const auto at = c->find(sep); at != std::string::npos && at + sep.size() < c->size())
+        ++prefixes[c->substr(0, at + sep.size())];
+    }
+  auto most = [&](const std::map<std::string, std::size_t>& counts) {
+    std::pair<std::string, std::size_t> best;
+    for (const auto& [part, n] : counts)
+      if (n > best.second || (n == best.second && part.size() > best.first.size()))
+        best = {part, n};
+    return best.second >= 2 && 2 * best.second >= captions.size() ? best.first : std::string();
+  };
+  const std::string suffix = most(suffixes), prefix = most(prefixes);
+  for (std::string* c : captions) {
+    if (!suffix.empty() && c->size() > suffix.size() && c->ends_with(suffix))
+      c->resize(c->size() - suffix.size());
+    if (!prefix.empty() && c->size() > prefix.size() && c->starts_with(prefix))
+      c->erase(0, prefix.size());
+  }
+}
+
+}  // namespace ebook::tool

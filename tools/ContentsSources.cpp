@@ -1,0 +1,177 @@
+#include "ContentsSources.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "common/AsciiText.h"
+#include "common/FileIo.h"
+#include "delivery/CaseAliases.h"
+
+namespace ebook::tool {
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 64;  // deeper branches are read as leaves
+
+void AppendUtf8(std::string& out, unsigned long code) {
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+// A gzip file's content, at most `limit` bytes; "" when it is damaged.
+std::string Gunzip(const std::string& packed, std::size_t limit) {
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return {};
+  std::string out;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  int status = Z_OK;
+  char buffer[64 * 1024];
+  while (status == Z_OK && out.size() < limit) {
+    z.next_out = reinterpret_cast<Bytef*>(buffer);
+    z.avail_out = sizeof buffer;
+    status = inflate(&z, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - z.avail_out);
+    if (status == Z_BUF_ERROR || (status == Z_OK && z.avail_out == sizeof buffer)) break;
+  }
+  inflateEnd(&z);
+  return status == Z_STREAM_END ? out : std::string();
+}
+
+// The value of attribute `name` in the tag text `tag`, decoded.
+std::string AttributeOf(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    const bool start = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' ||
+                                  tag[at - 1] == '\n' || tag[at - 1] == '\r');
+    std::size_t eq = at + name.size();
+    while (eq < tag.size() && (tag[eq] == ' ' || tag[eq] == '\t')) ++eq;
+    if (!start || eq + 1 >= tag.size() || tag[eq] != '=') continue;
+    std::size_t open = eq + 1;
+    while (open < tag.size() && (tag[open] == ' ' || tag[open] == '\t')) ++open;
+    if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
+    const std::size_t close = tag.find(tag[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    return DecodeXmlText(tag.substr(open + 1, close - open - 1));
+  }
+  return {};
+}
+
+// The <sub name=... link=...> tree of a Devhelp index.
+std::vector<SourceNode> ParseDevhelp(std::string_view xml, const std::string& from) {
+  std::vector<SourceNode> top;
+  std::vector<std::vector<SourceNode>*> open{&top};
+  std::vector<SourceNode*> parents;
+  const std::size_t chapters = xml.find("<chapters");
+  const std::size_t end = std::min(xml.find("</chapters"), xml.size());
+  for (std::size_t at = xml.find('<', chapters == std::string_view::npos ? end : chapters + 1);
+       at < end; at = xml.find('<', at + 1)) {
+    const std::size_t close = xml.find('>', at);
+    if (close == std::string_view::npos) break;
+    const std::string_view tag = xml.substr(at, close - at + 1);
+    if (tag.rfind("</sub", 0) == 0) {
+      if (open.size() > 1) open.pop_back();
+    } else if (tag.rfind("<sub", 0) == 0 && tag.size() > 4 && std::isspace(tag[4])) {
+      SourceNode node{
+          AttributeOf(tag, "name"), ResolveReference(AttributeOf(tag, "link"), from), {}};
+      open.back()->push_back(std::move(node));
+      if (tag[tag.size() - 2] != '/' && open.size() < kMaxDepth)
+        open.push_back(&open.back()->back().children);
+      else if (tag[tag.size() - 2] != '/')
+        open.push_back(open.back());  // too deep: flattened, still closed in step
+    }
+    at = close;
+  }
+  return top;
+}
+
+bool IsDevhelpName(const std::string& lower) {
+  auto ends = [&](std::string_view tail) {
+    return lower.size() > tail.size() &&
+           lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return ends(".devhelp2") || ends(".devhelp") || ends(".devhelp2.gz") || ends(".devhelp.gz");
+}
+
+}  // namespace
+
+std::string DecodeXmlText(std::string_view text) {
+  static const std::pair<std::string_view, char> named[] = {
+      {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      out += text[i];
+      continue;
+    }
+    const std::string_view rest = text.substr(i + 1);
+    bool done = false;
+    for (const auto& [name, c] : named)
+      if (rest.substr(0, name.size()) == name) {
+        out += c;
+        i += name.size();
+        done = true;
+        break;
+      }
+    const std::size_t semi = rest.find(';');
+    if (!done && !rest.empty() && rest[0] == '#' && semi != std::string_view::npos && semi < 10) {
+      const bool hex = semi > 1 && (rest[1] == 'x' || rest[1] == 'X');
+      const std::string digits(rest.substr(hex ? 2 : 1, semi - (hex ? 2 : 1)));
+      char* stop = nullptr;
+      const unsigned long code = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
+      if (!digits.empty() && stop && *stop == '\0') {
+        AppendUtf8(out, code);
+        i += semi + 1;
+        done = true;
+      }
+    }
+    if (!done) out += '&';
+  }
+  return out;
+}
+
+std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string& name) {
+  std::vector<const SourceFile*> files;
+  for (const SourceFile& f : folder.pages)
+    if (IsDevhelpName(AsciiLower(f.relative))) files.push_back(&f);
+  std::stable_sort(files.begin(), files.end(), [](const SourceFile* a, const SourceFile* b) {
+    return std::count(a->relative.begin(), a->relative.end(), '/') <
+           std::count(b->relative.begin(), b->relative.end(), '/');
+  });
+  for (const SourceFile* f : files) {
+    std::string text = ReadRegularFile(f->path, MaxSourceFileBytes());
+    if (AsciiLower(f->relative).ends_with(".gz")) text = Gunzip(text, MaxSourceFileBytes());
+    const std::string head = AsciiLower(text.substr(0, text.find('>')));
+    if (head.find("iso-8859-1") != std::string::npos || head.find("latin1") != std::string::npos)
+      text = Latin1ToUtf8(text);
+    std::vector<SourceNode> tree = ParseDevhelp(text, FolderOf(f->relative));
+    if (tree.empty()) continue;
+    name = f->relative;
+    return tree;
+  }
+  return {};
+}
+
+}  // namespace ebook::tool

@@ -1,0 +1,37 @@
+#pragma once
+// Where a first contents outline comes from. Manuals often carry their own
+// order: a Devhelp index (*.devhelp2, *.devhelp.gz), a chain of
+// <link rel="next"> from the home page, doxygen's navigation tree data
+// (navtreedata.js). Each is read here into one shape of tree; ContentsDraft
+// chooses among them.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "PageIndex.h"
+#include "SourceFolder.h"
+
+namespace ebook::tool {
+
+// One node as a source gives it: `link` is a "/"-separated path relative to
+// the source folder (after resolving), "" for a heading.
+struct SourceNode {
+  std::string caption, link;
+  std::vector<SourceNode> children;
+};
+
+// The Devhelp index files' trees, the first file found (top level first)
+// that names a page of the folder; empty when there is none. `name` receives
+// the file's name.
+std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string& name);
+
+// Doxygen's tree from navtreedata.js and the files it names for its
+// branches, when the folder has one (at its top or one level down).
+std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::string& name);
+
+// XML's own character references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;)
+// decoded; others are kept as written.
+std::string DecodeXmlText(std::string_view text);
+
+}  // namespace ebook::tool

@@ -1,0 +1,84 @@
+#include "PageIndex.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "common/AsciiText.h"
+#include "common/FileIo.h"
+
+namespace ebook::tool {
+
+namespace {
+
+bool EndsWith(const std::string& upper, std::string_view tail) {
+  return upper.size() > tail.size() &&
+         upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void ReadOne(const SourceFile& file, PageInfo& info) {
+  const std::string upper = AsciiUpper(file.relative);
+  info.html = IsHtmlName(upper);
+  info.css = EndsWith(upper, ".CSS");
+  if (!info.html && !info.css) return;
+  std::string text;
+  try {
+    text = ReadRegularFile(file.path, MaxSourceFileBytes());
+  } catch (const std::system_error& e) {
+    info.error = e.what();
+    return;
+  }
+  if (info.html)
+    info.facts = ReadHtmlPage(text);
+  else
+    info.facts.references = ReadStyleSheet(text);
+}
+
+}  // namespace
+
+bool IsHtmlName(const std::string& name) {
+  const std::string upper = AsciiUpper(name);
+  return EndsWith(upper, ".HTM") || EndsWith(upper, ".HTML") || EndsWith(upper, ".XHTML");
+}
+
+std::string FolderOf(const std::string& relative) {
+  const auto slash = relative.rfind('/');
+  return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+const PageInfo* PageIndex::Find(const SourceFolder& folder, const std::string& entry) const {
+  const std::string upper = AsciiUpper(entry);
+  const auto it =
+      std::lower_bound(folder.pages.begin(), folder.pages.end(), upper,
+                       [](const SourceFile& f, const std::string& e) { return f.entry < e; });
+  if (it == folder.pages.end() || it->entry != upper) return nullptr;
+  return &pages[static_cast<std::size_t>(it - folder.pages.begin())];
+}
+
+PageIndex ReadPageIndex(const SourceFolder& folder,
+                        const std::function<void(std::size_t, std::size_t)>& progress) {
+  PageIndex index;
+  index.pages.resize(folder.pages.size());
+  std::atomic<std::size_t> next{0};
+  std::size_t done = 0;
+  std::mutex doneLock;
+  auto work = [&] {
+    for (std::size_t i = next++; i < folder.pages.size(); i = next++) {
+      ReadOne(folder.pages[i], index.pages[i]);
+      if (!progress) continue;
+      const std::lock_guard<std::mutex> hold(doneLock);
+      progress(++done, folder.pages.size());
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < std::min<std::size_t>(cores, folder.pages.size()); ++i)
+    helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  return index;
+}
+
+}  // namespace ebook::tool
