@@ -6,8 +6,8 @@
 #include "ContentsOrder.h"
 #include "ContentsSources.h"
 #include "common/AsciiText.h"
-#include "navigation/TocStream.h"
-#include "navigation/TocTree.h"
+#include "navigation/ContentsStream.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook::tool {
 
@@ -79,7 +79,7 @@ class Drafter {
 
  private:
   std::string Page(const std::string& link) {
-    if (link.empty() || !IsHtmlName(link) || link.size() > kTocMaxPageName) return {};
+    if (link.empty() || !IsHtmlName(link) || link.size() > kContentsMaxPageName) return {};
     const std::string entry = AsciiUpper(link);
     return folder_.HasPage(entry) ? entry : std::string();
   }
@@ -122,7 +122,7 @@ void Write(const std::vector<DraftNode>& nodes, std::size_t level, std::string& 
     std::string caption;
     for (const char c : node.caption) caption += static_cast<unsigned char>(c) < 32 ? ' ' : c;
     caption = std::string(TrimControl(caption));
-    out += std::string(2 * std::min(level, kMaxTocNesting - 1), ' ');
+    out += std::string(2 * std::min(level, kMaxContentsNesting - 1), ' ');
     out += caption.empty() ? std::string("(untitled)") : caption;
     if (!node.page.empty()) out += "\t" + node.page;
     out += "\n";
@@ -189,7 +189,7 @@ ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
   ContentsDraft draft;
   for (std::size_t i = 0; i < folder.pages.size(); ++i) {
     const std::string& entry = folder.pages[i].entry;
-    if (index.pages[i].html && entry.size() <= kTocMaxPageName && !chosen.used.count(entry)) {
+    if (index.pages[i].html && entry.size() <= kContentsMaxPageName && !chosen.used.count(entry)) {
       drafter.PlaceByFolder(unreached, entry);
       ++draft.unreached;
     }

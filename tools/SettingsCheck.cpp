@@ -161,15 +161,15 @@ void CheckContradictions(const SourceFolder& f, const std::string& file, const B
     out.Warning(file, dataLine,
                 "switch 16 = 1 stretches the book's own logo, but switch 15 is not 1, so there "
                 "is none to stretch");
-  if (s.ContentsOrder() && !s.useTOC)
+  if (s.ContentsOrder() && !s.contentsEnabled)
     out.Warning(file, dataLine,
                 "switch 19 = 1 turns pages in contents order, but UseTOC is not 1 in [PFiles], "
                 "so there are no contents to follow");
-  if (s.ToolbarButtonOn(10) && !s.ToolbarHidden() && !s.useTOC)
+  if (s.ToolbarButtonOn(10) && !s.ToolbarHidden() && !s.contentsEnabled)
     out.Warning(file, dataLine,
                 "the Contents button (switch 9) is on, but UseTOC is not 1 in [PFiles]: it "
                 "shows an empty panel");
-  if (s.useTOCauto && !s.useTOC)
+  if (s.contentsOpenAtStart && !s.contentsEnabled)
     out.Warning(file, LineOf(lines, "PFiles", "UseTOCauto"),
                 "UseTOCauto=1 without UseTOC=1 shows an empty contents panel");
   if (s.AutoAdvance() && s.interval <= 0)

@@ -28,7 +28,7 @@ void CheckOutlineLines(const SourceFolder& f, const std::string& file, const std
 void CheckContents(const SourceFolder& f, const BookSettings& s, Findings& out) {
   const auto found = f.bookFiles.find("contents.txt");
   if (found == f.bookFiles.end() && f.draftContents.empty()) {
-    if (s.useTOC || s.ContentsOrder())
+    if (s.contentsEnabled || s.ContentsOrder())
       out.Warning(BookPath(f, "contents.txt"), 0,
                   "missing, but the settings use contents (UseTOC=1 or switch 19 = 1); write "
                   "one, or let 'ebook-tool contents' write a first one");
@@ -36,7 +36,7 @@ void CheckContents(const SourceFolder& f, const BookSettings& s, Findings& out) 
   }
   const bool drafted = found == f.bookFiles.end();
   const std::string file = drafted ? "(drafted contents.txt)" : found->second.relative;
-  if (!s.useTOC)
+  if (!s.contentsEnabled)
     out.Warning(file, 0, "UseTOC is not 1 in [PFiles], so the viewer does not show these contents");
   std::string text =
       drafted ? f.draftContents : ReadRegularFile(found->second.path, MaxSourceFileBytes());

@@ -61,7 +61,7 @@ int CmdContents(const Args& args) {
                  draft.listed, draft.source.c_str(), draft.unreached);
     if (!folder.bookFiles.count("settings.ini"))
       std::fprintf(stderr, "there is no settings.ini yet: 'ebook-tool init' drafts one\n");
-    else if (!settings.useTOC)
+    else if (!settings.contentsEnabled)
       std::fprintf(stderr, "set UseTOC=1 in [PFiles] of %s to show the contents\n",
                    folder.bookFiles.at("settings.ini").relative.c_str());
     return kOk;

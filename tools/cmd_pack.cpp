@@ -19,7 +19,7 @@
 #include "container/ProcessBook.h"
 #include "delivery/PageFolder.h"
 #include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 #include "platform/RunningProgram.h"
 
 namespace ebook::tool {
@@ -47,7 +47,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
       try {
         std::string outline = ReadRegularFile(source.path, MaxSourceFileBytes());
         StripByteOrderMark(outline);
-        internal[entry] = PackEntry(entry, WriteTocStream(ParseContentsOutline(outline)));
+        internal[entry] = PackEntry(entry, WriteContentsStream(ParseContentsOutline(outline)));
       } catch (const OutlineError& e) {
         Fail(source.relative + ": " + e.what() + "; the book has no contents");
       }
@@ -63,7 +63,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
     internal[kSettingsEntry] = PackEntry(kSettingsEntry, folder.draftSettings);
   if (!folder.draftContents.empty())
     internal[kContentsEntry] =
-        PackEntry(kContentsEntry, WriteTocStream(ParseContentsOutline(folder.draftContents)));
+        PackEntry(kContentsEntry, WriteContentsStream(ParseContentsOutline(folder.draftContents)));
   for (const SourceFile& extra : folder.extras)
     internal[extra.entry] = FromFile(extra.entry, extra.path);
   std::vector<PackEntry> entries;
@@ -87,12 +87,13 @@ fs::path DefaultViewer() {
 // The outline of a contents stream, only when it gives back the very same
 // stream; "" otherwise (the entry is then kept byte for byte).
 std::string ContentsOutlineOf(const std::string& stream) {
-  TocTree tree;
-  if (LoadTree(tree, stream) != TocLoadStatus::kComplete || WriteTocStream(tree) != stream)
+  ContentsTree tree;
+  if (LoadTree(tree, stream) != ContentsLoadStatus::kComplete ||
+      WriteContentsStream(tree) != stream)
     return {};
   std::string outline = FormatContentsOutline(tree);
   try {
-    if (WriteTocStream(ParseContentsOutline(outline)) == stream) return outline;
+    if (WriteContentsStream(ParseContentsOutline(outline)) == stream) return outline;
   } catch (const OutlineError&) {
   }
   return {};

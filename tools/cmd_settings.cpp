@@ -39,8 +39,8 @@ int CmdSettings(const Args& args) {
   out << "cInfo.web=" << s.web << "\n";
   out << "cInfo.about=" << s.about << "\n";
   out << "cTool.logoURL=" << s.logoURL << "\n";
-  out << "cTool.bgColor=" << s.bgColor << "\n";
-  out << "cTool.txColor=" << s.txColor << "\n";
+  out << "cTool.bgColor=" << s.toolbarBackColour << "\n";
+  out << "cTool.txColor=" << s.toolbarTextColour << "\n";
   out << "cTool.buttonheight=" << s.buttonHeight << "\n";
   out << "cTool.buttonwidth=" << s.buttonWidth << "\n";
   for (std::size_t i = 0; i < s.buttonLabels.size(); ++i) {
@@ -49,8 +49,8 @@ int CmdSettings(const Args& args) {
   for (std::size_t i = 0; i < s.searchTexts.size(); ++i) {
     out << "search." << i + 1 << "=" << s.searchTexts[i] << "\n";
   }
-  out << "PFiles.UseTOC=" << (s.useTOC ? 1 : 0) << "\n";
-  out << "PFiles.UseTOCauto=" << (s.useTOCauto ? 1 : 0) << "\n";
+  out << "PFiles.UseTOC=" << (s.contentsEnabled ? 1 : 0) << "\n";
+  out << "PFiles.UseTOCauto=" << (s.contentsOpenAtStart ? 1 : 0) << "\n";
   return kOk;
 }
 

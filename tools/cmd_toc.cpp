@@ -8,7 +8,7 @@
 #include "container/EntryNames.h"
 #include "container/Inflate.h"
 #include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 
 namespace ebook::tool {
 
@@ -34,20 +34,20 @@ int CmdToc(const Args& args) {
   }
 
   // What could be read is printed even when the stream is damaged further on.
-  TocTree tree;
-  const TocLoadStatus status = LoadTree(tree, stream);
+  ContentsTree tree;
+  const ContentsLoadStatus status = LoadTree(tree, stream);
   const std::string outline = FormatContentsOutline(tree);
   std::fwrite(outline.data(), 1, outline.size(), stdout);
   std::fflush(stdout);
   switch (status) {
-    case TocLoadStatus::kComplete:
+    case ContentsLoadStatus::kComplete:
       return kOk;
-    case TocLoadStatus::kTruncated:
+    case ContentsLoadStatus::kTruncated:
       Fail(Damaged(book) + "the contents end early, after " + std::to_string(tree.Count()) +
            " entries");
       return kDamaged;
-    case TocLoadStatus::kTooDeep:
-      Fail(Damaged(book) + "contents nested deeper than " + std::to_string(kMaxTocNesting) +
+    case ContentsLoadStatus::kTooDeep:
+      Fail(Damaged(book) + "contents nested deeper than " + std::to_string(kMaxContentsNesting) +
            " levels");
       return kDamaged;
   }

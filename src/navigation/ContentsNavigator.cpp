@@ -16,14 +16,14 @@ namespace {
 // How a node's page is compared with the page shown: by the page-name rule,
 // so "B.HTM#SEC" is B.HTM's node and either spelling and any letter case of
 // a name match.
-std::string MatchKey(const TocNode& node) {
+std::string MatchKey(const ContentsNode& node) {
   return FoldedNameKey(PageNameFromPath(TrimControl(PageNameOf(node))));
 }
 
 }  // namespace
 
 ContentsNavigator::ContentsNavigator(ContentsHost& host) : host_(host) {
-  listenerId_ = tree_.AddSelectionListener([this](TocNode*) { OpenSelectedPage(); });
+  listenerId_ = tree_.AddSelectionListener([this](ContentsNode*) { OpenSelectedPage(); });
 }
 
 ContentsNavigator::~ContentsNavigator() { tree_.RemoveSelectionListener(listenerId_); }
@@ -38,7 +38,7 @@ void ContentsNavigator::OpenSelectedPage() {
   // The selected node counts, not the one the event was raised for: a listener
   // before us may already have moved the selection on.
   heading_ = nullptr;
-  if (const TocNode* node = tree_.Selected()) {
+  if (const ContentsNode* node = tree_.Selected()) {
     const std::string name = PageNameOf(*node);
     if (!name.empty()) {
       currentPageText_ = name;
@@ -74,7 +74,7 @@ std::string ContentsNavigator::PageNameShown() const {
 
 void ContentsNavigator::SyncSelectionToShownPage() {
   try {
-    const TocNode* selected = tree_.Selected();
+    const ContentsNode* selected = tree_.Selected();
     if (selected == nullptr) return;
     // A heading opens no page, so the page before it stays shown; syncing to
     // that page would send Next back to it and the reader could never step
@@ -85,7 +85,7 @@ void ContentsNavigator::SyncSelectionToShownPage() {
     if (wanted.empty() || MatchKey(*selected) == wanted) return;
     // Every match is selected in turn, so the last one in reading order stays.
     for (std::size_t i = 0; i < tree_.Count(); ++i) {
-      TocNode* node = tree_.NodeAt(i);
+      ContentsNode* node = tree_.NodeAt(i);
       if (node != nullptr && MatchKey(*node) == wanted) tree_.Select(node);
     }
   } catch (const std::exception&) {
@@ -94,19 +94,19 @@ void ContentsNavigator::SyncSelectionToShownPage() {
   }
 }
 
-TocNode* ContentsNavigator::NodeForShownPage(std::string_view fragment) const {
-  const TocNode* selected = tree_.Selected();
+ContentsNode* ContentsNavigator::NodeForShownPage(std::string_view fragment) const {
+  const ContentsNode* selected = tree_.Selected();
   // Stepped to a heading: the page before it stays shown (see the sync).
   if (selected != nullptr && selected == heading_ && currentPageText_ == pageTextAtHeading_)
     return nullptr;
   const std::string wanted = FoldedNameKey(PageNameShown());
   if (wanted.empty()) return nullptr;
-  TocNode* lastMatch = nullptr;
-  TocNode* lastExact = nullptr;
-  TocNode* lastWhole = nullptr;  // a node for the whole page, without a fragment
+  ContentsNode* lastMatch = nullptr;
+  ContentsNode* lastExact = nullptr;
+  ContentsNode* lastWhole = nullptr;  // a node for the whole page, without a fragment
   bool selectedMatches = false, selectedExact = false;
   for (std::size_t i = 0; i < tree_.Count(); ++i) {
-    TocNode* node = tree_.NodeAt(i);
+    ContentsNode* node = tree_.NodeAt(i);
     if (node == nullptr || MatchKey(*node) != wanted) continue;
     const std::string nodeFragment = AddressFragment(TrimControl(PageNameOf(*node)));
     const bool exact = nodeFragment == fragment;
@@ -127,7 +127,7 @@ TocNode* ContentsNavigator::NodeForShownPage(std::string_view fragment) const {
 bool ContentsNavigator::FollowShownPage(std::string pageText, std::string_view fragment) {
   const bool openedHere = std::exchange(openedPage_, false);
   currentPageText_ = std::move(pageText);
-  TocNode* node = nullptr;
+  ContentsNode* node = nullptr;
   try {
     node = NodeForShownPage(fragment);
   } catch (const std::exception&) {
@@ -147,7 +147,7 @@ bool ContentsNavigator::FollowShownPage(std::string pageText, std::string_view f
   return openedHere;
 }
 
-bool ContentsNavigator::IsShown(const TocNode& node) const {
+bool ContentsNavigator::IsShown(const ContentsNode& node) const {
   const std::string shown = PageNameShown();
   return !shown.empty() && FoldedNameKey(shown) == MatchKey(node);
 }
@@ -156,7 +156,7 @@ void ContentsNavigator::StepForward() {
   if (tree_.empty()) return;
   SyncSelectionToShownPage();
   if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
-  if (const TocNode* from = tree_.Selected()) tree_.Select(tree_.Successor(*from));
+  if (const ContentsNode* from = tree_.Selected()) tree_.Select(tree_.Successor(*from));
   if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
 }
 
@@ -164,7 +164,7 @@ void ContentsNavigator::StepBack() {
   if (tree_.empty()) return;
   SyncSelectionToShownPage();
   if (tree_.Selected() == nullptr) tree_.Select(tree_.First());
-  if (const TocNode* from = tree_.Selected()) tree_.Select(tree_.Predecessor(*from));
+  if (const ContentsNode* from = tree_.Selected()) tree_.Select(tree_.Predecessor(*from));
   if (tree_.Selected() == nullptr) tree_.Select(tree_.NodeAt(tree_.Count() - 1));
 }
 

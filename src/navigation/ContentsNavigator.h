@@ -1,12 +1,12 @@
 #pragma once
 // Opening contents pages, keeping the contents selection on the page shown,
-// and stepping through the book in contents order. Works on the TocTree model
+// and stepping through the book in contents order. Works on the ContentsTree model
 // only; the window is reached through ContentsHost.
 
 #include <string>
 #include <string_view>
 
-#include "navigation/TocTree.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 
@@ -34,8 +34,8 @@ class ContentsNavigator {
   ContentsNavigator(const ContentsNavigator&) = delete;
   ContentsNavigator& operator=(const ContentsNavigator&) = delete;
 
-  TocTree& tree() { return tree_; }
-  const TocTree& tree() const { return tree_; }
+  ContentsTree& tree() { return tree_; }
+  const ContentsTree& tree() const { return tree_; }
 
   // The location prefix ends with a separator; a page's address is the prefix
   // followed by the page name.
@@ -66,7 +66,7 @@ class ContentsNavigator {
   // fragment is `fragment` ("" for none), the selected one first; else the
   // selected node; else the last one for the whole page (no fragment) in
   // reading order; else the last one.
-  TocNode* NodeForShownPage(std::string_view fragment) const;
+  ContentsNode* NodeForShownPage(std::string_view fragment) const;
 
   // Next and previous node in reading order, wrapping at both ends.
   void StepForward();
@@ -75,11 +75,11 @@ class ContentsNavigator {
   // The page name SyncSelectionToShownPage looks for, taken from the current page text.
   std::string PageNameShown() const;
   // True when `node`'s page is the page shown (by the page-name rule).
-  bool IsShown(const TocNode& node) const;
+  bool IsShown(const ContentsNode& node) const;
 
  private:
   ContentsHost& host_;
-  TocTree tree_;
+  ContentsTree tree_;
   int listenerId_ = 0;
   std::string prefix_;
   DeliveryMode mode_ = DeliveryMode::kProtocol;
@@ -87,7 +87,7 @@ class ContentsNavigator {
   // The heading selected last and the page text when it was selected: while
   // both hold, the page shown is the one before the heading, and stepping
   // goes on from the heading instead of back to that page.
-  const TocNode* heading_ = nullptr;
+  const ContentsNode* heading_ = nullptr;
   std::string pageTextAtHeading_;
   // Set while FollowShownPage selects: the page is already shown.
   bool following_ = false;

@@ -13,16 +13,16 @@
 
 #include <vector>
 
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 
 namespace ebook {
 
 OutlineError::OutlineError(std::size_t line, const std::string& reason)
     : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line) {}
 
-TocTree ParseContentsOutline(std::string_view text) {
-  TocTree tree;
-  std::vector<TocNode*> path;  // the latest node at each level
+ContentsTree ParseContentsOutline(std::string_view text) {
+  ContentsTree tree;
+  std::vector<ContentsNode*> path;  // the latest node at each level
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -46,23 +46,24 @@ TocTree ParseContentsOutline(std::string_view text) {
                                          : "goes " + std::to_string(level - path.size() + 1) +
                                                " levels deeper than the line before; one at most");
     }
-    if (level >= kMaxTocNesting) {
+    if (level >= kMaxContentsNesting) {
       throw OutlineError(lineNumber,
-                         "nested deeper than " + std::to_string(kMaxTocNesting) + " levels");
+                         "nested deeper than " + std::to_string(kMaxContentsNesting) + " levels");
     }
     line.remove_prefix(spaces);
     const std::size_t tab = line.find('\t');
     std::string_view caption = line.substr(0, tab);
     std::string_view page =
         tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-    if (page.size() > kTocMaxPageName) {
+    if (page.size() > kContentsMaxPageName) {
       throw OutlineError(lineNumber, "page name is " + std::to_string(page.size()) +
-                                         " bytes long; " + std::to_string(kTocMaxPageName) +
+                                         " bytes long; " + std::to_string(kContentsMaxPageName) +
                                          " at most");
     }
 
-    TocNode* node = tree.AddChild(level == 0 ? nullptr : path[level - 1], std::string(caption));
-    node->data = MakeTocRecord(page);
+    ContentsNode* node =
+        tree.AddChild(level == 0 ? nullptr : path[level - 1], std::string(caption));
+    node->data = MakeContentsRecord(page);
     path.resize(level);
     path.push_back(node);
   }
@@ -80,10 +81,10 @@ void AppendOneLine(std::string& out, std::string_view text, bool tabsToo) {
 
 }  // namespace
 
-std::string FormatContentsOutline(const TocTree& tree) {
+std::string FormatContentsOutline(const ContentsTree& tree) {
   std::string out;
   for (std::size_t i = 0; i < tree.Count(); ++i) {
-    const TocNode& node = *tree.NodeAt(i);
+    const ContentsNode& node = *tree.NodeAt(i);
     out.append(2 * node.level(), ' ');
     AppendOneLine(out, node.caption, true);
     out.push_back('\t');

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "navigation/TocTree.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 
@@ -24,12 +24,12 @@ class OutlineError : public std::runtime_error {
 
 // Builds a tree whose nodes carry 512-byte node records with their page
 // names. Throws OutlineError for the first malformed line.
-TocTree ParseContentsOutline(std::string_view text);
+ContentsTree ParseContentsOutline(std::string_view text);
 
 // One line per node in pre-order: two spaces per level, the caption, a TAB,
 // the page name ("" for a heading), a line feed. Line breaks inside a caption
 // or page name, and TABs inside a caption, are written as blanks so that every
 // node stays one line.
-std::string FormatContentsOutline(const TocTree& tree);
+std::string FormatContentsOutline(const ContentsTree& tree);
 
 }  // namespace ebook

@@ -25,7 +25,7 @@ BookSettings::Frame BookSettings::FrameKind() const {
     case '4':
       return Frame::SizeableToolWindow;
     default:
-      return Frame::Designed;
+      return Frame::Default;
   }
 }
 
@@ -76,8 +76,8 @@ BookSettings ReadSettingsFrom(const Ini& ini) {
   s.about = ini.ReadString("cInfo", "about", "");
 
   s.logoURL = ini.ReadString("cTool", "logoURL", "");
-  s.bgColor = ini.ReadString("cTool", "bgColor", "");
-  s.txColor = ini.ReadString("cTool", "txColor", "");
+  s.toolbarBackColour = ini.ReadString("cTool", "bgColor", "");
+  s.toolbarTextColour = ini.ReadString("cTool", "txColor", "");
   s.buttonHeight = ini.ReadInteger("cTool", "buttonheight", s.buttonHeight);
   s.buttonWidth = ini.ReadInteger("cTool", "buttonwidth", s.buttonWidth);
   for (std::size_t i = 0; i < s.buttonLabels.size(); ++i) {
@@ -88,8 +88,8 @@ BookSettings ReadSettingsFrom(const Ini& ini) {
     s.searchTexts[i] = ini.ReadString("search", std::to_string(i + 1), s.searchTexts[i]);
   }
 
-  s.useTOCauto = ini.ReadBool("PFiles", "UseTOCauto", false);
-  s.useTOC = ini.ReadBool("PFiles", "UseTOC", false);
+  s.contentsOpenAtStart = ini.ReadBool("PFiles", "UseTOCauto", false);
+  s.contentsEnabled = ini.ReadBool("PFiles", "UseTOC", false);
   return s;
 }
 

@@ -43,8 +43,8 @@ struct BookSettings {
   // [cTool]; the colours are colour texts (see ColourText.h), converted where
   // they are applied.
   std::string logoURL;
-  std::string bgColor;
-  std::string txColor;
+  std::string toolbarBackColour;
+  std::string toolbarTextColour;
   std::int32_t buttonHeight = 45;
   std::int32_t buttonWidth = 48;
   std::array<std::string, 10> buttonLabels;  // "BL1" to "BL10"
@@ -52,8 +52,8 @@ struct BookSettings {
   std::array<std::string, 5> searchTexts{"Search current page:", "Search this page",
                                          "Search all pages for:", "Search results:", "Close"};
   // [PFiles]
-  bool useTOC = false;
-  bool useTOCauto = false;
+  bool contentsEnabled = false;
+  bool contentsOpenAtStart = false;
 
   // Toolbar button `number` (1 to 10, as in "BL<number>" and "B<number>.ORVC")
   // is shown.
@@ -74,7 +74,7 @@ struct BookSettings {
   bool HistoryPaging() const { return Switch(19, '0'); }
   bool AutoAdvance() const { return Switch(26, '1'); }
 
-  enum class Frame { Designed, Borderless, Fixed, Sizeable, ToolWindow, SizeableToolWindow };
+  enum class Frame { Default, Borderless, Fixed, Sizeable, ToolWindow, SizeableToolWindow };
   Frame FrameKind() const;
   // Only for Fixed and Sizeable frames; the others start centred.
   enum class StartState { SystemPlaced, Centred, Minimised, Maximised };

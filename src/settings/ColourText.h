@@ -20,8 +20,8 @@ class IntegerSyntaxError : public std::runtime_error {
   explicit IntegerSyntaxError(std::string_view text);
 };
 
-inline constexpr std::int32_t kClNone = 0x1FFFFFFF;
-inline constexpr std::int32_t kClDefault = 0x20000000;
+inline constexpr std::int32_t kNoColour = 0x1FFFFFFF;
+inline constexpr std::int32_t kDefaultColour = 0x20000000;
 
 // The colour value of `text`; throws IntegerSyntaxError when it is neither a colour
 // name nor an integer.

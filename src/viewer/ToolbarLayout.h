@@ -44,7 +44,7 @@ inline constexpr std::array<ToolbarButtonSpec, 10> kToolbarButtons{{
 // The placing-order index of the button for `command`.
 std::size_t ToolbarButtonIndex(ToolbarCommand command);
 
-inline constexpr int kDesignedLogoWidth = 48;
+inline constexpr int kLogoWidth = 48;
 
 // The placing-order index of the button whose picture entry is
 // "B<pictureNumber>.ORVC" (pictures are loaded in that numbering, 1 to 10), or

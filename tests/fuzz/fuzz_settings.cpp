@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ebook::BookSettings s = ebook::ReadBookSettings(text);
-  for (const std::string_view colour : {std::string_view(s.bgColor), std::string_view(s.txColor)}) {
+  for (const std::string_view colour :
+       {std::string_view(s.toolbarBackColour), std::string_view(s.toolbarTextColour)}) {
     try {
       (void)ebook::ColourFromText(colour);
     } catch (const ebook::IntegerSyntaxError&) {

@@ -26,7 +26,7 @@ class Viewer {
   explicit Viewer(BookImage image, std::string argument = "", BookmarkStore* store = nullptr)
       : image_(std::make_unique<BookImage>(std::move(image))), store_(store ? store : &memory_) {
     window_ = new MainWindow(*image_, *store_, std::move(argument));
-    window_->ShowAsDesigned();
+    window_->ShowInStartState();
     loads_ = std::make_unique<LoadRecorder>(webkit());
   }
   ~Viewer() {

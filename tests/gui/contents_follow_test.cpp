@@ -10,7 +10,7 @@
 
 #include "Viewer.h"
 #include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 
 namespace ebook::gui {
 namespace {
@@ -36,11 +36,11 @@ BookImage FollowBook(bool folder) {
                    {"B.HTM", Page("b")},
                    {"C.HTM", Page("a lantern")},
                    {"FILLER.HTM", Page("filler")},
-                   {"XTOC.ORVC", WriteTocStream(ParseContentsOutline(Outline()))}});
+                   {"XTOC.ORVC", WriteContentsStream(ParseContentsOutline(Outline()))}});
 }
 
 std::string Selected(MainWindow& w) {
-  const TocNode* node = w.contents().tree().Selected();
+  const ContentsNode* node = w.contents().tree().Selected();
   const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
   const std::string control =
       item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";

@@ -8,7 +8,7 @@
 
 #include "Viewer.h"
 #include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 #include "viewer/ui/SystemOpen.h"
 
 namespace ebook::gui {
@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, std::string>> Pages() {
       {"A\"Q\" <B>.HTM", Page("reserved")},
       {"LOGBOOK", Page("no extension")},
       {"INFO.PHP", Page("php page")},
-      {"XTOC.ORVC", WriteTocStream(ParseContentsOutline("Index\tINDEX.HTM\nB\tB.HTM#top\n"))},
+      {"XTOC.ORVC", WriteContentsStream(ParseContentsOutline("Index\tINDEX.HTM\nB\tB.HTM#top\n"))},
   };
 }
 

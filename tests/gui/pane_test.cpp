@@ -14,7 +14,7 @@
 
 #include "../support/TestBook.h"
 #include "Viewer.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 #include "search/ui/SearchPanel.h"
 
 namespace ebook::gui {
@@ -134,12 +134,12 @@ TEST(Pane, FindDialogNeedsADocument) {
 }
 
 TEST(Pane, FocusGoesToTheContentsFromTheSecondDocumentOn) {
-  TocTree toc;
-  toc.AddTopLevel("One")->data = MakeTocRecord("INDEX.HTM");
-  toc.AddTopLevel("Two")->data = MakeTocRecord("TWO.HTM");
-  Viewer v(
-      MakeBook(SettingsText(Switches({}), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
-               {{"INDEX.HTM", "one"}, {"TWO.HTM", "two"}, {"XTOC.ORVC", WriteTocStream(toc)}}));
+  ContentsTree toc;
+  toc.AddTopLevel("One")->data = MakeContentsRecord("INDEX.HTM");
+  toc.AddTopLevel("Two")->data = MakeContentsRecord("TWO.HTM");
+  Viewer v(MakeBook(
+      SettingsText(Switches({}), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+      {{"INDEX.HTM", "one"}, {"TWO.HTM", "two"}, {"XTOC.ORVC", WriteContentsStream(toc)}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   EXPECT_TRUE(v.w().pageLoaded());
   EXPECT_NE(wxWindow::FindFocus(), &v.w().sidePanel().contents().tree());

@@ -16,7 +16,7 @@
 #include "common/ui/FlatButton.h"
 #include "container/ProcessBook.h"
 #include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 #include "platform/Folders.h"
 #include "platform/RunningProgram.h"
 #include "viewer/ui/SystemOpen.h"
@@ -32,7 +32,7 @@ std::string Page(const std::string& title, const std::string& body = "") {
 BookImage ContentsBook(const std::map<int, char>& switches, const std::string& outline,
                        std::vector<std::pair<std::string, std::string>> pages,
                        const std::string& more = "") {
-  pages.emplace_back("XTOC.ORVC", WriteTocStream(ParseContentsOutline(outline)));
+  pages.emplace_back("XTOC.ORVC", WriteContentsStream(ParseContentsOutline(outline)));
   return MakeBook(SettingsText(Switches(switches), "HOME.HTM",
                                "[cInfo]\r\ntitle=Reader\r\n[PFiles]\r\nUseTOC=1\r\n" + more),
                   std::move(pages));
@@ -42,7 +42,7 @@ std::string Book(const std::string& page) { return "ebook://pages/" + page; }
 
 // The caption selected in the window's tree; it must be the model's.
 std::string Selected(MainWindow& w) {
-  const TocNode* node = w.contents().tree().Selected();
+  const ContentsNode* node = w.contents().tree().Selected();
   const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
   const std::string control =
       item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";
@@ -105,13 +105,13 @@ std::vector<std::pair<std::string, std::string>> FourPages() {
 
 TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
   // The stream's own picture indexes must not show.
-  TocTree toc = ParseContentsOutline(kOutline);
+  ContentsTree toc = ParseContentsOutline(kOutline);
   for (std::size_t i = 0; i < toc.Count(); ++i) {
     toc.NodeAt(i)->imageIndex = 7;
     toc.NodeAt(i)->selectedIndex = 5;
   }
   auto pages = FourPages();
-  pages.emplace_back("XTOC.ORVC", WriteTocStream(toc));
+  pages.emplace_back("XTOC.ORVC", WriteContentsStream(toc));
   Viewer v(MakeBook(
       SettingsText(Switches({}), "HOME.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"), pages));
   ASSERT_TRUE(v.WaitAddress(Book("HOME.HTM")));
@@ -136,9 +136,9 @@ TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
   const wxTreeItemId subOne = ItemCaptioned(tree, "Sub one");
   const wxTreeItemId partTwo = ItemCaptioned(tree, "Part two");
   ASSERT_TRUE(partOne.IsOk() && subOne.IsOk() && partTwo.IsOk());
-  EXPECT_EQ(tree.GetItemImage(partOne), kTocPictureClosedBook);
-  EXPECT_EQ(tree.GetItemImage(partOne, wxTreeItemIcon_Expanded), kTocPictureOpenBook);
-  EXPECT_EQ(tree.GetItemImage(subOne), kTocPicturePage);
+  EXPECT_EQ(tree.GetItemImage(partOne), kContentsPictureClosedBook);
+  EXPECT_EQ(tree.GetItemImage(partOne, wxTreeItemIcon_Expanded), kContentsPictureOpenBook);
+  EXPECT_EQ(tree.GetItemImage(subOne), kContentsPicturePage);
   for (const auto& item : {partOne, subOne}) {
     EXPECT_EQ(tree.GetItemImage(item, wxTreeItemIcon_Selected), -1);
     EXPECT_EQ(tree.GetItemImage(item, wxTreeItemIcon_SelectedExpanded), -1);
@@ -155,7 +155,7 @@ TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
   EXPECT_EQ(Selected(v.w()), "Part one");
   Xdo("key Right");  // expands
   ASSERT_TRUE(RunUntil([&] { return tree.IsExpanded(partOne); }));
-  EXPECT_EQ(PictureOf(*v.w().contents().tree().First()), kTocPictureOpenBook);
+  EXPECT_EQ(PictureOf(*v.w().contents().tree().First()), kContentsPictureOpenBook);
   ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &tree; }));
   Xdo("key Down");
   ASSERT_TRUE(v.WaitAddress(Book("B.HTM")));
@@ -163,7 +163,7 @@ TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
   EXPECT_EQ(v.w().contents().currentPageText(), "B.HTM");
 
   // Selections made by code show in the control, none included.
-  TocTree& model = v.w().contents().tree();
+  ContentsTree& model = v.w().contents().tree();
   model.Select(model.NodeAt(2));
   ASSERT_TRUE(v.WaitAddress(Book("C.HTM")));
   EXPECT_EQ(Selected(v.w()), "Sub two");
@@ -278,7 +278,7 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
   MainWindow& w = v.w();
   EXPECT_EQ(w.autoAdvancePeriodMs(), 1000);
   w.contents().tree().AddSelectionListener(
-      [&](TocNode* node) { steps.push_back(node ? node->caption : "-"); });
+      [&](ContentsNode* node) { steps.push_back(node ? node->caption : "-"); });
   // The first tick finds nothing selected: the first node is selected on the
   // way to the second. From the last node the selection wraps to the first.
   ASSERT_TRUE(RunUntil([&] { return steps.size() >= 6; }, 30000));

@@ -65,11 +65,11 @@ TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
   EXPECT_GT(layout.stripHeight, 45);
   EXPECT_EQ(w.toolbar().GetPosition().y, 0);
   // The built-in logo at the strip's right end, as tall as the strip.
-  EXPECT_EQ(w.toolbar().logo().GetSize(), wxSize(kDesignedLogoWidth, layout.stripHeight));
+  EXPECT_EQ(w.toolbar().logo().GetSize(), wxSize(kLogoWidth, layout.stripHeight));
   EXPECT_EQ(w.toolbar().logo().GetRect().GetRight(), w.toolbar().GetClientSize().x - 1);
 }
 
-TEST(Toolbar, HiddenButtonsTakeNoRoomAndSwitch18HidesTheStrip) {
+TEST(Toolbar, HiddenButtonsTakeNoRoomAndToolbarHiddenHidesTheStrip) {
   {
     Viewer v(Book({{5, '1'}, {8, '1'}, {33, '1'}}));
     EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Search).GetPosition().x, 0);
@@ -114,7 +114,7 @@ TEST(Toolbar, CaptionsColoursAndBookPictures) {
 }
 
 // The designed captions fit the default button width in this desktop's font.
-TEST(Toolbar, DesignedCaptionsFitTheDefaultButton) {
+TEST(Toolbar, CaptionsFitTheDefaultButton) {
   Viewer v(Book(AllButtons(), "[cTool]\r\nBL10=Contents\r\nBL6=Search\r\nBL4=Home\r\n"));
   for (ToolbarCommand command :
        {ToolbarCommand::Contents, ToolbarCommand::Search, ToolbarCommand::Home}) {
@@ -161,7 +161,7 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
   }
 }
 
-TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
+TEST(Toolbar, BackAndNextFollowTheHistoryOnlyInHistoryPaging) {
   Viewer v(Book({{0, '1'}, {1, '1'}, {19, '0'}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   // The first page has nothing before it.

@@ -13,7 +13,7 @@
 #include "common/ui/FlatButton.h"
 #include "common/ui/UserMessages.h"
 #include "delivery/BookAddress.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 
 namespace ebook::gui {
 namespace {
@@ -198,10 +198,10 @@ TEST(ViewerSetup, StartAddressFollowsArgumentBookmarkAndContentsOrder) {
        "ebook://pages/SECOND.HTM"},
   };
   // Contents with one node whose page is SECOND.HTM.
-  TocTree toc;
-  TocNode* node = toc.AddTopLevel("Second");
-  node->data = MakeTocRecord("SECOND.HTM");
-  const std::string stream = WriteTocStream(toc);
+  ContentsTree toc;
+  ContentsNode* node = toc.AddTopLevel("Second");
+  node->data = MakeContentsRecord("SECOND.HTM");
+  const std::string stream = WriteContentsStream(toc);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto pages = Pages();

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "TocStreamBuilder.h"
+#include "ContentsStreamBuilder.h"
 #include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
-#include "navigation/TocTree.h"
+#include "navigation/ContentsStream.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 namespace {
@@ -26,14 +26,14 @@ TEST(ContentsOutline, RoundTripsThroughTheStream) {
       "  Chapter 2\tCHAPTER2/A\tB.HTM\n"
       "Last\t" +
       std::string(255, 'Z') + "\n";
-  const TocTree parsed = ParseContentsOutline(outline);
+  const ContentsTree parsed = ParseContentsOutline(outline);
   EXPECT_EQ(Shape(parsed), "Cover@0 Part 1@0 Chapter 1@1 Deeper still@2 @3 Chapter 2@1 Last@0");
   EXPECT_EQ(PageNameOf(*parsed.NodeAt(3)), "  spaced name.htm ");
   EXPECT_EQ(PageNameOf(*parsed.NodeAt(5)), "CHAPTER2/A\tB.HTM");
   EXPECT_EQ(FormatContentsOutline(parsed), outline);
 
-  TocTree loaded;
-  ASSERT_EQ(LoadTree(loaded, WriteTocStream(parsed)), TocLoadStatus::kComplete);
+  ContentsTree loaded;
+  ASSERT_EQ(LoadTree(loaded, WriteContentsStream(parsed)), ContentsLoadStatus::kComplete);
   EXPECT_EQ(FormatContentsOutline(loaded), outline);
 }
 
@@ -82,14 +82,14 @@ TEST(ContentsOutline, MalformedLinesNameTheirLine) {
   }
   // Nesting the loader would refuse is refused here already.
   std::string deep;
-  for (std::size_t i = 0; i <= kMaxTocNesting; ++i) deep += std::string(2 * i, ' ') + "n\n";
+  for (std::size_t i = 0; i <= kMaxContentsNesting; ++i) deep += std::string(2 * i, ' ') + "n\n";
   EXPECT_THROW(ParseContentsOutline(deep), OutlineError);
 }
 
 TEST(ContentsOutline, FormatKeepsEveryNodeOnOneLine) {
-  TocTree tree;
-  TocNode* n = tree.AddTopLevel("a\tb\nc");
-  n->data = MakeTocRecord("x\r\ny");
+  ContentsTree tree;
+  ContentsNode* n = tree.AddTopLevel("a\tb\nc");
+  n->data = MakeContentsRecord("x\r\ny");
   EXPECT_EQ(FormatContentsOutline(tree), "a b c\tx  y\n");
 }
 

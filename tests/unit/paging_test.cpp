@@ -25,13 +25,14 @@ class Paging : public ::testing::Test {
  protected:
   // Nodes are named by caption; events read "-" for no selection.
   Paging() {
-    nav.tree().AddSelectionListener([this](TocNode* n) { events.push_back(n ? n->caption : "-"); });
+    nav.tree().AddSelectionListener(
+        [this](ContentsNode* n) { events.push_back(n ? n->caption : "-"); });
   }
   void Load(std::string_view outline) {
     nav.tree() = ParseContentsOutline(outline);
     nav.SetLocation(kPrefix, DeliveryMode::kProtocol);
   }
-  TocNode* Node(std::string_view caption) {
+  ContentsNode* Node(std::string_view caption) {
     for (std::size_t i = 0; i < nav.tree().Count(); ++i)
       if (nav.tree().NodeAt(i)->caption == caption) return nav.tree().NodeAt(i);
     ADD_FAILURE() << "no node " << caption;

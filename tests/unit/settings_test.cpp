@@ -124,8 +124,8 @@ TEST(SettingsBook, EmptyTextGivesEveryDefault) {
   EXPECT_EQ(s.searchTexts,
             (std::array<std::string, 5>{"Search current page:", "Search this page",
                                         "Search all pages for:", "Search results:", "Close"}));
-  EXPECT_FALSE(s.useTOC);
-  EXPECT_FALSE(s.useTOCauto);
+  EXPECT_FALSE(s.contentsEnabled);
+  EXPECT_FALSE(s.contentsOpenAtStart);
   EXPECT_EQ(SwitchAt(s, 0), '\0');
 }
 
@@ -148,7 +148,7 @@ TEST(SettingsBook, ReadsTypedValues) {
   EXPECT_EQ(s.title, "");
   EXPECT_EQ(s.number, "42");
   EXPECT_EQ(s.about, "a=b");
-  EXPECT_EQ(s.bgColor, "clbtnface");
+  EXPECT_EQ(s.toolbarBackColour, "clbtnface");
   EXPECT_EQ(s.buttonHeight, 30);
   EXPECT_EQ(s.buttonWidth, 48);
   EXPECT_EQ(s.buttonLabels[5], "Search");
@@ -157,8 +157,8 @@ TEST(SettingsBook, ReadsTypedValues) {
   EXPECT_EQ(s.searchTexts[0], "");
   EXPECT_EQ(s.searchTexts[1], "Search this page");
   EXPECT_EQ(s.searchTexts[4], "Shut");
-  EXPECT_TRUE(s.useTOC);
-  EXPECT_FALSE(s.useTOCauto);
+  EXPECT_TRUE(s.contentsEnabled);
+  EXPECT_FALSE(s.contentsOpenAtStart);
 }
 
 TEST(SettingsBook, BookmarkIsAnInteger) {
@@ -237,7 +237,7 @@ TEST(SettingsBook, FrameKindAndStartStateByTheirSwitches) {
                {'2', F::Sizeable, W::Maximised},
                {'3', F::ToolWindow, W::SystemPlaced},
                {'4', F::SizeableToolWindow, W::SystemPlaced},
-               {'5', F::Designed, W::SystemPlaced}};
+               {'5', F::Default, W::SystemPlaced}};
   for (const auto& c : cases) {
     std::string data(30, '9');
     data[28] = data[29] = c.value;
@@ -246,7 +246,7 @@ TEST(SettingsBook, FrameKindAndStartStateByTheirSwitches) {
     EXPECT_EQ(s.WindowStartState(), c.state) << c.value;
   }
   const BookSettings none = ReadBookSettings("");
-  EXPECT_EQ(none.FrameKind(), F::Designed);
+  EXPECT_EQ(none.FrameKind(), F::Default);
   EXPECT_EQ(none.WindowStartState(), W::SystemPlaced);
   EXPECT_TRUE(none.MinimiseBox() && none.MaximiseBox() && none.SystemMenu());
 }
@@ -338,8 +338,8 @@ TEST(SettingsColour, ConvertsNamesAndIntegers) {
   EXPECT_EQ(ColourRed(darkBlue), 0);
   EXPECT_EQ(ColourGreen(darkBlue), 0);
   EXPECT_EQ(ColourBlue(darkBlue), 0x40);
-  EXPECT_FALSE(IsSystemColour(kClNone));
-  EXPECT_FALSE(IsSystemColour(kClDefault));
+  EXPECT_FALSE(IsSystemColour(kNoColour));
+  EXPECT_FALSE(IsSystemColour(kDefaultColour));
 }
 
 TEST(SettingsColour, NonColourTextNamesItselfInTheError) {

@@ -32,7 +32,7 @@ ContentsPanel::ContentsPanel(wxWindow* parent)
 
 ContentsPanel::~ContentsPanel() = default;
 
-void ContentsPanel::ShowContents(TocTree& model) {
+void ContentsPanel::ShowContents(ContentsTree& model) {
   if (!view_) view_ = std::make_unique<ContentsTreeView>(*tree_, model);
   view_->Rebuild();
 }

@@ -14,7 +14,7 @@ namespace ebook {
 
 class ContentsTreeView;
 class FlatButton;
-class TocTree;
+class ContentsTree;
 
 class ContentsPanel : public wxPanel {
  public:
@@ -23,7 +23,7 @@ class ContentsPanel : public wxPanel {
 
   // Shows `model` in the tree (after the model was loaded); the tree follows
   // the model's selection from then on. `model` must outlive the panel.
-  void ShowContents(TocTree& model);
+  void ShowContents(ContentsTree& model);
   // Keeps the controls at the edges they are anchored to.
   void LayOut();
   void FocusTree();

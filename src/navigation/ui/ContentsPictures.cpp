@@ -1,7 +1,7 @@
 #include "navigation/ui/ContentsPictures.h"
 
 #include "common/ui/DrawnPicture.h"
-#include "navigation/TocTree.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 
@@ -9,12 +9,12 @@ using namespace picture_colours;
 
 wxBitmap ContentsPicture(int index) {
   return DrawPicture(16, [index](wxDC& dc) {
-    if (index == kTocPicturePage) {
+    if (index == kContentsPicturePage) {
       SetFill(dc, kPaper);
       dc.DrawRectangle(3, 1, 10, 14);
       dc.SetPen(wxPen(kBlue));
       for (int y = 4; y <= 12; y += 2) dc.DrawLine(5, y, 11, y);
-    } else if (index == kTocPictureOpenBook) {
+    } else if (index == kContentsPictureOpenBook) {
       SetFill(dc, kPaper);
       const wxPoint left[] = {{1, 3}, {7, 5}, {7, 14}, {1, 12}};
       const wxPoint right[] = {{8, 5}, {14, 3}, {14, 12}, {8, 14}};

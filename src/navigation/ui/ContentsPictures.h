@@ -5,7 +5,7 @@
 
 namespace ebook {
 
-// kTocPictureClosedBook, kTocPictureOpenBook or kTocPicturePage.
+// kContentsPictureClosedBook, kContentsPictureOpenBook or kContentsPicturePage.
 wxBitmap ContentsPicture(int index);
 
 }  // namespace ebook

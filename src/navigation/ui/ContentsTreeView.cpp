@@ -12,13 +12,13 @@ namespace {
 // Carries the model node an item stands for.
 class NodeData : public wxTreeItemData {
  public:
-  explicit NodeData(TocNode* node) : node(node) {}
-  TocNode* node;
+  explicit NodeData(ContentsNode* node) : node(node) {}
+  ContentsNode* node;
 };
 
 }  // namespace
 
-ContentsTreeView::ContentsTreeView(wxTreeCtrl& control, TocTree& model)
+ContentsTreeView::ContentsTreeView(wxTreeCtrl& control, ContentsTree& model)
     : control_(control), model_(model), images_(16, 16, true, 3) {
   for (int i = 0; i < 3; ++i) images_.Add(ContentsPicture(i));
   control_.SetImageList(&images_);
@@ -31,7 +31,7 @@ ContentsTreeView::ContentsTreeView(wxTreeCtrl& control, TocTree& model)
     if (auto* data = dynamic_cast<NodeData*>(control_.GetItemData(e.GetItem())))
       data->node->expanded = false;
   });
-  listener_ = model_.AddSelectionListener([this](TocNode* node) { OnModelSelection(node); });
+  listener_ = model_.AddSelectionListener([this](ContentsNode* node) { OnModelSelection(node); });
 }
 
 ContentsTreeView::~ContentsTreeView() {
@@ -46,17 +46,17 @@ void ContentsTreeView::Rebuild() {
   items_.clear();
   const wxTreeItemId root = control_.AddRoot("");
   // Iterative: a contents stream may nest deeply.
-  std::vector<std::pair<TocNode*, wxTreeItemId>> pending;
+  std::vector<std::pair<ContentsNode*, wxTreeItemId>> pending;
   for (auto it = model_.topLevel().rbegin(); it != model_.topLevel().rend(); ++it)
     pending.emplace_back(it->get(), root);
   while (!pending.empty()) {
     auto [node, parent] = pending.back();
     pending.pop_back();
     const bool top = node->parent() == nullptr;
-    const wxTreeItemId item =
-        control_.AppendItem(parent, ToWx(node->caption),
-                            top ? kTocPictureClosedBook : kTocPicturePage, -1, new NodeData(node));
-    if (top) control_.SetItemImage(item, kTocPictureOpenBook, wxTreeItemIcon_Expanded);
+    const wxTreeItemId item = control_.AppendItem(
+        parent, ToWx(node->caption), top ? kContentsPictureClosedBook : kContentsPicturePage, -1,
+        new NodeData(node));
+    if (top) control_.SetItemImage(item, kContentsPictureOpenBook, wxTreeItemIcon_Expanded);
     items_[node] = item;
     for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
       pending.emplace_back(it->get(), item);
@@ -65,12 +65,12 @@ void ContentsTreeView::Rebuild() {
   OnModelSelection(model_.Selected());
 }
 
-wxTreeItemId ContentsTreeView::ItemOf(const TocNode* node) const {
+wxTreeItemId ContentsTreeView::ItemOf(const ContentsNode* node) const {
   const auto found = items_.find(node);
   return found == items_.end() ? wxTreeItemId() : found->second;
 }
 
-void ContentsTreeView::OnModelSelection(TocNode* node) {
+void ContentsTreeView::OnModelSelection(ContentsNode* node) {
   mirroring_ = true;
   const wxTreeItemId item = ItemOf(node);
   if (item.IsOk()) {

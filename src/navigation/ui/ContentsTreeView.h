@@ -9,13 +9,13 @@
 
 #include <unordered_map>
 
-#include "navigation/TocTree.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 
 class ContentsTreeView {
  public:
-  ContentsTreeView(wxTreeCtrl& control, TocTree& model);
+  ContentsTreeView(wxTreeCtrl& control, ContentsTree& model);
   ~ContentsTreeView();
   ContentsTreeView(const ContentsTreeView&) = delete;
   ContentsTreeView& operator=(const ContentsTreeView&) = delete;
@@ -23,16 +23,16 @@ class ContentsTreeView {
   // Fills the control from the model (after the model was loaded).
   void Rebuild();
 
-  wxTreeItemId ItemOf(const TocNode* node) const;
+  wxTreeItemId ItemOf(const ContentsNode* node) const;
 
  private:
-  void OnModelSelection(TocNode* node);
+  void OnModelSelection(ContentsNode* node);
   void OnControlSelection(wxTreeEvent& event);
 
   wxTreeCtrl& control_;
-  TocTree& model_;
+  ContentsTree& model_;
   wxImageList images_;
-  std::unordered_map<const TocNode*, wxTreeItemId> items_;
+  std::unordered_map<const ContentsNode*, wxTreeItemId> items_;
   int listener_ = 0;
   bool mirroring_ = false;
 };

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "common/ui/BookText.h"
-#include "common/ui/DesignedFont.h"
+#include "common/ui/CaptionFont.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
@@ -28,8 +28,8 @@ namespace ebook {
 namespace {
 
 // The designed client area, used until the settings give the outer size.
-constexpr int kDesignedWidth = 717;
-constexpr int kDesignedHeight = 468;
+constexpr int kInitialWidth = 717;
+constexpr int kInitialHeight = 468;
 constexpr int kSplitterMinimum = 163;
 
 std::optional<BookSettings> TryReadSettings(const BookImage& image, std::exception_ptr& error) {
@@ -60,7 +60,7 @@ long FrameStyleFor(const BookSettings* s) {
       return wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW;
     case Frame::SizeableToolWindow:
       return wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW;
-    case Frame::Designed:
+    case Frame::Default:
       return wxDEFAULT_FRAME_STYLE;
   }
   if (s->MinimiseBox()) style |= wxMINIMIZE_BOX;
@@ -88,7 +88,7 @@ MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::st
   const auto early = TryReadSettings(image_, settingsError_);
   Create(nullptr, wxID_ANY, "eBook", wxDefaultPosition, wxDefaultSize,
          FrameStyleFor(early ? &*early : nullptr));
-  SetClientSize(FromDIP(wxSize(kDesignedWidth, kDesignedHeight)));
+  SetClientSize(FromDIP(wxSize(kInitialWidth, kInitialHeight)));
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   BuildComposition();
 
@@ -118,7 +118,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildComposition() {
   // Set before any child exists, so that every caption inherits it.
-  SetFont(DesignedFont(this));
+  SetFont(CaptionFont(this));
   toolbar_ = new Toolbar(
       this, [this](ToolbarCommand command) { RunCommand(command); }, [this] { OnLogoClick(); });
 
@@ -156,7 +156,7 @@ SearchPanel& MainWindow::search() const { return sidePanel_->search(); }
 
 const ToolbarLayout& MainWindow::toolbarLayout() const { return toolbar_->layout(); }
 
-void MainWindow::ShowAsDesigned() {
+void MainWindow::ShowInStartState() {
   if (startState_ == BookSettings::StartState::Minimised) Iconize(true);
   if (startState_ == BookSettings::StartState::Maximised) Maximize(true);
   Show();

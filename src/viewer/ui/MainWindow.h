@@ -50,7 +50,7 @@ class MainWindow : public wxFrame {
 
   // Shows the window in the state the settings ask for (minimised or
   // maximised).
-  void ShowAsDesigned();
+  void ShowInStartState();
 
   // What a toolbar button does; link commands run the same.
   void RunCommand(ToolbarCommand command);

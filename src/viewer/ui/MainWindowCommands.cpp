@@ -70,8 +70,8 @@ void MainWindow::GoHome() {
     return;
   }
   contents_.SyncSelectionToShownPage();
-  TocTree& tree = contents_.tree();
-  TocNode* first = tree.First();
+  ContentsTree& tree = contents_.tree();
+  ContentsNode* first = tree.First();
   if (first != nullptr && tree.Selected() == first) {
     // Selecting the selected node changes nothing, but the reader may have
     // left its page by a link to a page the contents do not list: Home must

@@ -13,7 +13,7 @@
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
 #include "delivery/ui/PagePane.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 #include "navigation/ui/ContentsPanel.h"
 #include "viewer/StartAddress.h"
 #include "viewer/ui/MainWindow.h"
@@ -59,8 +59,8 @@ void MainWindow::SetUpFromSettings() {
   if (!settings_.startMessage.empty())
     ebook::ShowMessage(settings_.startMessage, FromWx(wxTheApp->GetAppDisplayName()));
 
-  if (settings_.useTOC) LoadContents();
-  if (settings_.useTOCauto) sidePanel_->ShowContents();
+  if (settings_.contentsEnabled) LoadContents();
+  if (settings_.contentsOpenAtStart) sidePanel_->ShowContents();
 
   SetUpPageDelivery();
   if (settings_.AutoAdvance()) EnableAutoAdvance(true);

@@ -11,13 +11,13 @@ namespace ebook {
 namespace {
 
 constexpr int kPanelBorder = 2;
-constexpr int kDesignedWidth = 240;
+constexpr int kInitialWidth = 240;
 
 }  // namespace
 
 SidePanel::SidePanel(wxSplitterWindow* splitter, const BookImage& image,
                      SearchPanel::Hooks searchHooks)
-    : wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxSize(kDesignedWidth, -1), wxBORDER_NONE,
+    : wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxSize(kInitialWidth, -1), wxBORDER_NONE,
               "sidePanel"),
       splitter_(splitter) {
   search_ = new SearchPanel(this, image, std::move(searchHooks));
@@ -41,7 +41,7 @@ void SidePanel::ShowPage(bool contents) {
   Show();
   // Unsplit, the splitter's only window is the pane.
   if (!splitter_->IsSplit())
-    splitter_->SplitVertically(this, splitter_->GetWindow1(), FromDIP(kDesignedWidth));
+    splitter_->SplitVertically(this, splitter_->GetWindow1(), FromDIP(kInitialWidth));
   Layout();
   if (contents)
     contents_->LayOut();

@@ -17,13 +17,13 @@ namespace ebook {
 
 namespace {
 
-constexpr int kDesignedStripHeight = 50;
+constexpr int kStripHeight = 50;
 
 // A colour text of the settings as a wx colour; none for "clNone" and
 // "clDefault". Throws for a text that is no colour.
 wxColour SettingColour(const std::string& text) {
   const std::int32_t value = ColourFromText(text);
-  if (value == kClNone || value == kClDefault) return wxNullColour;
+  if (value == kNoColour || value == kDefaultColour) return wxNullColour;
   if (IsSystemColour(value)) {
     const int number = SystemColourNumber(value);
     if (number >= wxSYS_COLOUR_MAX) return wxNullColour;
@@ -36,10 +36,10 @@ wxColour SettingColour(const std::string& text) {
 }  // namespace
 
 Toolbar::Toolbar(wxWindow* parent, CommandHandler onCommand, std::function<void()> onLogoClick)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, kDesignedStripHeight),
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, kStripHeight),
               wxBORDER_NONE | wxTAB_TRAVERSAL, "toolbar") {
   // The strip's width follows the window, never its controls.
-  SetMinSize(wxSize(1, kDesignedStripHeight));
+  SetMinSize(wxSize(1, kStripHeight));
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     const ToolbarButtonSpec& spec = kToolbarButtons[i];
     auto* button = new FlatButton(this, wxID_ANY, wxString(spec.name.data(), spec.name.size()));
@@ -73,7 +73,7 @@ void Toolbar::SetCaptions(const BookSettings& settings) {
 void Toolbar::PlaceLogo() {
   // The logo keeps to the strip's right end, as tall as the strip.
   const wxSize strip = GetClientSize();
-  int width = kDesignedLogoWidth;
+  int width = kLogoWidth;
   if (layout_.logo == LogoMode::BookLogo || layout_.logo == LogoMode::BookLogoStretched)
     width = logo_->picture().IsOk() ? logo_->picture().GetWidth() : 0;
   logo_->SetSize(strip.x - width, 0, width, strip.y);
@@ -107,8 +107,8 @@ void Toolbar::Apply(const BookSettings& settings, const BookImage& image, int wi
 }
 
 void Toolbar::ApplyColours(const BookSettings& settings) {
-  if (!settings.bgColor.empty()) {
-    const wxColour back = SettingColour(settings.bgColor);
+  if (!settings.toolbarBackColour.empty()) {
+    const wxColour back = SettingColour(settings.toolbarBackColour);
     if (back.IsOk()) {
       SetBackgroundColour(back);
       for (auto* button : buttons_) button->SetBackgroundColour(back);
@@ -116,8 +116,8 @@ void Toolbar::ApplyColours(const BookSettings& settings) {
       Refresh();
     }
   }
-  if (!settings.txColor.empty()) {
-    const wxColour text = SettingColour(settings.txColor);
+  if (!settings.toolbarTextColour.empty()) {
+    const wxColour text = SettingColour(settings.toolbarTextColour);
     for (auto* button : buttons_) button->SetCaptionColour(text);
   }
 }

@@ -109,7 +109,7 @@ void ViewerApp::StartUp() {
   SetTopWindow(main);
   SetMessageBoxParent(main);
   main->SetAboutBox(new AboutBox(main));
-  main->ShowAsDesigned();
+  main->ShowInStartState();
 
   // Ending by signal closes the book as the reader would, so that the page
   // folder goes and the bookmark is kept.

@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "TocStreamBuilder.h"
-#include "navigation/TocTree.h"
+#include "ContentsStreamBuilder.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 namespace {
 
 using test::PageRecord;
 
-TEST(TocTree, PreOrderWalkAndNodeFacts) {
-  TocTree tree;
-  TocNode* a = tree.AddTopLevel("A");
-  TocNode* a1 = tree.AddChild(a, "A1");
-  TocNode* a1x = tree.AddChild(a1, "A1x");
-  TocNode* a2 = tree.AddChild(a, "A2");
-  TocNode* b = tree.AddChild(nullptr, "B");
-  TocNode* c = tree.AddTopLevel("C");
-  TocNode* c1 = tree.AddChild(c, "C1");
-  const std::vector<TocNode*> order{a, a1, a1x, a2, b, c, c1};
+TEST(ContentsTree, PreOrderWalkAndNodeFacts) {
+  ContentsTree tree;
+  ContentsNode* a = tree.AddTopLevel("A");
+  ContentsNode* a1 = tree.AddChild(a, "A1");
+  ContentsNode* a1x = tree.AddChild(a1, "A1x");
+  ContentsNode* a2 = tree.AddChild(a, "A2");
+  ContentsNode* b = tree.AddChild(nullptr, "B");
+  ContentsNode* c = tree.AddTopLevel("C");
+  ContentsNode* c1 = tree.AddChild(c, "C1");
+  const std::vector<ContentsNode*> order{a, a1, a1x, a2, b, c, c1};
 
   ASSERT_EQ(tree.Count(), order.size());
   EXPECT_EQ(tree.First(), a);
@@ -45,23 +45,23 @@ TEST(TocTree, PreOrderWalkAndNodeFacts) {
   // Pictures follow the node's place and expansion, never the stored indexes.
   a->imageIndex = 2;
   a1->imageIndex = 0;
-  EXPECT_EQ(PictureOf(*a), kTocPictureClosedBook);
+  EXPECT_EQ(PictureOf(*a), kContentsPictureClosedBook);
   a->expanded = true;
-  EXPECT_EQ(PictureOf(*a), kTocPictureOpenBook);
-  EXPECT_EQ(PictureOf(*a1), kTocPicturePage);
+  EXPECT_EQ(PictureOf(*a), kContentsPictureOpenBook);
+  EXPECT_EQ(PictureOf(*a1), kContentsPicturePage);
 
   // Adding after a walk refreshes the order.
-  TocNode* a3 = tree.AddChild(a, "A3");
+  ContentsNode* a3 = tree.AddChild(a, "A3");
   EXPECT_EQ(tree.Successor(*a2), a3);
   EXPECT_EQ(tree.NodeAt(7), c1);
 }
 
-TEST(TocTree, SelectionRaisesOneEventPerChange) {
-  TocTree tree;
-  TocNode* a = tree.AddTopLevel("A");
-  TocNode* b = tree.AddTopLevel("B");
+TEST(ContentsTree, SelectionRaisesOneEventPerChange) {
+  ContentsTree tree;
+  ContentsNode* a = tree.AddTopLevel("A");
+  ContentsNode* b = tree.AddTopLevel("B");
   std::vector<std::string> seen;
-  tree.AddSelectionListener([&](TocNode* n) {
+  tree.AddSelectionListener([&](ContentsNode* n) {
     // The tree already reports the new selection while its listeners run.
     EXPECT_EQ(tree.Selected(), n);
     seen.push_back(n ? n->caption : "-");
@@ -79,17 +79,17 @@ TEST(TocTree, SelectionRaisesOneEventPerChange) {
   EXPECT_EQ(tree.First(), nullptr);
 }
 
-TEST(TocTree, ListenerThatReselectsAndRemoval) {
-  TocTree tree;
-  TocNode* a = tree.AddTopLevel("A");
-  TocNode* b = tree.AddTopLevel("B");
+TEST(ContentsTree, ListenerThatReselectsAndRemoval) {
+  ContentsTree tree;
+  ContentsNode* a = tree.AddTopLevel("A");
+  ContentsNode* b = tree.AddTopLevel("B");
   std::vector<std::string> first, second;
-  tree.AddSelectionListener([&](TocNode* n) {
+  tree.AddSelectionListener([&](ContentsNode* n) {
     first.push_back(n ? n->caption : "-");
     if (n == a) tree.Select(b);  // redirect
   });
   const int id =
-      tree.AddSelectionListener([&](TocNode* n) { second.push_back(n ? n->caption : "-"); });
+      tree.AddSelectionListener([&](ContentsNode* n) { second.push_back(n ? n->caption : "-"); });
   tree.Select(a);
   EXPECT_EQ(tree.Selected(), b);
   EXPECT_EQ(first, (std::vector<std::string>{"A", "B"}));
@@ -100,11 +100,11 @@ TEST(TocTree, ListenerThatReselectsAndRemoval) {
   EXPECT_EQ(second.size(), 1u);
 }
 
-TEST(TocTree, MoveKeepsListenersWithTheirObject) {
-  TocTree target;
+TEST(ContentsTree, MoveKeepsListenersWithTheirObject) {
+  ContentsTree target;
   int events = 0;
-  target.AddSelectionListener([&](TocNode*) { ++events; });
-  TocTree source;
+  target.AddSelectionListener([&](ContentsNode*) { ++events; });
+  ContentsTree source;
   source.AddTopLevel("X");
   target = std::move(source);
   EXPECT_EQ(source.Count(), 0u);
@@ -113,9 +113,9 @@ TEST(TocTree, MoveKeepsListenersWithTheirObject) {
   EXPECT_EQ(events, 1);
 }
 
-TEST(TocTree, VeryDeepTreeIsWalkedAndFreedWithoutRecursion) {
-  TocTree tree;
-  TocNode* node = tree.AddTopLevel("0");
+TEST(ContentsTree, VeryDeepTreeIsWalkedAndFreedWithoutRecursion) {
+  ContentsTree tree;
+  ContentsNode* node = tree.AddTopLevel("0");
   for (int i = 1; i < 200000; ++i) node = tree.AddChild(node, "n");
   EXPECT_EQ(tree.NodeAt(199999), node);
   EXPECT_EQ(node->level(), 199999u);
@@ -123,7 +123,7 @@ TEST(TocTree, VeryDeepTreeIsWalkedAndFreedWithoutRecursion) {
   EXPECT_EQ(tree.Count(), 0u);
 }
 
-TEST(TocTree, PageNameOfRecord) {
+TEST(ContentsTree, PageNameOfRecord) {
   struct Case {
     const char* name;
     std::string data;
@@ -146,12 +146,12 @@ TEST(TocTree, PageNameOfRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TocTree tree;
-    TocNode* n = tree.AddTopLevel("x");
+    ContentsTree tree;
+    ContentsNode* n = tree.AddTopLevel("x");
     n->data.assign(c.data.begin(), c.data.end());
     EXPECT_EQ(PageNameOf(*n), c.page);
   }
-  EXPECT_EQ(MakeTocRecord(std::string(300, 'q')).at(256), 255);  // cut, never wrapped
+  EXPECT_EQ(MakeContentsRecord(std::string(300, 'q')).at(256), 255);  // cut, never wrapped
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "common/ui/DesignedFont.h"
+#include "common/ui/CaptionFont.h"
 
 #include <wx/dcclient.h>
 #include <wx/window.h>
 
 namespace ebook {
 
-wxFont DesignedFont(wxWindow* window) {
+wxFont CaptionFont(wxWindow* window) {
   wxFont font = window->GetFont();
   wxClientDC dc(window);
   // Half-point steps down to 6 points; below that text stops being readable,
@@ -13,7 +13,7 @@ wxFont DesignedFont(wxWindow* window) {
   for (double points = 8.0; points >= 6.0; points -= 0.5) {
     font.SetFractionalPointSize(points);
     dc.SetFont(font);
-    if (dc.GetTextExtent("Contents").x <= kDesignedButtonWidth - 4) break;
+    if (dc.GetTextExtent("Contents").x <= kDefaultButtonWidth - 4) break;
   }
   return font;
 }

@@ -10,10 +10,10 @@ class wxWindow;
 
 namespace ebook {
 
-inline constexpr int kDesignedButtonWidth = 48;
+inline constexpr int kDefaultButtonWidth = 48;
 
 // `window`'s font, sized so that "Contents" fits a designed button with a
 // pixel of frame and a pixel of room on each side.
-wxFont DesignedFont(wxWindow* window);
+wxFont CaptionFont(wxWindow* window);
 
 }  // namespace ebook

@@ -10,7 +10,7 @@
 #include "container/BookImage.h"
 #include "navigation/ContentsNavigator.h"
 #include "navigation/ContentsOutline.h"
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ void Page(const std::uint8_t* data, std::size_t size, std::string_view bytes) {
   nav.SetLocation(size % 2 ? "ebook://book/" : "/tmp/TMP12345-6789/",
                   size % 2 ? DeliveryMode::kProtocol : DeliveryMode::kFolder);
   LoadTree(nav.tree(), bytes);
-  TocTree& tree = nav.tree();
+  ContentsTree& tree = nav.tree();
 
   // Whatever was loaded writes out and loads back to the same outline.
   const std::string outline = FormatContentsOutline(tree);
-  TocTree again;
-  Check(LoadTree(again, WriteTocStream(tree)) == TocLoadStatus::kComplete);
+  ContentsTree again;
+  Check(LoadTree(again, WriteContentsStream(tree)) == ContentsLoadStatus::kComplete);
   Check(FormatContentsOutline(again) == outline);
   if (tree.empty()) return;
 
@@ -72,9 +72,9 @@ void Outline(std::string_view text) {
   using namespace ebook;
   try {
     const std::string formatted = FormatContentsOutline(ParseContentsOutline(text));
-    TocTree loaded;
-    Check(LoadTree(loaded, WriteTocStream(ParseContentsOutline(formatted))) ==
-          TocLoadStatus::kComplete);
+    ContentsTree loaded;
+    Check(LoadTree(loaded, WriteContentsStream(ParseContentsOutline(formatted))) ==
+          ContentsLoadStatus::kComplete);
     Check(FormatContentsOutline(loaded) == formatted);
   } catch (const OutlineError&) {
   }

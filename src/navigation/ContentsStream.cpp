@@ -11,13 +11,13 @@
 // in pre-order. A record whose level is above 0 becomes the last child of the
 // record that contains it (a top-level node at the top); level 0 or less puts
 // it at the top level wherever it stands, while its own children still go
-// below it. The data block is the node's TOC node record (TocTree.h).
+// below it. The data block is the node's TOC node record (ContentsTree.h).
 //
 // Streams come from strangers: every count is checked against the bytes that
 // remain before it is acted on, nesting is capped, and the subtree walk keeps
 // its own stack instead of recursing.
 
-#include "navigation/TocStream.h"
+#include "navigation/ContentsStream.h"
 
 #include <limits>
 #include <vector>
@@ -37,8 +37,8 @@ namespace {
 
 // Reads one record up to and including its child count and creates its node.
 // Returns null, creating nothing, when the record is cut short.
-TocNode* LoadRecord(TocTree& tree, ByteReader& in, TocNode* parent,
-                    const NodeLoadedHandler& onLoaded, std::int32_t& childCount) {
+ContentsNode* LoadRecord(ContentsTree& tree, ByteReader& in, ContentsNode* parent,
+                         const NodeLoadedHandler& onLoaded, std::int32_t& childCount) {
   std::string caption = ReadCountedString(in);
   std::int32_t level = 0, image = 0, state = 0, selected = 0, dataSize = 0;
   in.ReadInt32(level);
@@ -51,7 +51,7 @@ TocNode* LoadRecord(TocTree& tree, ByteReader& in, TocNode* parent,
   in.ReadInt32(childCount);
   if (in.failed()) return nullptr;
 
-  TocNode* node =
+  ContentsNode* node =
       level > 0 ? tree.AddChild(parent, std::move(caption)) : tree.AddTopLevel(std::move(caption));
   node->imageIndex = image;
   node->stateIndex = state;
@@ -63,15 +63,15 @@ TocNode* LoadRecord(TocTree& tree, ByteReader& in, TocNode* parent,
 
 }  // namespace
 
-TocLoadStatus LoadNode(TocTree& tree, ByteReader& in, TocNode* parent,
-                       const NodeLoadedHandler& onLoaded) {
+ContentsLoadStatus LoadNode(ContentsTree& tree, ByteReader& in, ContentsNode* parent,
+                            const NodeLoadedHandler& onLoaded) {
   struct Pending {
-    TocNode* node;      // parent of the child records still to read
-    std::int32_t left;  // how many of them
+    ContentsNode* node;  // parent of the child records still to read
+    std::int32_t left;   // how many of them
   };
   std::int32_t childCount = 0;
-  TocNode* node = LoadRecord(tree, in, parent, onLoaded, childCount);
-  if (node == nullptr) return TocLoadStatus::kTruncated;
+  ContentsNode* node = LoadRecord(tree, in, parent, onLoaded, childCount);
+  if (node == nullptr) return ContentsLoadStatus::kTruncated;
   std::vector<Pending> stack{{node, childCount}};
   while (!stack.empty()) {
     if (stack.back().left <= 0) {
@@ -79,25 +79,26 @@ TocLoadStatus LoadNode(TocTree& tree, ByteReader& in, TocNode* parent,
       continue;
     }
     --stack.back().left;
-    if (stack.size() >= kMaxTocNesting) return TocLoadStatus::kTooDeep;
+    if (stack.size() >= kMaxContentsNesting) return ContentsLoadStatus::kTooDeep;
     node = LoadRecord(tree, in, stack.back().node, onLoaded, childCount);
-    if (node == nullptr) return TocLoadStatus::kTruncated;
+    if (node == nullptr) return ContentsLoadStatus::kTruncated;
     stack.push_back({node, childCount});
   }
-  return TocLoadStatus::kComplete;
+  return ContentsLoadStatus::kComplete;
 }
 
-TocLoadStatus LoadTree(TocTree& tree, std::string_view stream, const NodeLoadedHandler& onLoaded) {
+ContentsLoadStatus LoadTree(ContentsTree& tree, std::string_view stream,
+                            const NodeLoadedHandler& onLoaded) {
   tree.Clear();
-  if (stream.empty()) return TocLoadStatus::kComplete;
+  if (stream.empty()) return ContentsLoadStatus::kComplete;
   ByteReader in(stream);
   std::int32_t rootCount = 0;
-  if (!in.ReadInt32(rootCount)) return TocLoadStatus::kTruncated;
+  if (!in.ReadInt32(rootCount)) return ContentsLoadStatus::kTruncated;
   for (std::int32_t i = 0; i < rootCount; ++i) {
-    const TocLoadStatus status = LoadNode(tree, in, nullptr, onLoaded);
-    if (status != TocLoadStatus::kComplete) return status;
+    const ContentsLoadStatus status = LoadNode(tree, in, nullptr, onLoaded);
+    if (status != ContentsLoadStatus::kComplete) return status;
   }
-  return TocLoadStatus::kComplete;
+  return ContentsLoadStatus::kComplete;
 }
 
 namespace {
@@ -115,18 +116,18 @@ void PutCount(std::string& out, std::size_t count) {
 
 }  // namespace
 
-std::string WriteTocStream(const TocTree& tree) {
+std::string WriteContentsStream(const ContentsTree& tree) {
   std::string out;
   PutCount(out, tree.topLevel().size());
   for (std::size_t i = 0; i < tree.Count(); ++i) {
-    const TocNode& node = *tree.NodeAt(i);
+    const ContentsNode& node = *tree.NodeAt(i);
     PutCount(out, node.caption.size());
     out += node.caption;
     PutInt32(out, 1);  // level: child of the enclosing record
     PutInt32(out, 0);
     PutInt32(out, 0);
     PutInt32(out, 0);
-    const std::vector<std::uint8_t> record = MakeTocRecord(PageNameOf(node));
+    const std::vector<std::uint8_t> record = MakeContentsRecord(PageNameOf(node));
     PutCount(out, record.size());
     out.append(record.begin(), record.end());
     PutCount(out, node.children().size());

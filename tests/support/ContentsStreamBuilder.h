@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "navigation/TocTree.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook::test {
 
@@ -17,7 +17,7 @@ inline std::string I32(std::int32_t v) {
 }
 
 inline std::string PageRecord(std::string_view page) {
-  const auto r = MakeTocRecord(page);
+  const auto r = MakeContentsRecord(page);
   return std::string(r.begin(), r.end());
 }
 
@@ -31,10 +31,10 @@ inline std::string Rec(std::string_view caption, std::int32_t level, std::string
 }
 
 // Pre-order "caption@level" list: shows structure and order at once.
-inline std::string Shape(const TocTree& tree) {
+inline std::string Shape(const ContentsTree& tree) {
   std::string out;
   for (std::size_t i = 0; i < tree.Count(); ++i) {
-    const TocNode& n = *tree.NodeAt(i);
+    const ContentsNode& n = *tree.NodeAt(i);
     if (!out.empty()) out += ' ';
     out += n.caption + "@" + std::to_string(n.level());
   }

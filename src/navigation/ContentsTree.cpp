@@ -1,34 +1,34 @@
-#include "navigation/TocTree.h"
+#include "navigation/ContentsTree.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace ebook {
 
-std::string PageNameOf(const TocNode& node) {
+std::string PageNameOf(const ContentsNode& node) {
   const auto& d = node.data;
-  if (d.size() <= kTocPageLengthOffset) return {};
-  const std::size_t length = d[kTocPageLengthOffset];
-  if (d.size() < kTocPageNameOffset + length) return {};
-  return std::string(reinterpret_cast<const char*>(d.data()) + kTocPageNameOffset, length);
+  if (d.size() <= kContentsPageLengthOffset) return {};
+  const std::size_t length = d[kContentsPageLengthOffset];
+  if (d.size() < kContentsPageNameOffset + length) return {};
+  return std::string(reinterpret_cast<const char*>(d.data()) + kContentsPageNameOffset, length);
 }
 
-std::vector<std::uint8_t> MakeTocRecord(std::string_view pageName) {
-  std::vector<std::uint8_t> record(kTocRecordSize, 0);
-  const std::size_t length = std::min(pageName.size(), kTocMaxPageName);
-  record[kTocPageLengthOffset] = static_cast<std::uint8_t>(length);
-  std::copy_n(pageName.begin(), length, record.begin() + kTocPageNameOffset);
+std::vector<std::uint8_t> MakeContentsRecord(std::string_view pageName) {
+  std::vector<std::uint8_t> record(kContentsRecordSize, 0);
+  const std::size_t length = std::min(pageName.size(), kContentsMaxPageName);
+  record[kContentsPageLengthOffset] = static_cast<std::uint8_t>(length);
+  std::copy_n(pageName.begin(), length, record.begin() + kContentsPageNameOffset);
   return record;
 }
 
-int PictureOf(const TocNode& node) {
-  if (node.parent() != nullptr) return kTocPicturePage;
-  return node.expanded ? kTocPictureOpenBook : kTocPictureClosedBook;
+int PictureOf(const ContentsNode& node) {
+  if (node.parent() != nullptr) return kContentsPicturePage;
+  return node.expanded ? kContentsPictureOpenBook : kContentsPictureClosedBook;
 }
 
-TocTree::~TocTree() { DestroyNodes(); }
+ContentsTree::~ContentsTree() { DestroyNodes(); }
 
-TocTree::TocTree(TocTree&& other) noexcept
+ContentsTree::ContentsTree(ContentsTree&& other) noexcept
     : roots_(std::move(other.roots_)),
       count_(std::exchange(other.count_, 0)),
       selected_(std::exchange(other.selected_, nullptr)),
@@ -38,7 +38,7 @@ TocTree::TocTree(TocTree&& other) noexcept
   other.orderFresh_ = true;
 }
 
-TocTree& TocTree::operator=(TocTree&& other) noexcept {
+ContentsTree& ContentsTree::operator=(ContentsTree&& other) noexcept {
   if (this == &other) return *this;
   DestroyNodes();
   roots_ = std::move(other.roots_);
@@ -54,11 +54,11 @@ TocTree& TocTree::operator=(TocTree&& other) noexcept {
 
 // Unlinks children before their parent dies, so a deep chain does not turn
 // into a deep chain of destructor calls.
-void TocTree::DestroyNodes() {
-  std::vector<std::unique_ptr<TocNode>> pending = std::move(roots_);
+void ContentsTree::DestroyNodes() {
+  std::vector<std::unique_ptr<ContentsNode>> pending = std::move(roots_);
   roots_.clear();
   while (!pending.empty()) {
-    std::unique_ptr<TocNode> node = std::move(pending.back());
+    std::unique_ptr<ContentsNode> node = std::move(pending.back());
     pending.pop_back();
     for (auto& child : node->children_) pending.push_back(std::move(child));
     node->children_.clear();
@@ -68,14 +68,14 @@ void TocTree::DestroyNodes() {
   orderFresh_ = true;
 }
 
-void TocTree::Clear() {
+void ContentsTree::Clear() {
   DestroyNodes();
   Select(nullptr);
 }
 
-TocNode* TocTree::Attach(TocNode* parent, std::string caption) {
+ContentsNode* ContentsTree::Attach(ContentsNode* parent, std::string caption) {
   auto& siblings = parent ? parent->children_ : roots_;
-  std::unique_ptr<TocNode> node(new TocNode());
+  std::unique_ptr<ContentsNode> node(new ContentsNode());
   node->caption = std::move(caption);
   node->parent_ = parent;
   node->siblingIndex_ = siblings.size();
@@ -86,20 +86,22 @@ TocNode* TocTree::Attach(TocNode* parent, std::string caption) {
   return siblings.back().get();
 }
 
-TocNode* TocTree::AddTopLevel(std::string caption) { return Attach(nullptr, std::move(caption)); }
+ContentsNode* ContentsTree::AddTopLevel(std::string caption) {
+  return Attach(nullptr, std::move(caption));
+}
 
-TocNode* TocTree::AddChild(TocNode* parent, std::string caption) {
+ContentsNode* ContentsTree::AddChild(ContentsNode* parent, std::string caption) {
   return Attach(parent, std::move(caption));
 }
 
-void TocTree::EnsureOrder() const {
+void ContentsTree::EnsureOrder() const {
   if (orderFresh_) return;
   order_.clear();
   order_.reserve(count_);
-  std::vector<TocNode*> stack;
+  std::vector<ContentsNode*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
-    TocNode* node = stack.back();
+    ContentsNode* node = stack.back();
     stack.pop_back();
     node->order_ = order_.size();
     order_.push_back(node);
@@ -110,26 +112,30 @@ void TocTree::EnsureOrder() const {
   orderFresh_ = true;
 }
 
-TocNode* TocTree::First() const { return roots_.empty() ? nullptr : roots_.front().get(); }
+ContentsNode* ContentsTree::First() const {
+  return roots_.empty() ? nullptr : roots_.front().get();
+}
 
-TocNode* TocTree::NodeAt(std::size_t index) const {
+ContentsNode* ContentsTree::NodeAt(std::size_t index) const {
   EnsureOrder();
   return index < order_.size() ? order_[index] : nullptr;
 }
 
-std::size_t TocTree::IndexOf(const TocNode& node) const {
+std::size_t ContentsTree::IndexOf(const ContentsNode& node) const {
   EnsureOrder();
   return node.order_;
 }
 
-TocNode* TocTree::Successor(const TocNode& node) const { return NodeAt(IndexOf(node) + 1); }
+ContentsNode* ContentsTree::Successor(const ContentsNode& node) const {
+  return NodeAt(IndexOf(node) + 1);
+}
 
-TocNode* TocTree::Predecessor(const TocNode& node) const {
+ContentsNode* ContentsTree::Predecessor(const ContentsNode& node) const {
   const std::size_t index = IndexOf(node);
   return index == 0 ? nullptr : NodeAt(index - 1);
 }
 
-void TocTree::Select(TocNode* node) {
+void ContentsTree::Select(ContentsNode* node) {
   if (node == selected_) return;
   selected_ = node;
   // A listener may select again; the later change has then told everyone
@@ -141,12 +147,12 @@ void TocTree::Select(TocNode* node) {
   }
 }
 
-int TocTree::AddSelectionListener(SelectionListener listener) {
+int ContentsTree::AddSelectionListener(SelectionListener listener) {
   listeners_.emplace_back(nextListenerId_, std::move(listener));
   return nextListenerId_++;
 }
 
-void TocTree::RemoveSelectionListener(int id) {
+void ContentsTree::RemoveSelectionListener(int id) {
   std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The contents stream (entry "XTOC.ORVC"): loading it into a TocTree, and
-// writing one for book authors. The format is described in TocStream.cpp.
+// The contents stream (entry "XTOC.ORVC"): loading it into a ContentsTree, and
+// writing one for book authors. The format is described in ContentsStream.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,21 +9,21 @@
 #include <string_view>
 
 #include "common/ByteReader.h"
-#include "navigation/TocTree.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 
 // Records nested deeper than this are treated as damage: no real book comes
 // near it, and the window's tree control should not have to survive more.
-inline constexpr std::size_t kMaxTocNesting = 1000;
+inline constexpr std::size_t kMaxContentsNesting = 1000;
 
-enum class TocLoadStatus {
+enum class ContentsLoadStatus {
   kComplete,   // every record the counts announce was read
   kTruncated,  // the stream ended inside a record or before all records
-  kTooDeep,    // records nested deeper than kMaxTocNesting
+  kTooDeep,    // records nested deeper than kMaxContentsNesting
 };
 
-using NodeLoadedHandler = std::function<void(TocTree& tree, TocNode& node)>;
+using NodeLoadedHandler = std::function<void(ContentsTree& tree, ContentsNode& node)>;
 
 // An int32 length, then that many bytes; "" for a length of 0 or less. A
 // length beyond the end of the stream fails the reader and gives "".
@@ -33,16 +33,16 @@ std::string ReadCountedString(ByteReader& in);
 // when the record's level is above 0, else at the top level). Nodes are
 // created in stream order, each complete before `onLoaded` hears of it and
 // before its children. A damaged stream keeps the nodes read so far.
-TocLoadStatus LoadNode(TocTree& tree, ByteReader& in, TocNode* parent,
-                       const NodeLoadedHandler& onLoaded = {});
+ContentsLoadStatus LoadNode(ContentsTree& tree, ByteReader& in, ContentsNode* parent,
+                            const NodeLoadedHandler& onLoaded = {});
 
 // Clears the tree, then reads the root count and that many records. Bytes
 // after the last record are ignored. An empty stream gives an empty tree.
-TocLoadStatus LoadTree(TocTree& tree, std::string_view stream,
-                       const NodeLoadedHandler& onLoaded = {});
+ContentsLoadStatus LoadTree(ContentsTree& tree, std::string_view stream,
+                            const NodeLoadedHandler& onLoaded = {});
 
 // The stream for a tree: every record at level 1, picture indexes 0, and a
 // 512-byte node record carrying the node's page name (length 0 for a heading).
-std::string WriteTocStream(const TocTree& tree);
+std::string WriteContentsStream(const ContentsTree& tree);
 
 }  // namespace ebook

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "TocStreamBuilder.h"
-#include "navigation/TocStream.h"
-#include "navigation/TocTree.h"
+#include "ContentsStreamBuilder.h"
+#include "navigation/ContentsStream.h"
+#include "navigation/ContentsTree.h"
 
 namespace ebook {
 namespace {
@@ -18,38 +18,38 @@ using test::PageRecord;
 using test::Rec;
 using test::Shape;
 
-TEST(TocStream, LoadsFieldsStructureAndRaisesNodeLoaded) {
+TEST(ContentsStream, LoadsFieldsStructureAndRaisesNodeLoaded) {
   const std::string stream = I32(2) +                                                //
                              Rec("Intro", 1, PageRecord("INTRO.HTM"), 2, 7, 8, 9) +  //
                              Rec("", 1, PageRecord("A.HTM"), 0) +  // empty caption
                              Rec("Loose", 0, PageRecord(""), 1) +  // level 0 in a child list
                              Rec("Under loose", 5, "", 0) +        //
                              Rec("End", -3, "", 0);
-  TocTree tree;
+  ContentsTree tree;
   std::vector<std::string> loaded;
-  const auto status = LoadTree(tree, stream, [&](TocTree& t, TocNode& n) {
+  const auto status = LoadTree(tree, stream, [&](ContentsTree& t, ContentsNode& n) {
     // Each node is complete, and announced before its children exist.
     EXPECT_EQ(t.Count(), loaded.size() + 1);
     EXPECT_TRUE(n.children().empty());
     loaded.push_back(n.caption + ":" + PageNameOf(n));
   });
-  EXPECT_EQ(status, TocLoadStatus::kComplete);
+  EXPECT_EQ(status, ContentsLoadStatus::kComplete);
   EXPECT_EQ(Shape(tree), "Intro@0 @1 Loose@0 Under loose@1 End@0");
   EXPECT_EQ(loaded, (std::vector<std::string>{"Intro:INTRO.HTM", ":A.HTM",
                                               "Loose:", "Under loose:", "End:"}));
-  const TocNode& intro = *tree.First();
+  const ContentsNode& intro = *tree.First();
   EXPECT_EQ(intro.imageIndex, 7);
   EXPECT_EQ(intro.stateIndex, 8);
   EXPECT_EQ(intro.selectedIndex, 9);
-  EXPECT_EQ(intro.data.size(), kTocRecordSize);
+  EXPECT_EQ(intro.data.size(), kContentsRecordSize);
   EXPECT_TRUE(tree.NodeAt(3)->data.empty());
   EXPECT_EQ(tree.Selected(), nullptr);  // loading selects nothing
 }
 
-TEST(TocStream, ReloadReplacesTheTree) {
-  TocTree tree;
+TEST(ContentsStream, ReloadReplacesTheTree) {
+  ContentsTree tree;
   tree.AddTopLevel("old");
-  EXPECT_EQ(LoadTree(tree, I32(1) + Rec("new", 1, "", 0)), TocLoadStatus::kComplete);
+  EXPECT_EQ(LoadTree(tree, I32(1) + Rec("new", 1, "", 0)), ContentsLoadStatus::kComplete);
   EXPECT_EQ(Shape(tree), "new@0");
 }
 
@@ -61,50 +61,51 @@ std::string Nested(int depth) {
 
 // Damaged streams keep the nodes read before the damage, and never read or
 // allocate past the end.
-TEST(TocStream, DamagedStreams) {
+TEST(ContentsStream, DamagedStreams) {
   struct Case {
     const char* name;
     std::string stream;
-    TocLoadStatus status;
+    ContentsLoadStatus status;
     std::size_t nodes;
   };
   const std::string one = Rec("A", 1, PageRecord("A.HTM"), 0);
   const std::vector<Case> cases = {
-      {"empty stream", "", TocLoadStatus::kComplete, 0},
-      {"root count 0", I32(0), TocLoadStatus::kComplete, 0},
-      {"negative root count", I32(-5), TocLoadStatus::kComplete, 0},
+      {"empty stream", "", ContentsLoadStatus::kComplete, 0},
+      {"root count 0", I32(0), ContentsLoadStatus::kComplete, 0},
+      {"negative root count", I32(-5), ContentsLoadStatus::kComplete, 0},
       {"negative caption and data sizes",
        I32(1) + I32(-4) + I32(1) + I32(0) + I32(0) + I32(0) + I32(-512) + I32(0),
-       TocLoadStatus::kComplete, 1},
-      {"negative child count", I32(1) + Rec("A", 1, "", -7), TocLoadStatus::kComplete, 1},
-      {"bytes after the last record", I32(1) + one + "junk", TocLoadStatus::kComplete, 1},
-      {"half a root count", "\x01\x00", TocLoadStatus::kTruncated, 0},
-      {"root count larger than what follows", I32(3) + one + one, TocLoadStatus::kTruncated, 2},
-      {"huge root count", I32(0x7FFFFFFF) + one, TocLoadStatus::kTruncated, 1},
-      {"huge caption length", I32(1) + I32(0x7FFFFFFF) + "abc", TocLoadStatus::kTruncated, 0},
+       ContentsLoadStatus::kComplete, 1},
+      {"negative child count", I32(1) + Rec("A", 1, "", -7), ContentsLoadStatus::kComplete, 1},
+      {"bytes after the last record", I32(1) + one + "junk", ContentsLoadStatus::kComplete, 1},
+      {"half a root count", "\x01\x00", ContentsLoadStatus::kTruncated, 0},
+      {"root count larger than what follows", I32(3) + one + one, ContentsLoadStatus::kTruncated,
+       2},
+      {"huge root count", I32(0x7FFFFFFF) + one, ContentsLoadStatus::kTruncated, 1},
+      {"huge caption length", I32(1) + I32(0x7FFFFFFF) + "abc", ContentsLoadStatus::kTruncated, 0},
       {"huge data size",
        I32(1) + I32(1) + "A" + I32(1) + I32(0) + I32(0) + I32(0) + I32(0x7FFFFFF0) +
            std::string(600, 'x'),
-       TocLoadStatus::kTruncated, 0},
-      {"data cut short", I32(1) + one.substr(0, 100), TocLoadStatus::kTruncated, 0},
-      {"child count cut short", I32(1) + one.substr(0, one.size() - 2), TocLoadStatus::kTruncated,
-       0},
-      {"huge child count", I32(1) + Rec("A", 1, "", 0x7FFFFFFF) + one, TocLoadStatus::kTruncated,
-       2},
-      {"nesting at the limit", Nested(static_cast<int>(kMaxTocNesting)), TocLoadStatus::kComplete,
-       kMaxTocNesting},
-      {"nesting past the limit", Nested(static_cast<int>(kMaxTocNesting) + 1),
-       TocLoadStatus::kTooDeep, kMaxTocNesting},
+       ContentsLoadStatus::kTruncated, 0},
+      {"data cut short", I32(1) + one.substr(0, 100), ContentsLoadStatus::kTruncated, 0},
+      {"child count cut short", I32(1) + one.substr(0, one.size() - 2),
+       ContentsLoadStatus::kTruncated, 0},
+      {"huge child count", I32(1) + Rec("A", 1, "", 0x7FFFFFFF) + one,
+       ContentsLoadStatus::kTruncated, 2},
+      {"nesting at the limit", Nested(static_cast<int>(kMaxContentsNesting)),
+       ContentsLoadStatus::kComplete, kMaxContentsNesting},
+      {"nesting past the limit", Nested(static_cast<int>(kMaxContentsNesting) + 1),
+       ContentsLoadStatus::kTooDeep, kMaxContentsNesting},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TocTree tree;
+    ContentsTree tree;
     EXPECT_EQ(LoadTree(tree, c.stream), c.status);
     EXPECT_EQ(tree.Count(), c.nodes);
   }
 }
 
-TEST(TocStream, ReadCountedString) {
+TEST(ContentsStream, ReadCountedString) {
   struct Case {
     std::string bytes;
     std::string text;
@@ -121,15 +122,15 @@ TEST(TocStream, ReadCountedString) {
   }
 }
 
-TEST(TocStream, WriterLayout) {
-  TocTree tree;
-  TocNode* n = tree.AddTopLevel("Cap");
+TEST(ContentsStream, WriterLayout) {
+  ContentsTree tree;
+  ContentsNode* n = tree.AddTopLevel("Cap");
   n->imageIndex = 5;  // the writer stores 0 whatever the node holds
-  n->data = MakeTocRecord("P.HTM");
+  n->data = MakeContentsRecord("P.HTM");
   tree.AddChild(n, "H");  // a heading still gets a full record
   const std::string expected =
       I32(1) + Rec("Cap", 1, PageRecord("P.HTM"), 1) + Rec("H", 1, PageRecord(""), 0);
-  EXPECT_EQ(WriteTocStream(tree), expected);
+  EXPECT_EQ(WriteContentsStream(tree), expected);
 }
 
 }  // namespace
