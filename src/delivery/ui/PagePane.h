@@ -16,6 +16,9 @@ class wxWindow;
 
 namespace ebook {
 
+class BookImage;
+class PageProtocolRegistry;
+
 enum class PaneState {
   kBlank,    // nothing asked for yet
   kLoading,  // a top-level document is on its way
@@ -71,6 +74,20 @@ class PagePane {
   // The find-on-page dialog; nothing happens before a document is shown.
   virtual void ShowFindDialog() = 0;
 
+  // Hand-overs to the desktop (a page's command to open a file, a link for
+  // another program) are limited to one per click or key press of the
+  // reader's in the page: true once after each such input.
+  virtual bool TakeHandOver() = 0;
+
+  // Marks every occurrence of `text` (UTF-8, letter case ignored) in the page
+  // shown and scrolls to the first; "" removes the marks. `counted` hears how
+  // many were found, each time the marks change (the find dialog moves the
+  // same marks), until the next MarkText.
+  virtual void MarkText(const std::string& text, std::function<void(int matches)> counted) = 0;
+  // Scrolls to the next or previous mark, wrapping around.
+  virtual void NextMark() = 0;
+  virtual void PreviousMark() = 0;
+
   // Input filtering inside the page, as the settings ask.
   virtual void SetInputFilter(bool on) = 0;
   // Folder mode: the folder whose files the pane may show.
@@ -80,8 +97,20 @@ class PagePane {
   virtual void Destroy() = 0;
 };
 
-// The pane of this system, created in `parent`. On Linux the book scheme must
-// be registered before the first pane exists.
+// The pane of this system, created in `parent`. ServeBookPages must come
+// before the first pane exists.
 std::unique_ptr<PagePane> CreatePagePane(wxWindow* parent, PagePane::Events events);
+
+// From now on the panes ask `image` and `registry` for book addresses
+// (protocol mode); both must live until StopServingBookPages(registry).
+// Later calls only change what answers.
+void ServeBookPages(const BookImage& image, const PageProtocolRegistry& registry);
+// Forgets `registry` (and its image) when it is the one answering, so that no
+// request reaches an object that is gone; such requests then fail.
+void StopServingBookPages(const PageProtocolRegistry& registry);
+
+// The form in which the pane reports `address` back (in its events and
+// address()): a page-folder path becomes a file address.
+std::string PaneAddressOf(const std::string& address);
 
 }  // namespace ebook
