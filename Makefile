@@ -42,8 +42,10 @@ test: build test-asan test-fuzz test-windows
 windows: windows-32
 	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN64) x86_64 $(WERROR)
 
+# The 32-bit build makes the Windows viewer too, on the static wxMSW (built once, cached).
 windows-32: deps
-	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
+	@wx=$$(scripts/static-wx.sh msw) && EBOOK_WX_CONFIG=$$wx JOBS=$(JOBS) \
+	  scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
 
 # The 32-bit build's tests under Wine (after `build`: they compare books with the Linux tool).
 test-windows: windows-32
