@@ -1,4 +1,5 @@
 # The two commands: `make run` builds and opens the sample book, `make test` runs every test.
+# `make help` lists every target with its usual time and what it installs.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
@@ -10,72 +11,154 @@ BUILD_BOOK ?= build-book
 BOOK_VIEWER = $(abspath $(BUILD))/ebook-viewer-book
 FUZZ_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
-# Warnings are errors in the builds `make test` makes.
-WERROR     ?= OFF
+# Warnings are errors in every build, so `make run` and `make test` share $(BUILD).
+WERROR     ?= ON
+export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: all deps build run test test-unit test-asan test-fuzz test-windows windows windows-32 test-clean-machine format-check bench sample clean
+# Debian packages by group (scripts/install-deps.sh names them): `make deps`,
+# `make run` and `make test` install what they need; every other target only
+# says what is missing.
+DEPS        = scripts/install-deps.sh
+RUN_GROUPS  = build show
+TEST_GROUPS = build show test book-viewer fuzz windows wine
+CONFIGURE   = scripts/configure.sh
+
+.PHONY: all help deps deps-run deps-test build tool sample run book-viewers check \
+  test test-unit test-ctest test-asan test-fuzz test-windows windows windows-32 \
+  test-clean-machine format-check bench clean
 
 all: build
 
+help:
+	@echo "The two commands (on a fresh Debian 12 machine, as root or with sudo):"
+	@echo "  make run      build the tool and the development viewer, pack the sample book"
+	@echo "                and open it (a screenshot without a display)"
+	@echo "                first time: the packages, then ~6 CPU-min of compiling (~5 min on 2 idle"
+	@echo "                cores); seconds later. Installs: build, show"
+	@echo "  make test     every test, each stage timed at its end"
+	@echo "                ~80 min on 2 cores the first time (~50 of them the static wx),"
+	@echo "                ~15 min later; installs: build show test book-viewer fuzz windows wine"
+	@echo "Other targets (they install nothing; they name what is missing):"
+	@echo "  make deps          install every group below (prints what it installs)"
+	@echo "  make build         $(BUILD)/: tool, development viewer, unit and GUI tests, benchmarks (~10 min)"
+	@echo "  make sample        pack the sample book onto the development viewer (after the viewer, seconds)"
+	@echo "  make check         the fast inner loop: unit tests and format check"
+	@echo "                     (~4 CPU-min of compiling the first time; ~30 s to run)"
+	@echo "  make test-unit     the unit tests of $(BUILD)/ (as make check, without the format check)"
+	@echo "  make test-ctest    CTest on $(BUILD)/ under a private Xvfb: unit, GUI, end-to-end (~5 min)"
+	@echo "  make book-viewers  the viewer books carry, wx linked statically: $(BOOK_VIEWER)"
+	@echo "                     (~50 min for the static wx the first time, cached in ~/.cache/orvela-ebook)"
+	@echo "  make test-asan     unit tests with AddressSanitizer and UBSan in $(BUILD_ASAN)/ (~6 min)"
+	@echo "  make test-fuzz     every fuzz target for FUZZ_SECONDS=$(FUZZ_SECONDS) s each, $(BUILD_FUZZ)/ (~5 min)"
+	@echo "  make windows       ebook-tool.exe and the unit tests, 32- and 64-bit (~8 min)"
+	@echo "  make windows-32    the 32-bit ones only, $(BUILD_WIN32)/ (~4 min)"
+	@echo "  make test-windows  the 32-bit build's tests under Wine (~6 min)"
+	@echo "  make format-check  clang-format --dry-run over the C++ files (seconds)"
+	@echo "  make bench         the benchmarks (~2 min after the build)"
+	@echo "  make test-clean-machine  the sample book on a minimal Debian root"
+	@echo "                     (downloads a few hundred MB; needs root and the clean-machine group)"
+	@echo "  make clean         remove every build tree"
+	@echo "Package groups: scripts/install-deps.sh (run it without arguments for the list)."
+
 deps:
-	@scripts/install-deps.sh
+	@$(DEPS) all
+deps-run:
+	@$(DEPS) $(RUN_GROUPS)
+deps-test:
+	@$(DEPS) $(TEST_GROUPS)
 
-build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_WERROR=$(WERROR) \
-	  -DEBOOK_BOOK_VIEWER=$(BOOK_VIEWER) >/dev/null
+# Configured again when the options here change; CMake itself notices changed CMakeLists.
+$(BUILD)/build.ninja: Makefile CMakePresets.json
+	@$(DEPS) --check build
+	@$(CONFIGURE) $(BUILD) --preset dev -DEBOOK_WERROR=$(WERROR) -DEBOOK_BOOK_VIEWER=$(BOOK_VIEWER)
+	@touch $@
+
+build: $(BUILD)/build.ninja
 	@cmake --build $(BUILD) -j $(JOBS)
-	@JOBS=$(JOBS) scripts/book-viewer.sh $(BUILD_BOOK) $(BOOK_VIEWER)
 
-sample: build
-	@$(BUILD)/ebook-tool pack examples/sample-book $(BUILD)/sample-book
+# The tool and the development viewer (Debian's shared wxWidgets): no static
+# build to wait for.
+tool: $(BUILD)/build.ninja
+	@cmake --build $(BUILD) -j $(JOBS) --target ebook-tool ebook-viewer
+
+sample: tool
+	@$(BUILD)/ebook-tool pack examples/sample-book $(BUILD)/sample-book --viewer $(BUILD)/ebook-viewer
 	@echo "Packed $(BUILD)/sample-book"
 
-run: sample
+run: deps-run
+	@$(MAKE) --no-print-directory sample
 	@scripts/run-sample.sh $(BUILD)/sample-book
 
-test: WERROR = ON
-test: build test-asan test-fuzz test-windows
-	@scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j 1
+# The viewers books carry (`ebook-tool pack` takes them beside the tool).
+book-viewers:
+	@$(DEPS) --check build book-viewer
+	@JOBS=$(JOBS) scripts/book-viewer.sh $(BUILD_BOOK) $(BOOK_VIEWER)
+
+check: $(BUILD)/build.ninja
+	@$(DEPS) --check build test
+	@cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+	@$(BUILD)/tests/unit_tests --gtest_brief=1
 	@$(MAKE) --no-print-directory format-check
+
+test-unit: $(BUILD)/build.ninja
+	@cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+	@$(BUILD)/tests/unit_tests --gtest_brief=1
+
+# The carried viewer's own tests, and the built books of the end-to-end tests, need it.
+test-ctest: $(BUILD)/build.ninja
+	@$(DEPS) --check show test
+	@[ -x $(BOOK_VIEWER) ] || { echo "No $(BOOK_VIEWER): \`make book-viewers\` builds it." >&2; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS)
+	@scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j 1
+
+# Each stage in turn; their wall times are printed at the end, also when one fails.
+test:
+	@MAKE="$(MAKE)" scripts/timed-stages.sh deps:deps-test build:build "book viewers:book-viewers" \
+	  asan:test-asan fuzz:test-fuzz windows:test-windows ctest:test-ctest format:format-check
 
 # ebook-tool.exe and the core's unit tests for Windows: 32-bit, then 64-bit.
 windows: windows-32
 	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN64) x86_64 $(WERROR)
 
 # The 32-bit build makes the Windows viewer too, on the static wxMSW (built once, cached).
-windows-32: deps
+windows-32:
+	@$(DEPS) --check windows
 	@wx=$$(scripts/static-wx.sh msw) && EBOOK_WX_CONFIG=$$wx JOBS=$(JOBS) \
 	  scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
 
-# The 32-bit build's tests under Wine (after `build`: they compare books with the Linux tool).
-test-windows: windows-32
+# The 32-bit build's tests under Wine; they compare books with the Linux tool.
+test-windows: windows-32 tool
+	@$(DEPS) --check wine
 	@scripts/windows-test.sh $(BUILD_WIN32)
 
-test-asan: deps
-	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEBOOK_GUI=OFF -DEBOOK_BENCH=OFF \
-	  -DEBOOK_SANITIZE=address,undefined -DEBOOK_WERROR=$(WERROR) >/dev/null
+test-asan:
+	@$(DEPS) --check build
+	@$(CONFIGURE) $(BUILD_ASAN) --preset asan -DEBOOK_WERROR=$(WERROR)
 	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(BUILD_ASAN)/tests/unit_tests --gtest_brief=1
 
-test-fuzz: deps
+test-fuzz:
+	@$(DEPS) --check build fuzz
 	@zlib=$$(scripts/zlib-source.sh $(BUILD_FUZZ)/zlib-source) && \
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_GUI=OFF \
-	  -DEBOOK_ZLIB_SOURCE=$$zlib -DEBOOK_TESTS=OFF -DEBOOK_BENCH=OFF -DEBOOK_FUZZ=ON -DEBOOK_SANITIZE=address,undefined \
-	  -DEBOOK_WERROR=$(WERROR) >/dev/null
+	$(CONFIGURE) $(BUILD_FUZZ) --preset fuzz -DEBOOK_ZLIB_SOURCE=$$zlib -DEBOOK_WERROR=$(WERROR)
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	@scripts/run-fuzzers.sh $(BUILD_FUZZ)/tests/fuzz $(FUZZ_SECONDS)
 
 # Every C++ file must already be as clang-format (the checked-in .clang-format) writes it.
 format-check:
+	@$(DEPS) --check test
 	@find src tools tests bench -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
 
 bench: build
+	@$(DEPS) --check show
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; scripts/with-display.sh $$b; done
 	@bench/startup_memory.sh $(BUILD)
 
 # A book on a minimal Debian root with only WebKitGTK 4.1, Xvfb and a font
 # (downloads a few hundred MB the first time; needs root).
-test-clean-machine: sample
+test-clean-machine:
+	@$(DEPS) --check clean-machine
+	@$(MAKE) --no-print-directory sample
 	@scripts/clean-machine-test.sh $(BUILD)/sample-book
 
 clean:

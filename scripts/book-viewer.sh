@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the viewer that books carry and copies it to OUT: Release, wxWidgets
 # linked statically (scripts/static-wx.sh), libstdc++ and libgcc linked in,
-# stripped. Its own CMake tree builds nothing but the viewer.
+# stripped. Its own CMake tree (the preset "book") builds nothing but the viewer.
 #
 #   scripts/book-viewer.sh BUILD_DIR OUT      e.g. build-book build/ebook-viewer-book
 set -euo pipefail
@@ -11,11 +11,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
 
 wx_config=$("$here/scripts/static-wx.sh")
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEBOOK_BOOK_READY=ON \
-  -DEBOOK_TESTS=OFF -DEBOOK_BENCH=OFF -DwxWidgets_CONFIG_EXECUTABLE="$wx_config" \
-  "${launcher[@]}" > /dev/null
+"$here/scripts/configure.sh" "$build" --preset book -DwxWidgets_CONFIG_EXECUTABLE="$wx_config"
 cmake --build "$build" -j "$jobs" --target ebook-viewer
 mkdir -p "$(dirname "$out")"
 # A fresh file, so a running book made from the old one is never changed.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks Debian's zlib source (the version installed, whose headers the
 # build uses) into DIR, so the fuzz build can compile zlib with coverage.
-# Prints the source folder. Needs a deb-src entry (scripts/install-deps.sh).
+# Prints the source folder. Adds a deb-src entry of its own when apt has none.
 set -euo pipefail
 dir=${1:?usage: zlib-source.sh DIR}
 mkdir -p "$dir"

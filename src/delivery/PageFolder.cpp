@@ -9,6 +9,7 @@
 #include "container/EntryNames.h"
 #include "delivery/PageName.h"
 #include "platform/Folders.h"
+#include "platform/Locks.h"
 
 namespace ebook {
 
@@ -62,12 +63,12 @@ void MakeEntryFolders(std::string_view name, const fs::path& folder) {
   }
 }
 
-std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& folder) {
-  std::vector<std::string> skipped;
+ExtractionReport ExtractEntries(const BookImage& image, const fs::path& folder) {
+  ExtractionReport report;
   for (const std::string& name : image.EntryNames()) {
     if (IsInternalEntry(name)) continue;
     if (!IsSafeEntryPath(name)) {
-      skipped.push_back(name);
+      report.unsafeNames.push_back(name);
       continue;
     }
     // The engine's file addresses spell non-ASCII names in UTF-8: a name in
@@ -78,17 +79,56 @@ std::vector<std::string> ExtractEntries(const BookImage& image, const fs::path& 
     std::string content;
     image.GetEntry(name, content);
     if (content.empty()) continue;
-    WriteWholeFile(folder / PathFromUtf8(onDisk), content);
+    try {
+      WriteWholeFile(folder / PathFromUtf8(onDisk), content);
+    } catch (const std::system_error& e) {
+      report.unwritable.push_back(name + ": " + e.code().message());
+      continue;
+    }
     if (onDisk != name && FileNamesAreBytes()) {
       MakeEntryFolders(name, folder);
       CreateAlias(folder / onDisk, folder / name);
     }
   }
-  return skipped;
+  return report;
 }
 
-void ExtractPages(const BookImage& image, std::string& folder) {
+namespace {
+
+// "TMP" digits "-" digits, as ExtractPages names its folders.
+bool IsPageFolderName(std::string_view name) {
+  if (!name.starts_with("TMP")) return false;
+  name.remove_prefix(3);
+  const auto dash = name.find('-');
+  auto digits = [](std::string_view part) {
+    return !part.empty() && part.size() <= 5 &&
+           part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(name.substr(0, dash)) &&
+         digits(name.substr(dash + 1));
+}
+
+}  // namespace
+
+void RemoveAbandonedPageFolders(const fs::path& temporary) {
+  std::error_code ec;
+  fs::directory_iterator it(temporary, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (!IsPageFolderName(Utf8Of(path.filename()))) continue;
+    std::error_code statusError;
+    if (!fs::is_directory(fs::symlink_status(path, statusError))) continue;
+    // Folders without a mark are not ours to judge (another program's, or a
+    // run's that is making its folder right now).
+    if (InUseMark::Probe(path / kPageFolderMark) != InUseMark::State::kAbandoned) continue;
+    DeleteFolder(path);
+  }
+}
+
+ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
+                              std::unique_ptr<InUseMark>& inUse) {
   const std::string temp = TemporaryFolder();
+  RemoveAbandonedPageFolders(PathFromUtf8(temp));
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> draw1(0, 29999), draw2(0, 19999);
   std::string path;
@@ -103,7 +143,15 @@ void ExtractPages(const BookImage& image, std::string& folder) {
       throw std::system_error(ec, "Cannot create the page folder \"" + path + "\"");
   }
   folder = path + temp.back();  // the temporary folder's own separator
-  ExtractEntries(image, PathFromUtf8(path));
+  inUse = std::make_unique<InUseMark>(PathFromUtf8(path) / kPageFolderMark);
+  return ExtractEntries(image, PathFromUtf8(path));
+}
+
+std::string ExtractionSummary(const ExtractionReport& report) {
+  if (report.unwritable.empty()) return {};
+  std::string text = "These pages could not be written to the page folder and are left out:";
+  for (const std::string& line : report.unwritable) text += "\n" + line;
+  return text;
 }
 
 bool FileOperation(std::string_view operation, const fs::path& sourcePath,

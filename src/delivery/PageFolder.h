@@ -4,6 +4,7 @@
 // removed again at closing.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,18 @@
 #include "container/BookImage.h"
 
 namespace ebook {
+
+class InUseMark;
+
+// The mark inside a page folder that says its run still lives. Its extension
+// is the internal entries', so no page is ever written under its name.
+inline constexpr char kPageFolderMark[] = "IN-USE.ORVC";
+
+// What an extraction left out.
+struct ExtractionReport {
+  std::vector<std::string> unsafeNames;  // names that would lead out of the folder
+  std::vector<std::string> unwritable;   // "NAME: reason" for pages the disk refused
+};
 
 // True for names of internal entries: the extension (from the last ".", none
 // when a "\" or ":" follows it) is exactly ".ORVC".
@@ -25,17 +38,26 @@ bool IsSafeEntryPath(std::string_view name);
 // entries and unsafe names are skipped, folder levels are made, entries that
 // are missing or empty make no file. A name that is not UTF-8 (windows-1252)
 // is written in its UTF-8 spelling, with a link by its own spelling where file
-// names are bytes. Damaged data raises
-// InflateError and a file that cannot be written raises std::system_error; either ends the
-// extraction at that entry. Returns the names skipped as unsafe.
-std::vector<std::string> ExtractEntries(const BookImage& image,
-                                        const std::filesystem::path& folder);
+// names are bytes. A page the disk refuses (a name too long for the file
+// system, say) is left out and reported; the others are still written.
+// Damaged data raises InflateError and ends the extraction at that entry.
+ExtractionReport ExtractEntries(const BookImage& image, const std::filesystem::path& folder);
 
-// Makes a new page folder (owner-only, never one that already exists) and
-// extracts the book into it. `folder` holds the folder's path with a trailing
-// separator (the temporary folder's own) from the moment the folder exists, so a failed extraction
-// can still be cleaned up.
-void ExtractPages(const BookImage& image, std::string& folder);
+// Makes a new page folder (owner-only, never one that already exists), marks
+// it in use for as long as `inUse` lives, and extracts the book into it.
+// Folders that earlier runs left behind (their mark no longer held) are
+// removed first. `folder` holds the folder's path with a trailing separator
+// (the temporary folder's own) from the moment the folder exists, so a
+// failed extraction can still be cleaned up.
+ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
+                              std::unique_ptr<InUseMark>& inUse);
+
+// Removes the page folders under `temporary` whose runs have ended without
+// removing them: only folders named as page folders that hold an unheld mark.
+void RemoveAbandonedPageFolders(const std::filesystem::path& temporary);
+
+// The one text that lists what an extraction left out ("" when nothing).
+std::string ExtractionSummary(const ExtractionReport& report);
 
 // Creates under `folder` each folder level of the entry `name` that is missing;
 // failures are ignored (the file write that follows reports them).

@@ -25,6 +25,7 @@
 #include <system_error>
 
 #include "common/AsciiText.h"
+#include "common/DisplayText.h"
 #include "common/Occurrences.h"
 #include "common/PercentDecode.h"
 #include "common/Utf8Path.h"
@@ -136,7 +137,7 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
 void LinkCommands::Run(const LinkCommand& command) {
   const std::string& word = command.word;
   if (word == "SHOW#") {
-    host_.ShowMessage(command.argument);
+    host_.ShowMessage(BoundForDisplay(command.argument));
   } else if (word == "OPEN#") {
     const std::string target = PrepareOpenTarget(command.argument, settings_);
     if (!target.empty()) host_.Open(target);

@@ -55,4 +55,28 @@ class RunningLockProbe {
   std::intptr_t handle_;
 };
 
+// The mark of a folder in use: a file inside it, held by the run that made
+// the folder for as long as that run lives. The system lets go of a dead
+// process's marks, so a later run can tell a folder left behind by a crash.
+class InUseMark {
+ public:
+  enum class State { kNone, kHeld, kAbandoned };
+
+  // Creates the mark `path`, which must not exist, and holds it; it is held
+  // before it can be seen under its name. held() tells whether that worked.
+  explicit InUseMark(const std::filesystem::path& path);
+  ~InUseMark();
+  InUseMark(const InUseMark&) = delete;
+  InUseMark& operator=(const InUseMark&) = delete;
+  bool held() const { return held_; }
+
+  // kNone when there is no mark at `path` that this user may open (or it is a
+  // link); kHeld while a live process holds it; kAbandoned otherwise.
+  static State Probe(const std::filesystem::path& path);
+
+ private:
+  std::intptr_t handle_;
+  bool held_ = false;
+};
+
 }  // namespace ebook

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared pieces of the end-to-end scripts (sourced, not run).
 
 # A private work folder, bookmark store and temporary folder, removed at exit
@@ -15,3 +16,27 @@ check() {  # check DESCRIPTION COMMAND...
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 process_ended() { ! kill -0 "$pid" 2>/dev/null; }
+code_is() {  # code_is CODE COMMAND...: COMMAND exits with CODE
+  local want=$1; shift
+  "$@" >/dev/null 2>&1
+  [ $? -eq "$want" ]
+}
+
+# Waits for COMMAND to succeed, up to 30 s: long enough for a book's first
+# window on a loaded machine (WebKit's web process starts then), short enough
+# that a hang fails the test well inside CTest's timeout.
+wait_for() {  # wait_for COMMAND...
+  for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# The visible windows whose title is exactly TITLE (a regular expression).
+windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+count_windows() { [ "$(windows_named "$1" | grep -c .)" -ge "$2" ]; }  # count_windows TITLE N: N or more
+
+# Clicks the toolbar button at PLACE (1-based) of WINDOW: buttons
+# $button_width pixels wide, one pixel apart, the strip's first row at the top.
+button_width=48
+click_button() {  # click_button WINDOW PLACE
+  xdotool mousemove --window "$1" $(((button_width + 1) * ($2 - 1) + button_width / 2)) 23 click 1
+}

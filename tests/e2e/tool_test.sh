@@ -4,7 +4,6 @@
 set -uo pipefail
 tool=${EBOOK_TOOL:?}; viewer=${EBOOK_VIEWER:-}; src=${EBOOK_SOURCE_DIR:?}
 . "$(dirname "$0")/common.sh"
-code_is() { local want=$1; shift; "$@" >/dev/null 2>&1; [ $? -eq "$want" ]; }
 
 # A program to carry the books: the viewer when built, else any ELF program.
 carrier=${viewer:-/bin/true}

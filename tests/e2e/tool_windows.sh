@@ -12,7 +12,6 @@ export WINEDEBUG=-all
 # Wine shows the build machine's root as drive Z:.
 win() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 tool() { wine "$exe" "$@"; }
-code_is() { local want=$1; shift; "$@" >/dev/null 2>&1; [ $? -eq "$want" ]; }
 
 home="$work/Été à lire"  # blanks and a name outside ASCII all the way
 mkdir -p "$home"

@@ -12,10 +12,6 @@ if [ -z "${EBOOK_E2E_DISPLAY:-}" ]; then
 fi
 
 . "$(dirname "$0")/common.sh"
-# Waits up to 20 s for COMMAND to succeed.
-wait_for() { for _ in $(seq 1 200); do "$@" && return 0; sleep 0.1; done; return 1; }
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
-count_windows() { [ "$(windows_named "$1" | grep -c .)" -ge "$2" ]; }
 
 # A book: buttons Back..Exit shown at 49-pixel steps (width 48), contents
 # order, bookmark on. CHAPTER.HTM reports that it was shown with a message box.
@@ -27,10 +23,6 @@ make_book() {  # make_book DIR FOLDER_SWITCH
   printf '<html><head><title>Chapter</title><script>onload = function () { location.href = "#DO#SHOW#Chapter%%20shown"; };</script></head><body>chapter</body></html>' > "$dir/CHAPTER.HTM"
   printf 'Cover\tINDEX.HTM\nChapter\tCHAPTER.HTM\n' > "$dir/_book/contents.txt"
   printf '[cSettings]\r\nDATA=%s\r\nhome=INDEX.HTM\r\n[cEve]\r\nbookmark=1\r\nwidth=700\r\nheight=500\r\n[cInfo]\r\ntitle=E2E Book\r\nenumber=7\r\n[cTool]\r\nbuttonwidth=48\r\nbuttonheight=45\r\n[PFiles]\r\nUseTOC=1\r\n' "$data" > "$dir/_book/settings.ini"
-}
-
-click_button() {  # click_button WINDOW PLACE (1-based place in the strip)
-  xdotool mousemove --window "$1" $(( 49 * ($2 - 1) + 24 )) 23 click 1
 }
 
 run_book() {  # run_book NAME FOLDER_SWITCH EXPECTED_BOOKMARK_PATTERN

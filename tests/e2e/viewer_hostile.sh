@@ -13,10 +13,6 @@ if [ -z "${EBOOK_E2E_DISPLAY:-}" ]; then
 fi
 
 . "$(dirname "$0")/common.sh"
-wait_for() { for _ in $(seq 1 200); do "$@" && return 0; sleep 0.1; done; return 1; }
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
-count_windows() { [ "$(windows_named "$1" | grep -c .)" -ge "$2" ]; }
-click_button() { xdotool mousemove --window "$1" $((49 * ($2 - 1) + 24)) 23 click 1; }
 
 # The reader's home with files a page must not touch, a private file a page
 # must not read, and a desktop opener that only records what it was given.

@@ -16,8 +16,6 @@ fi
 shots=${EBOOK_SHOTS_DIR:-$(dirname "$viewer")/e2e-shots}
 mkdir -p "$shots"
 rm -f "$shots"/reading-*.png
-# Waits up to 30 s for COMMAND to succeed.
-wait_for() { for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done; return 1; }
 reported() { grep -qxF "$1" "$work/events"; }
 events_now() { wc -l < "$work/events"; }
 # The events after line N.
@@ -27,18 +25,15 @@ title="A Small Guide to Lighthouses"
 book=$work/book
 check "pack the sample book" "$tool" pack "$src/examples/sample-book" "$book" --viewer "$viewer"
 EBOOK_REPORT_EVENTS=1 "$book" > "$work/events" & pid=$!
-check "window shows with the book's title" \
-  wait_for bash -c "xdotool search --onlyvisible --name '^$title\$' >/dev/null"
-win=$(xdotool search --onlyvisible --name "^$title\$" | head -1)
+check "window shows with the book's title" wait_for count_windows "$title" 1
+win=$(windows_named "$title" | head -1)
 [ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
 check "title" test "$(xdotool getwindowname "$win")" = "$title"
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y of the window on the screen
 
 # The sample's toolbar: buttons 56 pixels wide, one apart, in a strip 51 high.
+button_width=56
 strip=51
-click_button() {  # click_button PLACE (1-based place in the strip)
-  xdotool mousemove --window "$win" $((57 * ($1 - 1) + 28)) 23 click 1
-}
 click_at() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 
 # Screen regions, relative to the window: the side panel and the page.
@@ -76,9 +71,9 @@ check "first page loaded" wait_for reported "page-loaded ebook://pages/INDEX.HTM
 check "cover page and contents painted" shot 1-cover eval 'painted 1-cover "$page" && painted 1-cover "$panel"'
 
 # 2. Search, then Contents, from the toolbar: the side panel follows.
-click_button 7
+click_button "$win" 7
 check "Search shows the search panel" shot 2-search-panel differs 1-cover 2-search-panel "$panel"
-click_button 6
+click_button "$win" 6
 check "Contents shows the contents again" \
   shot 3-contents-panel same 1-cover 3-contents-panel "230x40+0+$strip"
 check "and not the search panel" differs 2-search-panel 3-contents-panel "$panel"
@@ -87,7 +82,7 @@ check "and not the search panel" differs 2-search-panel 3-contents-panel "$panel
 for step in "4-next:CHAPTER1/INTRO.HTM:3-contents-panel" "5-next:CHAPTER1/TOWER.HTM:4-next"; do
   IFS=: read -r name address before <<< "$step"
   seen=$(events_now)
-  click_button 2
+  click_button "$win" 2
   check "Next opens $address" wait_for reported_after "$seen" "page-loaded ebook://pages/$address"
   check "the page changed for $address" \
     shot "$name" eval "differs $before $name \"\$page\" && differs $before $name \"\$panel\""
@@ -96,7 +91,7 @@ done
 # 4. Search the whole book for a word typed in the search field.
 expected=$("$tool" search "$book" lantern | tail -1)  # "N Pages found"
 first=$("$tool" search "$book" lantern | head -1 | cut -f1)
-click_button 7
+click_button "$win" 7
 check "search panel again" shot 6-search-empty differs 5-next 6-search-empty "$panel"
 seen=$(events_now)
 click_at 60 $((strip + 2 + 104 + 10))  # the search field
@@ -114,7 +109,7 @@ check "first result $first opens" wait_for reported_after "$seen" "page-loaded e
 check "the result's page shows" shot 8-result differs 7-search-results 8-result "$page"
 
 # 6. Exit ends the program.
-click_button 10
+click_button "$win" 10
 check "Exit ends the program" wait_for process_ended
 code=124
 process_ended && { wait "$pid"; code=$?; }

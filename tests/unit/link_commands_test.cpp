@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestPlatform.h"
+#include "common/DisplayText.h"
 #include "common/Utf8Path.h"
 #include "navigation/LinkCommands.h"
 
@@ -84,6 +85,17 @@ TEST(LinkCommands, CommandLinksRunAndAreCancelled) {
     EXPECT_FALSE(d.currentPageText.has_value());  // a command never changes it
     EXPECT_EQ(host.calls, c.calls);
   }
+}
+
+// A page can put any amount of text in a "SHOW#": the box gets a bounded
+// piece of it, so the window never freezes laying it out.
+TEST(LinkCommands, ShowTextIsBoundedForTheBox) {
+  RecordingHost host;
+  LinkCommands links(host, Settings());
+  links.BeforeNavigate(InBook("#DO#SHOW#" + std::string(200'000, 'a')), kPage);
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_LE(host.calls[0].size(), std::string("show:").size() + kDisplayTextMaxBytes + 3);
+  EXPECT_TRUE(host.calls[0].ends_with("..."));
 }
 
 TEST(LinkCommands, OrdinaryNavigationsGoAheadAndGiveThePageText) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "TestBook.h"
 #include "TestPlatform.h"
 #include "common/FileIo.h"
@@ -7,6 +9,7 @@
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
 #include "platform/Folders.h"
+#include "platform/Locks.h"
 
 namespace ebook {
 namespace {
@@ -29,7 +32,8 @@ TEST_F(PageFolderTest, ExtractsPagesIntoAPrivateFolder) {
                                          {"../ESCAPE.HTM", "outside"},
                                          {"/ABS.HTM", "absolute"}}));
   std::string folder;
-  ExtractPages(image, folder);
+  std::unique_ptr<InUseMark> inUse;
+  ExtractPages(image, folder, inUse);
   ASSERT_EQ(folder.back(), test::kOnWindows ? '\\' : '/') << "the temporary folder's separator";
   if (!test::kOnWindows) {
     EXPECT_EQ(folder.find('\\'), std::string::npos);
@@ -51,6 +55,8 @@ TEST_F(PageFolderTest, ExtractsPagesIntoAPrivateFolder) {
   EXPECT_FALSE(fs::exists(root_ / "ESCAPE.HTM"));
   EXPECT_FALSE(fs::exists("/ABS.HTM"));
 
+  EXPECT_EQ(InUseMark::Probe(dir / kPageFolderMark), InUseMark::State::kHeld);
+  inUse.reset();
   EXPECT_TRUE(DeleteFolder(dir));
   EXPECT_FALSE(fs::exists(dir));
   EXPECT_FALSE(DeleteFolder(dir)) << "a folder that does not exist";
@@ -60,11 +66,64 @@ TEST_F(PageFolderTest, FailedExtractionStillNamesTheFolder) {
   const BookImage image(test::ProgramBytes() + test::Entry("A.HTM", "a") +
                         test::RawEntry("B.HTM", "garbage!") + test::Entry("C.HTM", "c"));
   std::string folder;
-  EXPECT_THROW(ExtractPages(image, folder), InflateError);
+  std::unique_ptr<InUseMark> inUse;
+  EXPECT_THROW(ExtractPages(image, folder, inUse), InflateError);
+  inUse.reset();
   ASSERT_FALSE(folder.empty());
   EXPECT_TRUE(fs::exists(PathFromUtf8(folder) / "A.HTM"));
   EXPECT_FALSE(fs::exists(PathFromUtf8(folder) / "C.HTM"));
   EXPECT_TRUE(DeleteFolder(PathFromUtf8(folder).parent_path()));
+}
+
+// A page the file system refuses is left out and named; the book still opens
+// with every other page.
+TEST_F(PageFolderTest, UnwritablePagesAreReportedAndTheRestWritten) {
+  const std::string tooLong(300, 'L');
+  const BookImage image(test::MakeImage({{"A.HTM", "a"},
+                                         {tooLong + ".HTM", "long"},
+                                         {"SUB/" + tooLong + ".HTM", "x"},
+                                         {"Z.HTM", "z"}}));
+  std::string folder;
+  std::unique_ptr<InUseMark> inUse;
+  const ExtractionReport report = ExtractPages(image, folder, inUse);
+  EXPECT_EQ(ReadWholeFile(PathFromUtf8(folder) / "A.HTM"), "a");
+  EXPECT_EQ(ReadWholeFile(PathFromUtf8(folder) / "Z.HTM"), "z");
+  ASSERT_EQ(report.unwritable.size(), 2u);
+  EXPECT_EQ(report.unwritable[0].rfind(tooLong + ".HTM: ", 0), 0u) << report.unwritable[0];
+  const std::string summary = ExtractionSummary(report);
+  EXPECT_NE(summary.find("\n" + tooLong + ".HTM: "), std::string::npos);
+  EXPECT_EQ(ExtractionSummary({}), "");
+}
+
+// Folders whose runs ended without removing them (a crash, SIGKILL) are
+// removed by the next run; nothing else under the temporary folder is.
+TEST_F(PageFolderTest, FoldersOfEndedRunsAreRemovedByTheNextRun) {
+  auto folderWithMark = [&](const std::string& name, bool keepHeld) {
+    fs::create_directory(root_ / name);
+    WriteWholeFile(root_ / name / "PAGE.HTM", "page");
+    auto mark = std::make_unique<InUseMark>(root_ / name / kPageFolderMark);
+    EXPECT_TRUE(mark->held());
+    if (!keepHeld) mark.reset();
+    return mark;
+  };
+  const auto ended = folderWithMark("TMP12-34", false);
+  const auto live = folderWithMark("TMP56-78", true);
+  const auto otherName = folderWithMark("TMPX-1", false);
+  fs::create_directory(root_ / "TMP90-12");  // no mark: not ours to judge
+  if (!test::kOnWindows) fs::create_directory_symlink(root_ / "TMPX-1", root_ / "TMP1-1");
+
+  std::string folder;
+  std::unique_ptr<InUseMark> inUse;
+  ExtractPages(BookImage(test::MakeImage({{"A.HTM", "a"}})), folder, inUse);
+
+  EXPECT_FALSE(fs::exists(root_ / "TMP12-34"));
+  EXPECT_TRUE(fs::exists(root_ / "TMP56-78/PAGE.HTM"));
+  EXPECT_TRUE(fs::exists(root_ / "TMPX-1/PAGE.HTM"));
+  EXPECT_TRUE(fs::exists(root_ / "TMP90-12"));
+  if (!test::kOnWindows) {
+    EXPECT_TRUE(fs::is_symlink(root_ / "TMP1-1"));
+  }
+  EXPECT_TRUE(fs::exists(PathFromUtf8(folder) / "A.HTM"));
 }
 
 TEST(PageFolder, InternalAndSafeNames) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "TestBook.h"
 #include "TestPlatform.h"
@@ -12,6 +13,7 @@
 #include "delivery/PageName.h"
 #include "delivery/PageRequest.h"
 #include "platform/Folders.h"
+#include "platform/Locks.h"
 
 namespace ebook {
 namespace {
@@ -60,7 +62,7 @@ class PageNameInBothModes : public ::testing::Test {
         {"100%.HTM", "percent"},
     }));
     registry_.RegisterPageProtocol();
-    ExtractPages(image_, folder_);
+    ExtractPages(image_, folder_, inUse_);
   }
 
   std::string Protocol(const std::string& path) {
@@ -82,6 +84,7 @@ class PageNameInBothModes : public ::testing::Test {
   BookImage image_;
   PageProtocolRegistry registry_;
   std::string folder_;
+  std::unique_ptr<InUseMark> inUse_;
 };
 
 TEST_F(PageNameInBothModes, EveryEngineAddressReachesItsEntry) {

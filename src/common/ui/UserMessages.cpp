@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/DisplayText.h"
 #include "common/ui/BookText.h"
 
 namespace ebook {
@@ -73,7 +74,7 @@ void ShowMessage(const std::string& text, const std::string& caption) {
   // One book message at a time: a page repeating "SHOW#" must not stack boxes
   // while the reader reads the first.
   if (!OpenBoxes().empty()) return;
-  ShowBox(ToWx(text), ToWx(caption), wxOK | wxCENTRE);
+  ShowBox(ToWx(BoundForDisplay(text)), ToWx(caption), wxOK | wxCENTRE);
 }
 
 std::string MessageOf(const std::exception_ptr& error) {
@@ -91,7 +92,7 @@ void ReportError(const std::string& text) {
     TestErrorHook()(ToWx(text));
     return;
   }
-  ShowBox(ToWx(text), AppTitle(), wxOK | wxICON_ERROR | wxCENTRE);
+  ShowBox(ToWx(BoundForDisplay(text)), AppTitle(), wxOK | wxICON_ERROR | wxCENTRE);
 }
 
 void ReportCurrentException() {

@@ -5,6 +5,7 @@
 #include "delivery/PageFolder.h"
 #include "delivery/ui/PageScheme.h"
 #include "delivery/ui/WebKitPane.h"
+#include "platform/Locks.h"
 
 namespace ebook {
 
@@ -22,7 +23,7 @@ void PageDelivery::SetUpFolderMode(WebKitPane& pane) {
   folderMode_ = true;
   std::string folder;
   try {
-    ExtractPages(image_, folder);
+    extractionProblems_ = ExtractionSummary(ExtractPages(image_, folder, inUse_));
   } catch (...) {
     // The folder exists from its creation on; closing must still remove it.
     locationPrefix_ = folder;
@@ -72,6 +73,8 @@ void PageDelivery::TearDown() {
   }
   std::string folder = locationPrefix_;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  // Let go of the mark first: Windows deletes no file that is open.
+  inUse_.reset();
   if (!folder.empty()) DeleteFolder(folder);
 }
 

@@ -4,6 +4,7 @@
 // mode). Set up once the settings are read, torn down when the window closes.
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 namespace ebook {
 
 class BookImage;
+class InUseMark;
 class WebKitPane;
 
 class PageDelivery {
@@ -40,6 +42,8 @@ class PageDelivery {
   // The prefix as the engine shows it in addresses.
   std::string engineLocationPrefix() const;
   const PageProtocolRegistry& protocol() const { return protocol_; }
+  // Folder mode: the pages the disk refused, as one text ("" when none).
+  const std::string& extractionProblems() const { return extractionProblems_; }
 
  private:
   const BookImage& image_;
@@ -49,6 +53,8 @@ class PageDelivery {
   bool setUp_ = false;
   std::thread aliasing_;
   std::atomic<bool> stopAliasing_{false};
+  std::unique_ptr<InUseMark> inUse_;
+  std::string extractionProblems_;
 };
 
 }  // namespace ebook

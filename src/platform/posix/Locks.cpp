@@ -59,4 +59,30 @@ bool RunningLockProbe::StillHeld() {
   return errno == EWOULDBLOCK;
 }
 
+InUseMark::InUseMark(const fs::path& path) : handle_(-1) {
+  // Locked under a name of its own first, then renamed: a run looking for
+  // abandoned folders never sees the mark unheld.
+  fs::path draft = path;
+  draft += ".new";
+  const int fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  handle_ = fd;
+  held_ = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::rename(draft.c_str(), path.c_str()) == 0;
+  if (!held_) ::unlink(draft.c_str());
+}
+
+InUseMark::~InUseMark() {
+  if (Descriptor(handle_) >= 0) ::close(Descriptor(handle_));
+}
+
+InUseMark::State InUseMark::Probe(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return State::kNone;
+  State state = State::kAbandoned;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    state = errno == EWOULDBLOCK ? State::kHeld : State::kNone;
+  ::close(fd);
+  return state;
+}
+
 }  // namespace ebook

@@ -49,4 +49,30 @@ RunningLockProbe::~RunningLockProbe() = default;
 // Deleting the file is the test on Windows: it fails while the program runs.
 bool RunningLockProbe::StillHeld() { return false; }
 
+// Opened without sharing, the mark cannot be opened by anyone else while its
+// run lives; creating it that way holds it from the first moment.
+InUseMark::InUseMark(const fs::path& path)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  held_ = file != INVALID_HANDLE_VALUE;
+}
+
+InUseMark::~InUseMark() {
+  if (Handle(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(Handle(handle_));
+}
+
+InUseMark::State InUseMark::Probe(const fs::path& path) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return ::GetLastError() == ERROR_SHARING_VIOLATION ? State::kHeld : State::kNone;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool plain = ::GetFileInformationByHandle(file, &info) &&
+                     (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+  ::CloseHandle(file);
+  return plain ? State::kAbandoned : State::kNone;
+}
+
 }  // namespace ebook
