@@ -103,6 +103,16 @@ void ReportCurrentException() {
   }
 }
 
+#ifndef __WXGTK__
+// A dialog window of the system's (a message box): cancelled like a press of Esc.
+static BOOL CALLBACK CancelDialog(HWND window, LPARAM) {
+  wchar_t name[16] = {};
+  if (::GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770")
+    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+#endif
+
 void SetMessageBoxParent(wxWindow* parent) { BoxParent() = parent; }
 
 bool MessageBoxOpen() { return !OpenBoxes().empty(); }
@@ -114,18 +124,9 @@ void EndMessageBoxes() {
     if (GtkWidget* widget = box->GetHandle(); widget && GTK_IS_DIALOG(widget))
       gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
 #else
-  // The system's message boxes are dialog windows of this thread: cancelled
-  // like a press of Esc.
+  // The system's message boxes are dialog windows of this thread.
   if (OpenBoxes().empty()) return;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        wchar_t name[16] = {};
-        if (::GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770")
-          ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
-      },
-      0);
+  ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0);
 #endif
 }
 
