@@ -47,7 +47,7 @@ int main() {
 #include "GeneratedBook.h"
 #include "container/BookImage.h"
 #include "search/FullTextSearch.h"
-#include "search/ui/SearchRunner.h"
+#include "search/ui/SearchPanel.h"
 
 namespace {
 
@@ -75,20 +75,21 @@ const BookImage& Book() {
   return book;
 }
 
-// A frame with the search panel's controls, a probe window repainted at every
-// tick of a 10 ms timer, and a runner over the book.
+// A frame with the search panel, a probe window repainted at every tick of a
+// 10 ms timer, and the panel's search over the book.
 class Window {
  public:
   Window() {
     frame_ = new wxFrame(nullptr, wxID_ANY, "search bench", wxDefaultPosition, wxSize(320, 560));
     auto* panel = new wxPanel(frame_);
-    edit_ = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(8, 8), wxSize(220, -1), wxTE_PROCESS_ENTER);
-    button_ = new wxButton(panel, wxID_ANY, "Search", wxPoint(8, 40));
-    tree_ = new wxTreeCtrl(
-        panel, wxID_ANY, wxPoint(0, 80), wxSize(300, 380),
-        wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS);
-    tree_->AddRoot("");
-    status_ = new wxStaticText(panel, wxID_ANY, "", wxPoint(8, 470));
+    ebook::SearchPanel::Hooks hooks;
+    hooks.locationPrefix = [] { return std::string("book://bench/"); };
+    hooks.reportError = [](const std::string& message) {
+      std::printf("search error: %s\n", message.c_str());
+    };
+    search_ = new ebook::SearchPanel(panel, Book(), std::move(hooks));
+    search_->SetSize(0, 0, 300, 480);
+    search_->Show();
     probe_ = new wxWindow(panel, wxID_ANY, wxPoint(8, 500), wxSize(40, 20));
     probe_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
       wxPaintDC dc(probe_);
@@ -98,11 +99,7 @@ class Window {
       Note(lastTick_, maxTickGap_);
       probe_->Refresh();
     });
-    runner_ = std::make_unique<ebook::SearchRunner>(
-        ebook::SearchRunner::Controls{edit_, button_, tree_, status_}, Book(),
-        [] { return std::string("book://bench/"); }, [](const std::string&, const std::string&) {},
-        [](const std::string& message) { std::printf("search error: %s\n", message.c_str()); });
-    runner_->SetOnFinished([this] {
+    search_->SetOnFinished([this] {
       finishedAt_ = Clock::now();
       loop_.ScheduleExit();
     });
@@ -111,7 +108,7 @@ class Window {
   }
   ~Window() {
     timer_.Stop();
-    runner_.reset();
+    search_->EndSearching();
     frame_->Destroy();
     Settle(50);
   }
@@ -125,16 +122,16 @@ class Window {
 
   // One search through the panel, as the reader starts it.
   Run Search(const char* word) {
-    edit_->ChangeValue(word);
+    search_->queryField().ChangeValue(word);
     maxTickGap_ = maxPaintGap_ = Clock::duration::zero();
     timer_.Start(10);
     const auto started = Clock::now();
     lastTick_ = lastPaint_ = started;
-    runner_->StartSearch();
+    search_->StartSearch();
     loop_.Run();
     timer_.Stop();
     return {Ms(finishedAt_ - started), Ms(maxTickGap_), Ms(maxPaintGap_),
-            runner_->resultNames().size()};
+            search_->resultNames().size()};
   }
 
  private:
@@ -152,14 +149,10 @@ class Window {
   }
 
   wxFrame* frame_;
-  wxTextCtrl* edit_;
-  wxButton* button_;
-  wxTreeCtrl* tree_;
-  wxStaticText* status_;
+  ebook::SearchPanel* search_;
   wxWindow* probe_;
   wxTimer timer_;
   wxGUIEventLoop loop_;
-  std::unique_ptr<ebook::SearchRunner> runner_;
   Clock::time_point finishedAt_;
   Clock::time_point lastTick_, lastPaint_;
   Clock::duration maxTickGap_{}, maxPaintGap_{};

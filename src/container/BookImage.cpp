@@ -100,6 +100,15 @@ struct BookImage::Index {
     table.append(bytes);
     return offset;
   }
+  // Orders references by their bytes, then by position.
+  auto ByName() const {
+    return [this](const NameRef& a, const NameRef& b) {
+      const int order = View(a).compare(View(b));
+      return order != 0 ? order < 0 : a.pos < b.pos;
+    };
+  }
+  void AddNames(std::string_view image);
+  void AddSegments(std::string_view image, const std::vector<std::uint64_t>& ends);
   std::uint64_t MinPos(std::size_t lo, std::size_t hi) const {
     std::uint64_t best = kNone;
     const std::size_t n = segments.size();
@@ -136,19 +145,23 @@ void BookImage::Build(std::string_view image) {
   const auto overlay = FindOverlay(image);
   index->knownFormat = overlay.has_value();
   index->containerStart = overlay.value_or(0);
-
   std::vector<std::uint64_t> ends;
   FindMarkers(image, index->containerStart, index->starts, ends);
-  const auto& starts = index->starts;
+  index->AddNames(image);
+  index->AddSegments(image, ends);
+  index->table.shrink_to_fit();
+  index_ = std::move(index);
+}
 
-  // Names after start markers; the terminator cursor only moves forward, so
-  // runs of markers without any terminator cost linear time. A "name" that
-  // holds another start marker is damage (a writer never lets the marker
-  // occur inside a name or stored data); it gives no name, which also keeps
-  // overlapping names from costing memory quadratic in the image.
-  index->nameEnds.reserve(starts.size());
-  index->nameOffsets.reserve(starts.size());
-  index->firstStart.reserve(starts.size());
+// Names after start markers; the terminator cursor only moves forward, so
+// runs of markers without any terminator cost linear time. A "name" that
+// holds another start marker is damage (a writer never lets the marker occur
+// inside a name or stored data); it gives no name, which also keeps
+// overlapping names from costing memory quadratic in the image.
+void BookImage::Index::AddNames(std::string_view image) {
+  nameEnds.reserve(starts.size());
+  nameOffsets.reserve(starts.size());
+  firstStart.reserve(starts.size());
   std::uint64_t terminator = 0;
   std::size_t nextStart = 0;
   for (std::uint64_t p : starts) {
@@ -160,29 +173,26 @@ void BookImage::Build(std::string_view image) {
     while (nextStart < starts.size() && starts[nextStart] < nameBegin) ++nextStart;
     const bool holdsMarker = nextStart < starts.size() && starts[nextStart] < terminator;
     const std::uint64_t end = holdsMarker ? kNone : terminator;
-    index->nameEnds.push_back(end);
+    nameEnds.push_back(end);
     if (end != kNone && end - nameBegin <= kMaxIndexedName) {
       const auto size = static_cast<std::uint32_t>(end - nameBegin);
-      const std::uint32_t offset = index->Add(image.substr(nameBegin, size));
-      index->nameOffsets.push_back(offset);
-      index->firstStart.push_back({offset, size, p});
+      const std::uint32_t offset = Add(image.substr(nameBegin, size));
+      nameOffsets.push_back(offset);
+      firstStart.push_back({offset, size, p});
     } else {
-      index->nameOffsets.push_back(kNoName);
+      nameOffsets.push_back(kNoName);
     }
   }
-  auto byName = [&](const NameRef& a, const NameRef& b) {
-    const int order = index->View(a).compare(index->View(b));
-    return order != 0 ? order < 0 : a.pos < b.pos;
-  };
-  std::sort(index->firstStart.begin(), index->firstStart.end(), byName);
-  index->firstStart.erase(std::unique(index->firstStart.begin(), index->firstStart.end(),
-                                      [&](const NameRef& a, const NameRef& b) {
-                                        return index->View(a) == index->View(b);
-                                      }),
-                          index->firstStart.end());
+  std::sort(firstStart.begin(), firstStart.end(), ByName());
+  firstStart.erase(
+      std::unique(firstStart.begin(), firstStart.end(),
+                  [&](const NameRef& a, const NameRef& b) { return View(a) == View(b); }),
+      firstStart.end());
+}
 
-  // Segments after end markers, up to the next marker of either kind.
-  index->segments.reserve(ends.size());
+// Segments after end markers, up to the next marker of either kind.
+void BookImage::Index::AddSegments(std::string_view image, const std::vector<std::uint64_t>& ends) {
+  segments.reserve(ends.size());
   std::size_t si = 0, ei = 0;
   for (std::uint64_t q : ends) {
     const std::uint64_t begin = q + kMarkerSize;
@@ -192,17 +202,14 @@ void BookImage::Build(std::string_view image) {
     if (si < starts.size()) next = std::min(next, starts[si]);
     if (ei < ends.size()) next = std::min(next, ends[ei]);
     const std::uint64_t size = std::min<std::uint64_t>(next - begin, kMaxIndexedName + 1);
-    const std::uint32_t offset = index->Add(image.substr(begin, size));
-    index->segments.push_back({offset, static_cast<std::uint32_t>(size), q});
+    const std::uint32_t offset = Add(image.substr(begin, size));
+    segments.push_back({offset, static_cast<std::uint32_t>(size), q});
   }
-  std::sort(index->segments.begin(), index->segments.end(), byName);
-  const std::size_t n = index->segments.size();
-  index->minTree.assign(2 * n, kNone);
-  for (std::size_t i = 0; i < n; ++i) index->minTree[n + i] = index->segments[i].pos;
-  for (std::size_t i = n; i-- > 1;)
-    index->minTree[i] = std::min(index->minTree[2 * i], index->minTree[2 * i + 1]);
-  index->table.shrink_to_fit();
-  index_ = std::move(index);
+  std::sort(segments.begin(), segments.end(), ByName());
+  const std::size_t n = segments.size();
+  minTree.assign(2 * n, kNone);
+  for (std::size_t i = 0; i < n; ++i) minTree[n + i] = segments[i].pos;
+  for (std::size_t i = n; i-- > 1;) minTree[i] = std::min(minTree[2 * i], minTree[2 * i + 1]);
 }
 
 std::uint64_t BookImage::ContainerStart() const { return index_ ? index_->containerStart : 0; }

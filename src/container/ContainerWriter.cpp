@@ -98,10 +98,12 @@ std::string EntryNameProblem(std::string_view name) {
   return {};
 }
 
-std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
-                           const PackProgress& progress) {
-  // A name never follows a longer name that begins with it: byte order puts
-  // every prefix first.
+namespace {
+
+// Sorts the entries by name and refuses names a book cannot hold. A name never
+// follows a longer name that begins with it: byte order puts every prefix
+// first.
+void SortAndCheckNames(std::vector<PackEntry>& entries) {
   std::sort(entries.begin(), entries.end(),
             [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -110,79 +112,102 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
     if (i > 0 && entries[i].name == entries[i - 1].name)
       throw PackError(entries[i].name + ": two files give this entry name");
   }
+}
 
-  // The program bytes must not already hold a key of any entry.
-  std::unordered_map<std::string_view, std::size_t> byName;
+using NameIndex = std::unordered_map<std::string_view, std::size_t>;
+
+// The image of the program bytes followed by the entries with their stored
+// data, and where each entry was placed.
+std::string PlaceEntries(std::string_view programBytes, const std::vector<PackEntry>& entries,
+                         const std::vector<std::string>& stored, std::vector<Placed>& placed) {
+  std::string image(programBytes);
+  placed.clear();
+  placed.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Placed p;
+    p.start = image.size();
+    image += kStartMarker;
+    image += entries[i].name;
+    image += static_cast<char>(kNameTerminator);
+    p.dataBegin = image.size();
+    image += stored[i];
+    p.end = image.size();
+    image += kEndMarker;
+    image += entries[i].name;
+    placed.push_back(p);
+  }
+  return image;
+}
+
+// The entries whose stored data holds a stray start marker or an end key
+// that shadows a later entry's; raises PackError when the program bytes do.
+std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSize,
+                                   const std::vector<Placed>& placed, const NameIndex& byName,
+                                   std::size_t longest) {
+  // Which entry holds a position; the program bytes are "entry" npos.
+  auto owner = [&](std::uint64_t pos) -> std::size_t {
+    auto it = std::upper_bound(placed.begin(), placed.end(), pos,
+                               [](std::uint64_t v, const Placed& p) { return v < p.start; });
+    return it == placed.begin() ? std::size_t(-1) : std::size_t(it - placed.begin() - 1);
+  };
+  std::set<std::size_t> culprits;
+  auto blame = [&](std::uint64_t pos, const std::string& what) {
+    const std::size_t who = owner(pos);
+    if (who == std::size_t(-1)) throw PackError("the viewer's program bytes " + what);
+    culprits.insert(who);
+  };
+
+  for (std::uint64_t at :
+       FindAllOccurrences(image, kStartMarker, programSize >= 3 ? programSize - 3 : 0)) {
+    const std::size_t who = owner(at);
+    if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
+  }
+  if (const std::string key = KeyInProgramBytes(image, programSize, byName, longest); !key.empty())
+    throw PackError("the viewer's program bytes hold a key of the entry " + key);
+  // End markers that are not an entry's own: an end key of a later entry there shadows it.
+  std::size_t next = 0;
+  for (std::uint64_t at : FindAllOccurrences(image, kEndMarker, programSize)) {
+    while (next < placed.size() && placed[next].end < at) ++next;
+    if (next < placed.size() && placed[next].end == at) continue;
+    std::string_view tail = image.substr(at + kMarkerSize, longest);
+    for (std::size_t len = 1; len <= tail.size(); ++len) {
+      auto it = byName.find(tail.substr(0, len));
+      if (it != byName.end() && placed[it->second].end > at) blame(at, "hold an end key");
+    }
+  }
+  return culprits;
+}
+
+}  // namespace
+
+std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
+                           const PackProgress& progress) {
+  SortAndCheckNames(entries);
+  NameIndex byName;
   std::size_t longest = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     byName.emplace(entries[i].name, i);
     longest = std::max(longest, entries[i].name.size());
   }
 
+  // Entries whose data holds a marker or a key are compressed again with the
+  // next zlib setting, until none does.
   std::vector<int> setting(entries.size(), 0);
   std::vector<std::string> stored(entries.size());
   std::vector<bool> dirty(entries.size(), true);
-  bool firstRound = true;
-  for (;;) {
-    std::string image(programBytes);
-    std::vector<Placed> placed;
-    placed.reserve(entries.size());
+  std::vector<Placed> placed;
+  for (bool firstRound = true;; firstRound = false) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (dirty[i]) {
-        const PackEntry& e = entries[i];
-        stored[i] = e.load ? Compress(e.load(), kSettings[setting[i]])
-                           : Compress(e.content, kSettings[setting[i]]);
-        if (firstRound && progress) progress(i + 1, entries.size());
-      }
+      if (!dirty[i]) continue;
+      const PackEntry& e = entries[i];
+      stored[i] = e.load ? Compress(e.load(), kSettings[setting[i]])
+                         : Compress(e.content, kSettings[setting[i]]);
+      if (firstRound && progress) progress(i + 1, entries.size());
       dirty[i] = false;
-      Placed p;
-      p.start = image.size();
-      image += kStartMarker;
-      image += entries[i].name;
-      image += static_cast<char>(kNameTerminator);
-      p.dataBegin = image.size();
-      image += stored[i];
-      p.end = image.size();
-      image += kEndMarker;
-      image += entries[i].name;
-      placed.push_back(p);
     }
-
-    // Which entry holds a position; the program bytes are "entry" npos.
-    auto owner = [&](std::uint64_t pos) -> std::size_t {
-      auto it = std::upper_bound(placed.begin(), placed.end(), pos,
-                                 [](std::uint64_t v, const Placed& p) { return v < p.start; });
-      return it == placed.begin() ? std::size_t(-1) : std::size_t(it - placed.begin() - 1);
-    };
-    std::set<std::size_t> culprits;
-    auto blame = [&](std::uint64_t pos, const std::string& what) {
-      const std::size_t who = owner(pos);
-      if (who == std::size_t(-1)) throw PackError("the viewer's program bytes " + what);
-      culprits.insert(who);
-    };
-
-    const std::uint64_t containerStart = programBytes.size();
-    for (std::uint64_t at :
-         FindAllOccurrences(image, kStartMarker, containerStart >= 3 ? containerStart - 3 : 0)) {
-      const std::size_t who = owner(at);
-      if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
-    }
-    if (const std::string key = KeyInProgramBytes(image, programBytes.size(), byName, longest);
-        !key.empty())
-      throw PackError("the viewer's program bytes hold a key of the entry " + key);
-    // End markers that are not an entry's own: an end key of a later entry there shadows it.
-    std::size_t next = 0;
-    for (std::uint64_t at : FindAllOccurrences(image, kEndMarker, containerStart)) {
-      while (next < placed.size() && placed[next].end < at) ++next;
-      if (next < placed.size() && placed[next].end == at) continue;
-      std::string_view tail = std::string_view(image).substr(at + kMarkerSize, longest);
-      for (std::size_t len = 1; len <= tail.size(); ++len) {
-        auto it = byName.find(tail.substr(0, len));
-        if (it != byName.end() && placed[it->second].end > at) blame(at, "hold an end key");
-      }
-    }
-
-    firstRound = false;
+    std::string image = PlaceEntries(programBytes, entries, stored, placed);
+    const std::set<std::size_t> culprits =
+        FindCulprits(image, programBytes.size(), placed, byName, longest);
     if (culprits.empty()) return image;
     for (std::size_t who : culprits) {
       dirty[who] = true;
@@ -193,80 +218,101 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
   }
 }
 
-std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
+namespace {
+
+// The checks of VerifyContainer over one image's bytes.
+class ContainerCheck {
+ public:
+  ContainerCheck(const BookImage& image, std::string_view bytes) : image_(image), bytes_(bytes) {}
+
+  // Checks the entry whose start marker is at `p`, which should be `expected`;
+  // returns where the next entry should start (past the end when unknown).
+  std::uint64_t CheckEntry(std::uint64_t p, std::uint64_t expected);
+  // Keys and markers outside the entries' own places.
+  void CheckOutsideEntries(const std::vector<BookImage::WalkItem>& items);
+
   std::vector<ContainerProblem> problems;
-  // Verifying checks every byte, so it reads the whole image.
-  const std::string allBytes = image.AllBytes();
-  const std::string_view bytes = allBytes;
-  const std::uint64_t containerStart = image.ContainerStart();
-  const auto items = image.Walk();
-  std::set<std::uint64_t> entryStarts;
-  std::map<std::string, int> seen;
-  std::uint64_t expected = items.empty() ? bytes.size() : items.front().markerPos;
-  if (image.ContainerStart() > 0 && !items.empty() && items.front().markerPos != containerStart)
-    problems.push_back({"", "bytes between the program and the first entry"});
 
-  for (const auto& item : items) {
-    const std::uint64_t p = item.markerPos;
-    entryStarts.insert(p);
-    const std::uint64_t nameBegin = p + kMarkerSize;
-    const std::uint64_t nameEnd = bytes.find(static_cast<char>(kNameTerminator), nameBegin);
-    const std::string raw(bytes.substr(nameBegin, nameEnd - nameBegin));
-    auto report = [&](std::string what) { problems.push_back({raw, std::move(what)}); };
+ private:
+  const BookImage& image_;
+  const std::string_view bytes_;
+  std::map<std::string, int> seen_;
+  Inflater inflater_;
+};
 
-    if (p != expected) report("does not follow the previous entry directly");
-    if (auto problem = EntryNameProblem(raw); !problem.empty()) report(problem);
-    if (++seen[raw] == 2) report("name occurs more than once");
+std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected) {
+  const std::uint64_t unknownEnd = bytes_.size() + 1;
+  const std::uint64_t nameBegin = p + kMarkerSize;
+  const std::uint64_t nameEnd = bytes_.find(static_cast<char>(kNameTerminator), nameBegin);
+  const std::string raw(bytes_.substr(nameBegin, nameEnd - nameBegin));
+  auto report = [&](std::string what) { problems.push_back({raw, std::move(what)}); };
 
-    const std::uint64_t dataBegin = nameEnd + 1;
-    std::size_t consumed = 0;
-    try {
-      Inflate(bytes.substr(dataBegin), &consumed);
-    } catch (const InflateError& e) {
-      report(std::string("stored data cannot be inflated: ") + e.what());
-      expected = bytes.size() + 1;  // the entry's end is unknown
-      continue;
-    }
-    const std::uint64_t ownEnd = dataBegin + consumed;
-    const std::string endKey = std::string(kEndMarker) + raw;
-    if (bytes.compare(ownEnd, endKey.size(), endKey) != 0) {
-      report("stored data is not followed by its end marker and name");
-      expected = bytes.size() + 1;
-      continue;
-    }
-    expected = ownEnd + endKey.size();
+  if (p != expected) report("does not follow the previous entry directly");
+  if (auto problem = EntryNameProblem(raw); !problem.empty()) report(problem);
+  if (++seen_[raw] == 2) report("name occurs more than once");
 
-    // The lookup by name must land on this very entry: its start key first
-    // occurs here and its end key first occurs at its end.
-    const auto stored = image.LocateStored(raw);
-    if (!stored) {
-      report("cannot be found by its name");
-      continue;
-    }
-    const std::uint64_t foundBegin = stored->offset;
-    if (foundBegin != dataBegin)
-      report("its start key occurs earlier in the image");
-    else if (foundBegin + stored->size != ownEnd)
-      report("its end key occurs earlier in the image");
+  const std::uint64_t dataBegin = nameEnd + 1;
+  std::size_t consumed = 0;
+  try {
+    inflater_.Inflate(bytes_.substr(dataBegin), &consumed);
+  } catch (const InflateError& e) {
+    report(std::string("stored data cannot be inflated: ") + e.what());
+    return unknownEnd;
   }
-  if (!items.empty() && expected < bytes.size())
-    problems.push_back({"", "bytes after the last entry"});
+  const std::uint64_t ownEnd = dataBegin + consumed;
+  const std::string endKey = std::string(kEndMarker) + raw;
+  if (bytes_.compare(ownEnd, endKey.size(), endKey) != 0) {
+    report("stored data is not followed by its end marker and name");
+    return unknownEnd;
+  }
 
+  // The lookup by name must land on this very entry: its start key first
+  // occurs here and its end key first occurs at its end.
+  if (const auto stored = image_.LocateStored(raw); !stored)
+    report("cannot be found by its name");
+  else if (stored->offset != dataBegin)
+    report("its start key occurs earlier in the image");
+  else if (stored->offset + stored->size != ownEnd)
+    report("its end key occurs earlier in the image");
+  return ownEnd + endKey.size();
+}
+
+void ContainerCheck::CheckOutsideEntries(const std::vector<BookImage::WalkItem>& items) {
+  const std::uint64_t containerStart = image_.ContainerStart();
   std::set<std::string_view> names;
+  std::set<std::uint64_t> entryStarts;
   std::size_t longest = 0;
   for (const auto& item : items) {
     names.insert(item.name);
+    entryStarts.insert(item.markerPos);
     longest = std::max(longest, item.name.size());
   }
-  if (const std::string key = KeyInProgramBytes(bytes, containerStart, names, longest);
+  if (const std::string key = KeyInProgramBytes(bytes_, containerStart, names, longest);
       !key.empty())
     problems.push_back({key, "the program bytes hold a key of this entry"});
 
-  for (std::uint64_t at : FindAllOccurrences(bytes, kStartMarker, containerStart)) {
-    if (!entryStarts.count(at) && !(containerStart == 0 && at == bytes.find(kStartMarker)))
+  for (std::uint64_t at : FindAllOccurrences(bytes_, kStartMarker, containerStart)) {
+    if (!entryStarts.count(at) && !(containerStart == 0 && at == bytes_.find(kStartMarker)))
       problems.push_back({"", "stray start marker at byte " + std::to_string(at)});
   }
-  return problems;
+}
+
+}  // namespace
+
+std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
+  // Verifying checks every byte, so it reads the whole image.
+  const std::string allBytes = image.AllBytes();
+  ContainerCheck check(image, allBytes);
+  const auto items = image.Walk();
+  std::uint64_t expected = items.empty() ? allBytes.size() : items.front().markerPos;
+  if (image.ContainerStart() > 0 && !items.empty() &&
+      items.front().markerPos != image.ContainerStart())
+    check.problems.push_back({"", "bytes between the program and the first entry"});
+  for (const auto& item : items) expected = check.CheckEntry(item.markerPos, expected);
+  if (!items.empty() && expected < allBytes.size())
+    check.problems.push_back({"", "bytes after the last entry"});
+  check.CheckOutsideEntries(items);
+  return std::move(check.problems);
 }
 
 }  // namespace ebook

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -10,75 +11,149 @@ namespace ebook {
 
 InflateError::InflateError(int zlibCode) : std::runtime_error(zError(zlibCode)), code_(zlibCode) {}
 
-namespace {
-
 // Ends the inflate stream on every way out.
-struct InflateStream {
+struct Inflater::Stream {
   z_stream zs{};
   bool open = false;
-  ~InflateStream() {
+  ~Stream() {
     if (open) inflateEnd(&zs);
   }
 };
 
-}  // namespace
+namespace {
 
-std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t limit) {
-  InflateStream stream;
-  z_stream& zs = stream.zs;
-  int rc = inflateInit(&zs);
-  if (rc != Z_OK) throw InflateError(rc);
-  stream.open = true;
-
-  // Start near the stored size (capped, so a caller passing a long tail does
-  // not pay for it) and double: the result equals a fixed-step growth, with
-  // fewer passes.
-  std::string out;
-  std::size_t capacity = std::min<std::size_t>(
-      std::clamp<std::size_t>((stored.size() + 255) / 256 * 256, 256, 1 << 20), limit);
+void Resize(std::string& room, std::size_t size) {
   try {
-    out.resize(capacity);
+    room.resize(size);
   } catch (const std::bad_alloc&) {
     throw InflateError(Z_MEM_ERROR);
   }
+}
+
+}  // namespace
+
+Inflater::Inflater() : stream_(new Stream) {}
+
+Inflater::~Inflater() = default;
+
+std::string_view Inflater::Inflate(std::string_view stored, std::size_t* consumed,
+                                   std::size_t limit) {
+  // An entry read after a very large one does not keep its room.
+  if (buffer_.size() > (std::size_t{64} << 20)) std::string().swap(buffer_);
+  // Room for a page several times its stored size (a huge stored page starts
+  // at its own size), and more when it needs it.
+  const std::size_t guess = stored.size() <= limit / 4 ? stored.size() * 4 : stored.size();
+  const std::size_t wanted =
+      std::min<std::size_t>(std::max<std::size_t>(guess, std::size_t{64} << 10), limit);
+  if (buffer_.size() < wanted) Resize(buffer_, wanted);
+  const std::size_t produced = InflateInto(stored, buffer_, consumed, limit);
+  return std::string_view(buffer_.data(), produced);
+}
+
+std::string Inflater::InflateToString(std::string_view stored, std::size_t* consumed,
+                                      std::size_t limit) {
+  // Start near the stored size (capped, so a caller passing a long tail does
+  // not pay for it) and double.
+  std::string out;
+  Resize(out, std::min<std::size_t>(
+                  std::clamp<std::size_t>((stored.size() + 255) / 256 * 256, 256, 1 << 20), limit));
+  out.resize(InflateInto(stored, out, consumed, limit));
+  return out;
+}
+
+void Inflater::Reset() {
+  const int rc = stream_->open ? inflateReset(&stream_->zs) : inflateInit(&stream_->zs);
+  if (rc != Z_OK) throw InflateError(rc);
+  stream_->open = true;
+}
+
+std::size_t Inflater::InflateInto(std::string_view stored, std::string& room, std::size_t* consumed,
+                                  std::size_t limit) {
+  Reset();
+  z_stream& zs = stream_->zs;
+  int rc = Z_OK;
+
   std::size_t produced = 0;
   std::string_view in = stored;
-
   for (;;) {
     // zlib counts in 32 bits; feed very large inputs in slices.
     const uInt inChunk =
         static_cast<uInt>(std::min<std::size_t>(in.size(), std::numeric_limits<uInt>::max()));
     const uInt outChunk = static_cast<uInt>(
-        std::min<std::size_t>(out.size() - produced, std::numeric_limits<uInt>::max()));
+        std::min<std::size_t>(room.size() - produced, std::numeric_limits<uInt>::max()));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     zs.avail_in = inChunk;
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    zs.next_out = reinterpret_cast<Bytef*>(room.data() + produced);
     zs.avail_out = outChunk;
 
-    rc = inflate(&zs, Z_NO_FLUSH);
+    // Finishing in one call lets zlib skip its window; a call that cannot
+    // finish says Z_BUF_ERROR, which only means an error when the input ran
+    // out with room left for output.
+    rc = inflate(&zs, Z_FINISH);
     in.remove_prefix(inChunk - zs.avail_in);
     produced += outChunk - zs.avail_out;
 
     if (rc == Z_STREAM_END) break;
     // Z_NEED_DICT has no text of its own; a book never uses a dictionary.
-    if (rc != Z_OK) throw InflateError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
-    if (produced == out.size()) {
-      // A damaged or hostile entry may inflate without end; no page needs more.
-      if (out.size() >= limit) throw InflateError(Z_MEM_ERROR);
-      try {
-        out.resize(std::min(out.size() * 2, limit));
-      } catch (const std::bad_alloc&) {
-        throw InflateError(Z_MEM_ERROR);
-      }
+    if (rc == Z_NEED_DICT) throw InflateError(Z_DATA_ERROR);
+    if (rc != Z_OK && rc != Z_BUF_ERROR) throw InflateError(rc);
+    if (produced < room.size()) {
+      if (!in.empty()) continue;        // a slice of a very large input
+      throw InflateError(Z_BUF_ERROR);  // truncated
+    }
+    // A damaged or hostile entry may inflate without end; no page needs more.
+    if (room.size() >= limit) throw InflateError(Z_MEM_ERROR);
+    Resize(room, std::min(std::max<std::size_t>(room.size() * 2, 256), limit));
+  }
+  if (consumed) *consumed = stored.size() - in.size();
+  return produced;
+}
+
+void Inflater::InflateInPieces(std::string_view stored, std::size_t pieceSize, std::size_t overlap,
+                               const std::function<void(std::string_view, std::uint64_t)>& take,
+                               std::size_t limit) {
+  Reset();
+  z_stream& zs = stream_->zs;
+  pieceSize = std::clamp<std::size_t>(pieceSize, 1, std::numeric_limits<uInt>::max());
+  if (buffer_.size() > (std::size_t{64} << 20)) std::string().swap(buffer_);
+  if (buffer_.size() < overlap + pieceSize) Resize(buffer_, overlap + pieceSize);
+  std::size_t kept = 0;      // bytes of the previous piece at the buffer's start
+  std::uint64_t offset = 0;  // where the buffer's start lies in the content
+  std::uint64_t total = 0;
+  std::string_view in = stored;
+  for (;;) {
+    const uInt inChunk =
+        static_cast<uInt>(std::min<std::size_t>(in.size(), std::numeric_limits<uInt>::max()));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = inChunk;
+    zs.next_out = reinterpret_cast<Bytef*>(buffer_.data() + kept);
+    zs.avail_out = static_cast<uInt>(pieceSize);
+    // As in InflateInto: Z_BUF_ERROR only says the call could not finish.
+    const int rc = inflate(&zs, Z_FINISH);
+    in.remove_prefix(inChunk - zs.avail_in);
+    const std::size_t produced = pieceSize - zs.avail_out;
+    total += produced;
+    if (rc == Z_NEED_DICT) throw InflateError(Z_DATA_ERROR);
+    if (rc != Z_OK && rc != Z_BUF_ERROR && rc != Z_STREAM_END) throw InflateError(rc);
+    if (total > limit) throw InflateError(Z_MEM_ERROR);
+    const bool full = zs.avail_out == 0;
+    if (rc == Z_STREAM_END || full) {
+      if (produced > 0 || total == 0)
+        take(std::string_view(buffer_.data(), kept + produced), offset);
+      if (rc == Z_STREAM_END) return;
+      // The next view starts with the end of this one.
+      const std::size_t keep = std::min(overlap, kept + produced);
+      std::memmove(buffer_.data(), buffer_.data() + kept + produced - keep, keep);
+      offset += kept + produced - keep;
+      kept = keep;
+    } else if (in.empty() || (produced == 0 && zs.avail_in == inChunk)) {
+      throw InflateError(Z_BUF_ERROR);  // truncated, or stuck
     }
   }
+}
 
-  stream.open = false;
-  rc = inflateEnd(&zs);
-  if (rc != Z_OK) throw InflateError(rc);
-  out.resize(produced);
-  if (consumed) *consumed = stored.size() - in.size();
-  return out;
+std::string Inflate(std::string_view stored, std::size_t* consumed, std::size_t limit) {
+  return Inflater().InflateToString(stored, consumed, limit);
 }
 
 }  // namespace ebook

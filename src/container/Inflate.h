@@ -1,7 +1,12 @@
 #pragma once
-// One-shot zlib inflate of an entry's stored data.
+// zlib inflate of an entry's stored data: one stream and one buffer kept from
+// entry to entry (the search reads thousands of small pages), or a one-shot
+// call for a single entry.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,10 +28,51 @@ class InflateError : public std::runtime_error {
 // the inflate raises "insufficient memory".
 inline constexpr std::size_t kMaxEntrySize = std::size_t{1} << 30;
 
-// Inflates one zlib stream (RFC 1950). Bytes after the end of the stream are
+// Inflates zlib streams (RFC 1950). Bytes after the end of a stream are
 // ignored; `consumed`, when given, receives how many input bytes the stream
 // took. Empty or truncated input raises "buffer error"; content beyond
 // `limit` bytes raises "insufficient memory".
+//
+// The stream is reset rather than made again for each entry, and each entry
+// is inflated in one call when the room allows, so zlib keeps no window copy
+// of it: on a book of small pages these costs come to more than a tenth of
+// the inflate itself.
+class Inflater {
+ public:
+  Inflater();
+  ~Inflater();
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  // The content, in a buffer kept for the next call: valid until then.
+  std::string_view Inflate(std::string_view stored, std::size_t* consumed = nullptr,
+                           std::size_t limit = kMaxEntrySize);
+  // The content in pieces of at most `pieceSize` new bytes, so that memory
+  // does not grow with the content: `take(view, offset)` gets each piece in
+  // order, `offset` being where `view` starts in the content. After the
+  // first, each view starts with the last `overlap` bytes of the one before,
+  // so that something that lies across two pieces is whole in one view.
+  // Errors are those of Inflate, raised after the pieces before them.
+  void InflateInPieces(std::string_view stored, std::size_t pieceSize, std::size_t overlap,
+                       const std::function<void(std::string_view, std::uint64_t)>& take,
+                       std::size_t limit = kMaxEntrySize);
+  // The content in a string of its own, sized to it.
+  std::string InflateToString(std::string_view stored, std::size_t* consumed = nullptr,
+                              std::size_t limit = kMaxEntrySize);
+
+ private:
+  struct Stream;
+  // Makes the stream ready for a new entry.
+  void Reset();
+  // Inflates into `room` (grown as needed, never shrunk); returns the length.
+  std::size_t InflateInto(std::string_view stored, std::string& room, std::size_t* consumed,
+                          std::size_t limit);
+
+  std::unique_ptr<Stream> stream_;
+  std::string buffer_;  // its size is the capacity in use; only grows
+};
+
+// One entry, one stream.
 std::string Inflate(std::string_view stored, std::size_t* consumed = nullptr,
                     std::size_t limit = kMaxEntrySize);
 

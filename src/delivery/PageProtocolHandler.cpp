@@ -11,27 +11,6 @@
 
 namespace ebook {
 
-bool IsBookAddress(std::string_view address) {
-  if (address.size() < kBookPrefix.size()) return false;
-  return AsciiLower(address.substr(0, kBookPrefix.size())) == kBookPrefix;
-}
-
-std::string PageNameFromAddress(std::string_view address) {
-  // The page name follows the first occurrence of the host and the slash
-  // after it. An accepted address that spells the host in capitals has the
-  // page name after its prefix all the same (the first lower-case "pages"
-  // could stand inside the path).
-  std::string_view rest;
-  const std::size_t host = address.find(kBookHost);
-  if (IsBookAddress(address)) {
-    rest = address.substr(kBookPrefix.size());
-  } else if (host != std::string_view::npos) {
-    const std::size_t start = host + kBookHost.size() + 1;
-    if (start < address.size()) rest = address.substr(start);
-  }
-  return PageNameFromPath(rest);
-}
-
 PageProtocolHandler::PageProtocolHandler(const BookImage& image,
                                          const PageProtocolRegistry& registry)
     : image_(image), registry_(registry) {}

@@ -10,21 +10,12 @@
 #include <string_view>
 
 #include "delivery/PageProtocolRegistry.h"
+#include "delivery/PageRequest.h"
 #include "delivery/ProtocolResult.h"
 
 namespace ebook {
 
 class BookImage;
-
-// True when the address, ASCII-lower-cased, begins with kBookPrefix.
-bool IsBookAddress(std::string_view address);
-
-// The page name an address asks for: the text after the first occurrence of
-// the lower-case host (compared exactly) and the one character after it,
-// taken by PageNameFromPath (no query or fragment, escapes decoded, "\" as
-// "/"). An accepted address whose host is spelled with capitals yields the
-// text after the prefix.
-std::string PageNameFromAddress(std::string_view address);
 
 class PageProtocolHandler {
  public:

@@ -1,62 +1,56 @@
 #include "delivery/PageRequest.h"
 
-#include <memory>
+#include <exception>
 
+#include "common/AsciiText.h"
+#include "delivery/BookAddress.h"
 #include "delivery/PageMime.h"
-#include "delivery/PageProtocolHandler.h"
+#include "delivery/PageName.h"
 
 namespace ebook {
 
-namespace {
+bool IsBookAddress(std::string_view address) {
+  if (address.size() < kBookPrefix.size()) return false;
+  return AsciiLower(address.substr(0, kBookPrefix.size())) == kBookPrefix;
+}
 
-class RecordingSink : public ProtocolSink {
- public:
-  void ReportData(std::uint32_t, std::uint64_t, std::uint64_t) override {}
-  void ReportResult(HResult result, std::uint32_t, std::string_view text) override {
-    result_ = result;
-    text_.assign(text);
+std::string PageNameFromAddress(std::string_view address) {
+  // The page name follows the first occurrence of the host and the slash
+  // after it. An accepted address that spells the host in capitals has the
+  // page name after its prefix all the same (the first lower-case "pages"
+  // could stand inside the path).
+  std::string_view rest;
+  const std::size_t host = address.find(kBookHost);
+  if (IsBookAddress(address)) {
+    rest = address.substr(kBookPrefix.size());
+  } else if (host != std::string_view::npos) {
+    const std::size_t start = host + kBookHost.size() + 1;
+    if (start < address.size()) rest = address.substr(start);
   }
-  HResult result() const { return result_; }
-  const std::string& text() const { return text_; }
-
- private:
-  HResult result_ = kSOk;
-  std::string text_;
-};
-
-}  // namespace
+  return PageNameFromPath(rest);
+}
 
 PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& registry,
                             std::string_view address) {
   PageReply reply;
+  if (!IsBookAddress(address)) return reply;
   // After unregistering, book addresses are no longer answered from the book.
   if (registry.served() && !registry.registered()) return reply;
 
-  PageProtocolHandler handler(image, registry);
-  auto sink = std::make_shared<RecordingSink>();
-  const HResult started = handler.Start(address, sink);
-  if (started == kInetEUseDefaultProtocolHandler) return reply;
-
   reply.pageName = PageNameFromAddress(address);
-  if (started != kSOk || sink->result() != kSOk) {
-    reply.status = PageReply::Status::kFailed;
-    reply.error = sink->text().empty() ? "the page could not be read" : sink->text();
-    handler.Terminate();
-    return reply;
+  if (registry.served()) {
+    // The browser must get an error for a damaged entry, never part of a page.
+    try {
+      if (!GetPageEntry(image, reply.pageName, reply.bytes)) reply.bytes.clear();
+    } catch (const std::exception& e) {
+      reply.bytes.clear();
+      reply.status = PageReply::Status::kFailed;
+      reply.error = *e.what() ? e.what() : "the page could not be read";
+      return reply;
+    }
   }
-
   reply.status = PageReply::Status::kServed;
-  reply.bytes.resize(handler.responseSize());
-  std::size_t filled = 0;
-  for (;;) {
-    std::size_t got = 0;
-    const HResult r = handler.Read(reply.bytes.data() + filled, reply.bytes.size() - filled, got);
-    filled += got;
-    if (r != kSOk || got == 0) break;
-  }
-  reply.bytes.resize(filled);
   reply.mimeType = MimeTypeForContent(reply.pageName, reply.bytes);
-  handler.Terminate();
   return reply;
 }
 

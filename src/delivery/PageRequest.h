@@ -1,8 +1,7 @@
 #pragma once
 // One browser request for a book address, answered whole: what the browser
-// engine's scheme callback needs to finish the request. It drives a PageProtocolHandler
-// handler through Start, Read and Terminate, so the answer is exactly what
-// the handler delivers.
+// engine's scheme callback needs to finish the request. The acceptance rule,
+// the page-name rule and the results are the page protocol's.
 
 #include <string>
 #include <string_view>
@@ -12,6 +11,16 @@
 namespace ebook {
 
 class BookImage;
+
+// True when the address, ASCII-lower-cased, begins with kBookPrefix.
+bool IsBookAddress(std::string_view address);
+
+// The page name an address asks for: the text after the first occurrence of
+// the lower-case host (compared exactly) and the one character after it,
+// taken by PageNameFromPath (no query or fragment, escapes decoded, "\" as
+// "/"). An accepted address whose host is spelled with capitals yields the
+// text after the prefix.
+std::string PageNameFromAddress(std::string_view address);
 
 struct PageReply {
   enum class Status {
@@ -27,7 +36,9 @@ struct PageReply {
 };
 
 // Safe to call for any address, including hostile ones; never throws for bad
-// input (only std::bad_alloc can escape).
+// input (only std::bad_alloc can escape). Before the protocol is registered
+// a book address is served with 0 bytes; a missing entry is a complete
+// 0-byte response; a damaged entry fails with the error's message.
 PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& registry,
                             std::string_view address);
 

@@ -1,16 +1,13 @@
 #include "search/FullTextSearch.h"
 
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "common/AsciiText.h"
+#include "common/OrderedWork.h"
 #include "container/BookImage.h"
 #include "search/FoldedFind.h"
 #include "search/PageReader.h"
+#include "search/PageScan.h"
 
 namespace ebook {
 
@@ -43,27 +40,19 @@ std::string FullTextSearch::CaptionOf(std::string_view text, std::string_view na
 
 namespace {
 
-// One entry's result, written by the worker that searched it and published
-// by its state.
+// One entry's result, made by the worker that searched it.
 struct PageResult {
-  enum class State { kPending, kMiss, kHit, kFailed };
-  std::atomic<State> state{State::kPending};
+  enum class State { kMiss, kHit, kFailed };
+  State state = State::kMiss;
   std::string caption;
   std::string error;
   std::exception_ptr failure;
 };
 
-// Results are handed on in runs of up to this many entries: the calling
-// thread sleeps until the last of a run is done instead of waking for every
-// page, which on two busy cores costs the workers time.
-constexpr std::size_t kHandOnRun = 64;
-
 }  // namespace
 
-// Workers take entries in container order from a shared counter and leave each
-// result in its slot; the calling thread hands results on strictly in order,
-// so a result is released only once every earlier entry is done, and a damaged
-// entry ends the search exactly where the one-by-one walk would.
+// Entries are searched on the ordered pool and received in container order,
+// so a damaged entry ends the search exactly where the one-by-one walk would.
 SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hooks) const {
   SearchOutcome outcome;
   const std::string query = NormalizeQuery(text);
@@ -71,97 +60,51 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   outcome.ran = true;
 
   const std::vector<std::string> names = image_.EntryNames();
-  const std::unique_ptr<PageResult[]> results(new PageResult[names.size()]);
-  std::mutex mutex;
-  std::condition_variable done;
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> awaited{names.size()};  // the entry the caller sleeps for
-  std::atomic<bool> stop{false};
-  const auto cancelled = [&] {
-    return hooks.cancel && hooks.cancel->load(std::memory_order_relaxed);
-  };
-
-  auto work = [&] {
+  auto makeSearcher = [&] {
     try {
       if (hooks.onWorkerStart) hooks.onWorkerStart();
     } catch (...) {
       // A worker that could not be set up as asked still searches.
     }
-    PageReader reader(image_);
-    for (;;) {
-      if (stop.load(std::memory_order_relaxed)) return;
-      const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-      if (i >= names.size()) return;
-      PageResult& result = results[i];
-      PageResult::State state = PageResult::State::kMiss;
-      if (IsSearchedName(names[i])) {
-        try {
-          const std::string_view page = reader.Read(names[i]);
-          if (FindFolded(page, query) != std::string_view::npos) {
-            state = PageResult::State::kHit;
-            result.caption = CaptionOf(page, names[i]);
-          }
-        } catch (const std::exception& e) {
-          state = PageResult::State::kFailed;
-          result.error = e.what();
-          result.failure = std::current_exception();
+    return [&, reader = std::make_shared<PageReader>(image_)](std::size_t i) {
+      PageResult result;
+      if (!IsSearchedName(names[i])) return result;
+      try {
+        PageScan scan(query);
+        reader->ReadInPieces(
+            names[i], pieceSize_, scan.overlap(),
+            [&scan](std::string_view view, std::uint64_t offset) { scan.Take(view, offset); });
+        if (scan.found()) {
+          result.state = PageResult::State::kHit;
+          result.caption = scan.Caption(names[i]);
         }
+      } catch (const std::exception& e) {
+        result.state = PageResult::State::kFailed;
+        result.error = e.what();
+        result.failure = std::current_exception();
       }
-      result.state.store(state);
-      // Seen together with the caller's own store of `awaited` before it
-      // looks at the state: either it sees this entry done, or this sees it
-      // waiting and wakes it (under the lock, so the wake cannot come before
-      // its wait).
-      if (awaited.load() == i) {
-        std::lock_guard lock(mutex);
-        done.notify_one();
-      }
-    }
+      return result;
+    };
   };
-  const std::size_t workerCount =
-      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), names.size());
-  std::vector<std::thread> workers;
-  workers.reserve(workerCount);
-  for (std::size_t w = 0; w < workerCount; ++w) workers.emplace_back(work);
-
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    PageResult& result = results[i];
-    if (result.state.load() == PageResult::State::kPending) {
-      // Sleep until the end of the next run is done, waking a few times a
-      // second to see a cancel.
-      const std::size_t last = std::min(i + kHandOnRun, names.size()) - 1;
-      std::unique_lock lock(mutex);
-      awaited.store(last);
-      while (results[last].state.load() == PageResult::State::kPending && !cancelled())
-        done.wait_for(lock, std::chrono::milliseconds(20));
-      awaited.store(names.size());
-      // An earlier entry of the run may still be in work.
-      while (result.state.load() == PageResult::State::kPending && !cancelled()) {
-        awaited.store(i);
-        if (result.state.load() == PageResult::State::kPending)
-          done.wait_for(lock, std::chrono::milliseconds(20));
-        awaited.store(names.size());
-      }
-    }
-    if (cancelled()) {
-      outcome.cancelled = true;
-      break;
-    }
-    const PageResult::State state = result.state.load();
-    if (state == PageResult::State::kFailed) {
+  auto receive = [&](std::size_t i, PageResult&& result) {
+    if (result.state == PageResult::State::kFailed) {
       outcome.error = std::move(result.error);
       outcome.failedEntry = names[i];
       outcome.failure = result.failure;
-      break;
+      return false;
     }
-    if (state == PageResult::State::kHit) {
+    if (result.state == PageResult::State::kHit) {
       outcome.hits.push_back({names[i], std::move(result.caption)});
       if (hooks.onHit) hooks.onHit(outcome.hits.back());
     }
     if (hooks.onProgress) hooks.onProgress(i + 1, names.size());
-  }
-  stop.store(true, std::memory_order_relaxed);
-  for (auto& worker : workers) worker.join();
+    return true;
+  };
+  OrderedOptions options;
+  options.cancel = hooks.cancel;
+  if (RunOrdered<PageResult>(names.size(), options, makeSearcher, receive) ==
+      OrderedEnd::kCancelled)
+    outcome.cancelled = true;
   return outcome;
 }
 

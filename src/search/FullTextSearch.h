@@ -2,15 +2,13 @@
 // The all-pages search: finds a word or phrase in every HTML and text entry of
 // a book and names each page found by its HTML title.
 //
-// The scan walks the image's entry index, inflates each searched entry once
-// and looks for the word without copying the page; it never scans the image
-// byte by byte. Entries are searched on a pool of worker threads (one per
-// core) while the calling thread hands results on in container order. It
-// only reads the BookImage
-// through its const operations, which build nothing and change nothing (the
-// index is made when the image is assigned), so a search can run on a worker
-// thread while other threads read the same image, as long as no one assigns
-// or clears the image meanwhile.
+// The scan walks the image's entry index, inflates each searched entry once,
+// in pieces of bounded size, and looks for the word in each piece as it
+// comes; it never scans the image byte by byte. Entries are searched on a pool of worker threads
+// (one per core) while the calling thread hands results on in container order. It only reads the
+// BookImage through its const operations, which build nothing and change nothing (the index is made
+// when the image is assigned), so a search can run on a worker thread while other threads read the
+// same image, as long as no one assigns or clears the image meanwhile.
 
 #include <atomic>
 #include <cstddef>
@@ -63,7 +61,12 @@ struct SearchHooks {
 
 class FullTextSearch {
  public:
-  explicit FullTextSearch(const BookImage& image) : image_(image) {}
+  // Pages are inflated in pieces of `pieceSize` bytes, so that a huge page
+  // costs no more memory than a small one.
+  explicit FullTextSearch(const BookImage& image, std::size_t pieceSize = kPieceSize)
+      : image_(image), pieceSize_(pieceSize) {}
+
+  static constexpr std::size_t kPieceSize = std::size_t{256} << 10;
 
   // Runs the search for `text` (as typed). Never throws for a damaged book:
   // the error is returned in the outcome after the final count is known.
@@ -81,6 +84,7 @@ class FullTextSearch {
 
  private:
   const BookImage& image_;
+  std::size_t pieceSize_;
 };
 
 }  // namespace ebook

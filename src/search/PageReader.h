@@ -1,15 +1,14 @@
 #pragma once
 // Reads the searched pages of a book for one search worker, as
-// BookImage::GetEntry reads them (same bytes, same errors), but without its
-// per-page costs: one inflate stream is reset rather than made for each
-// page, the page is inflated in one call straight into a buffer kept from
-// page to page, and zlib keeps no window copy of it. On a book of small
-// pages these costs come to more than a tenth of the inflate itself.
+// BookImage::GetEntry reads them (same bytes, same errors), through one
+// Inflater kept from page to page: whole, or in pieces of bounded size.
 
 #include <cstddef>
-#include <memory>
-#include <string>
+#include <cstdint>
+#include <functional>
 #include <string_view>
+
+#include "container/Inflate.h"
 
 namespace ebook {
 
@@ -17,22 +16,21 @@ class BookImage;
 
 class PageReader {
  public:
-  explicit PageReader(const BookImage& image);
-  ~PageReader();
-  PageReader(const PageReader&) = delete;
-  PageReader& operator=(const PageReader&) = delete;
+  explicit PageReader(const BookImage& image) : image_(image) {}
 
   // The inflated content of the entry `name`, valid until the next Read; an
   // empty view when the entry is missing. Damaged stored data, or fewer
   // stored bytes than the index promised, raises InflateError as GetEntry
   // does.
   std::string_view Read(std::string_view name);
+  // The same content handed to `take` in pieces (see
+  // Inflater::InflateInPieces); false when the entry is missing.
+  bool ReadInPieces(std::string_view name, std::size_t pieceSize, std::size_t overlap,
+                    const std::function<void(std::string_view, std::uint64_t)>& take);
 
  private:
-  struct Stream;
   const BookImage& image_;
-  std::unique_ptr<Stream> stream_;
-  std::string buffer_;  // its size is the capacity in use; only grows
+  Inflater inflater_;
 };
 
 }  // namespace ebook

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "../support/TestBook.h"
+#include "delivery/ui/gtk/WebKitPane.h"
 
 namespace ebook::gui {
 
@@ -92,6 +93,35 @@ std::string RunScript(WebKitWebView* view, const std::string& script) {
       &result);
   RunUntil([&] { return result.done; }, 10000);
   return result.text;
+}
+
+LoadRecorder::LoadRecorder(WebKitPane& pane) : view_(pane.view()) {
+  const PaneState state = pane.state();
+  if (state == PaneState::kLoaded || state == PaneState::kFailed) {
+    count_ = 1;
+    last_ = pane.address();
+  }
+  g_object_ref(view_);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+}
+
+LoadRecorder::~LoadRecorder() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_object_unref(view_);
+}
+
+void LoadRecorder::OnLoadChanged(WebKitWebView* view, int event, void* p) {
+  auto* self = static_cast<LoadRecorder*>(p);
+  if (event == WEBKIT_LOAD_STARTED) self->started_ = true;
+  if (event != WEBKIT_LOAD_FINISHED || !self->started_) return;
+  self->started_ = false;
+  ++self->count_;
+  self->last_ = ShownUri(view);
+}
+
+std::string ShownUri(WebKitWebView* view) {
+  const gchar* uri = webkit_web_view_get_uri(view);
+  return uri ? uri : "";
 }
 
 Boxes& RecordedBoxes() {

@@ -15,6 +15,10 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 
+namespace ebook {
+class WebKitPane;
+}
+
 namespace ebook::gui {
 
 // A DATA string of 34 switches, all '0' except those given.
@@ -36,6 +40,33 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
 // Runs `script` in the page and returns its value as text ("" on failure).
 std::string RunScript(WebKitWebView* view, const std::string& script);
+
+// Counts a pane's `loaded` events as its engine gives rise to them: a load
+// that started and finished (a same-document change is none). A document the
+// pane completed before the count began counts as one.
+class LoadRecorder {
+ public:
+  explicit LoadRecorder(WebKitPane& pane);
+  ~LoadRecorder();
+  LoadRecorder(const LoadRecorder&) = delete;
+  LoadRecorder& operator=(const LoadRecorder&) = delete;
+
+  int count() const { return count_; }
+  // The address of the latest.
+  const std::string& last() const { return last_; }
+
+ private:
+  static void OnLoadChanged(WebKitWebView* view, int event, void* self);
+
+  WebKitWebView* view_;
+  bool started_ = false;
+  int count_ = 0;
+  std::string last_;
+};
+
+// The address the engine shows now: fragment changes included, and a load
+// asked for as soon as it is.
+std::string ShownUri(WebKitWebView* view);
 
 // The boxes of the current test.
 struct Boxes {

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "GuiSupport.h"
-#include "delivery/ui/WebKitPane.h"
+#include "delivery/ui/PagePane.h"
+#include "delivery/ui/gtk/WebKitPane.h"
 #include "navigation/ui/ContentsPanel.h"
 #include "search/ui/SearchPanel.h"
 #include "viewer/ui/MainWindow.h"
@@ -26,27 +27,33 @@ class Viewer {
       : image_(std::make_unique<BookImage>(std::move(image))), store_(store ? store : &memory_) {
     window_ = new MainWindow(*image_, *store_, std::move(argument));
     window_->ShowAsDesigned();
+    loads_ = std::make_unique<LoadRecorder>(webkit());
   }
   ~Viewer() {
+    loads_.reset();
     if (window_) delete window_.get();
   }
 
   MainWindow& w() { return *window_; }
   MainWindow* get() { return window_.get(); }
-  WebKitPane& pane() { return window_->pane(); }
+  PagePane& pane() { return window_->pane(); }
+  // The Linux pane behind the window's, for what only its engine can tell.
+  WebKitPane& webkit() { return dynamic_cast<WebKitPane&>(pane()); }
+  WebKitWebView* view() { return webkit().view(); }
   MemoryBookmarkStore& memoryStore() { return memory_; }
 
+  // The pane's `loaded` events so far.
+  int loads() const { return loads_->count(); }
   // Waits until `count` top-level documents have completed.
   bool WaitDocuments(int count = 1) {
-    return RunUntil([&] { return window_ && pane().documentsCompleted() >= count; });
+    return RunUntil([&] { return window_ && loads() >= count; });
   }
-  // Waits until the pane has loaded `address` (compared whole). The shown
-  // address changes as soon as a load is asked for, before the engine is
-  // busy with it: only a completed document counts.
+  // Waits until the pane has loaded `address` (compared whole): only a
+  // completed document counts, not a load asked for.
   bool WaitAddress(const std::string& address) {
     return RunUntil([&] {
-      return window_ && pane().LocationURL() == address && pane().lastCompletedURL() == address &&
-             !pane().Busy();
+      return window_ && pane().address() == address && loads_->last() == address &&
+             pane().state() != PaneState::kLoading;
     });
   }
   // Closes the window as the reader would and waits until it is gone.
@@ -60,6 +67,7 @@ class Viewer {
   MemoryBookmarkStore memory_;
   BookmarkStore* store_;
   wxWeakRef<MainWindow> window_;
+  std::unique_ptr<LoadRecorder> loads_;
 };
 
 // A click of the reader's inside the page (on its empty lower part): it

@@ -53,11 +53,11 @@ BookImage LinksBook(const std::map<int, char>& switches) {
 }
 
 std::string Text(Viewer& v) {
-  return RunScript(v.pane().view(), "document.body ? document.body.innerText : ''");
+  return RunScript(v.view(), "document.body ? document.body.innerText : ''");
 }
 
 void Click(Viewer& v, const std::string& id) {
-  RunScript(v.pane().view(), "document.getElementById('" + id + "').click(); 1");
+  RunScript(v.view(), "document.getElementById('" + id + "').click(); 1");
 }
 
 class LinksInBothModes : public ::testing::TestWithParam<bool> {};
@@ -67,7 +67,7 @@ TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
   Viewer v(LinksBook(folder ? std::map<int, char>{{17, '1'}} : std::map<int, char>{}));
   const std::string index = v.w().locationPrefix() + "INDEX.HTM";
   ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
-  const std::string home = v.pane().LocationURL();
+  const std::string home = v.pane().address();
   const struct {
     const char* id;
     const char* shows;
@@ -82,8 +82,9 @@ TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
     // refuses a ".PHP" as a download.
     if (folder && std::string(c.id) == "php") continue;
     v.pane().Navigate(home);
-    ASSERT_TRUE(RunUntil([&] { return !v.pane().Busy() && Text(v).starts_with("index"); }));
-    const int before = v.pane().documentsCompleted();
+    ASSERT_TRUE(RunUntil(
+        [&] { return v.pane().state() != PaneState::kLoading && Text(v).starts_with("index"); }));
+    const int before = v.loads();
     Click(v, c.id);
     ASSERT_TRUE(v.WaitDocuments(before + 1));
     EXPECT_TRUE(RunUntil([&] { return Text(v) == c.shows; }, 5000)) << Text(v);
@@ -111,7 +112,7 @@ TEST(Links, OutsideSchemesGoToTheDesktopAndThePageStays) {
   SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
   Viewer v(LinksBook({}));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
-  const int before = v.pane().documentsCompleted();
+  const int before = v.loads();
   // One hand-over per input of the reader's.
   ASSERT_TRUE(ClickInPage(v));
   Click(v, "mail");
@@ -120,8 +121,8 @@ TEST(Links, OutsideSchemesGoToTheDesktopAndThePageStays) {
   EXPECT_TRUE(RunUntil([&] { return opened.size() == 2; }, 10000));
   SetOpenHook({});
   EXPECT_EQ(opened, (std::vector<std::string>{"mailto:keeper@example.org", "tel:+123"}));
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
-  EXPECT_EQ(v.pane().documentsCompleted(), before);
+  EXPECT_EQ(v.pane().address(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(v.loads(), before);
   EXPECT_EQ(v.w().contents().currentPageText(), "INDEX.HTM");
 }
 
@@ -141,10 +142,10 @@ TEST(Links, ScriptStartedCommandShowsTheTextAndIsNoBookmark) {
     ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().messages.empty(); }));
     EXPECT_EQ(RecordedBoxes().messages[0].first, "CAF\xC3\xA9 \"QUOTED\" <B>");
     ASSERT_TRUE(v.WaitDocuments(1));
-    const int completed = v.pane().documentsCompleted();
-    RunScript(v.pane().view(), "location.hash = 'part2'; history.pushState({}, '', '#p3'); 1");
+    const int completed = v.loads();
+    RunScript(v.view(), "location.hash = 'part2'; history.pushState({}, '', '#p3'); 1");
     RunUntil([] { return false; }, 300);
-    EXPECT_EQ(v.pane().documentsCompleted(), completed) << "a same-document change";
+    EXPECT_EQ(v.loads(), completed) << "a same-document change";
     ASSERT_TRUE(v.CloseAndWait());
   }
   EXPECT_EQ(store.Read("Cmd", "1"), "ebook://pages/INDEX.HTM");

@@ -15,7 +15,7 @@
 #include "../support/TestBook.h"
 #include "Viewer.h"
 #include "navigation/TocStream.h"
-#include "search/ui/SearchRunner.h"
+#include "search/ui/SearchPanel.h"
 
 namespace ebook::gui {
 namespace {
@@ -31,7 +31,7 @@ const char kCounting[] =
     "</script></head><body style='height:2000px'>page</body></html>";
 
 int Count(Viewer& v, const std::string& what) {
-  return std::atoi(RunScript(v.pane().view(), "String(n." + what + ")").c_str());
+  return std::atoi(RunScript(v.view(), "String(n." + what + ")").c_str());
 }
 
 void Xdo(const std::string& args) {
@@ -51,7 +51,7 @@ TEST(Pane, InputFilterSwallowsRightClicksMenusAndCtrlKeysInThePage) {
     Viewer v(
         MakeBook(SettingsText(Switches({{10, filter}}), "INDEX.HTM"), {{"INDEX.HTM", kCounting}}));
     ASSERT_TRUE(v.WaitDocuments(1));
-    EXPECT_EQ(v.pane().inputFilter().on(), filter == '1');
+    EXPECT_EQ(v.webkit().inputFilter().on(), filter == '1');
     PointAtPane(v);
     Xdo("click 1");
     Xdo("click 3");
@@ -81,15 +81,15 @@ TEST(Pane, LinkCommandsRunAndKeepThePage) {
                       "<a id=page href='OTHER.HTM'>o</a>"},
                      {"OTHER.HTM", "<title>Other</title>"}}));
   ASSERT_TRUE(v.WaitDocuments(1));
-  RunScript(v.pane().view(), "document.getElementById('show').click(); 1");
+  RunScript(v.view(), "document.getElementById('show').click(); 1");
   ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().messages.empty(); }));
   EXPECT_EQ(RecordedBoxes().messages[0].first, "HELLO WORLD");
   EXPECT_EQ(RecordedBoxes().messages[0].second, "Alpha");
-  RunScript(v.pane().view(), "document.getElementById('find').click(); 1");
+  RunScript(v.view(), "document.getElementById('find').click(); 1");
   ASSERT_TRUE(RunUntil([&] { return v.w().sidePanel().searchShown(); }));
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/INDEX.HTM");
   // An ordinary link records the page text that the contents look for.
-  RunScript(v.pane().view(), "document.getElementById('page').click(); 1");
+  RunScript(v.view(), "document.getElementById('page').click(); 1");
   ASSERT_TRUE(v.WaitDocuments(2));
   EXPECT_EQ(v.w().contents().currentPageText(), "OTHER.HTM");
 }
@@ -102,14 +102,14 @@ TEST(Pane, NewWindowRequestsOpenBookPagesInThePane) {
                      {"OTHER.HTM", "<title>Other</title>"},
                      {"THIRD.HTM", "<title>Third</title>"}}));
   ASSERT_TRUE(v.WaitDocuments(1));
-  RunScript(v.pane().view(), "document.getElementById('blank').click(); 1");
+  RunScript(v.view(), "document.getElementById('blank').click(); 1");
   ASSERT_TRUE(v.WaitAddress("ebook://pages/OTHER.HTM"));
   v.pane().Navigate("ebook://pages/INDEX.HTM");
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   // A script's window.open with a user gesture.
   PointAtPane(v);
   const wxPoint at = v.pane().window()->GetScreenPosition();
-  RunScript(v.pane().view(),
+  RunScript(v.view(),
             "var b = document.getElementById('open'); b.style.position='fixed';"
             "b.style.left='0'; b.style.top='0'; b.style.width='60px'; b.style.height='40px'; 1");
   Xdo("mousemove " + std::to_string(at.x + 20) + " " + std::to_string(at.y + 20) + " click 1");
@@ -120,17 +120,17 @@ TEST(Pane, FindDialogNeedsADocument) {
   BookImage image(test::MakeImage({{"XSE1.ORVC", "[cInfo]\r\ntitle=x\r\n"}}));
   Viewer empty(std::move(image));
   empty.pane().ShowFindDialog();
-  EXPECT_EQ(empty.pane().findDialog(), nullptr);
+  EXPECT_EQ(empty.webkit().findDialog(), nullptr);
 
   Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM"), {{"INDEX.HTM", "find me"}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   wxCommandEvent click(wxEVT_BUTTON, v.w().sidePanel().search().findInPageButton().GetId());
   click.SetEventObject(&v.w().sidePanel().search().findInPageButton());
   v.w().sidePanel().search().findInPageButton().GetEventHandler()->ProcessEvent(click);
-  ASSERT_NE(v.pane().findDialog(), nullptr);
-  EXPECT_TRUE(v.pane().findDialog()->IsShown());
-  v.pane().findDialog()->Close();
-  EXPECT_TRUE(RunUntil([&] { return v.pane().findDialog() == nullptr; }));
+  ASSERT_NE(v.webkit().findDialog(), nullptr);
+  EXPECT_TRUE(v.webkit().findDialog()->IsShown());
+  v.webkit().findDialog()->Close();
+  EXPECT_TRUE(RunUntil([&] { return v.webkit().findDialog() == nullptr; }));
 }
 
 TEST(Pane, FocusGoesToTheContentsFromTheSecondDocumentOn) {

@@ -79,8 +79,8 @@ void ClickItem(wxTreeCtrl& tree, const wxTreeItemId& item) {
 // Follows a link as the reader would, from inside the page.
 void FollowLink(Viewer& v, const std::string& href) {
   if (!v.get()) return;  // a command before closed the window
-  RunScript(v.pane().view(), "var a = document.createElement('a'); a.href = '" + href +
-                                 "'; document.body.appendChild(a); a.click(); 1");
+  RunScript(v.view(), "var a = document.createElement('a'); a.href = '" + href +
+                          "'; document.body.appendChild(a); a.click(); 1");
 }
 
 bool SameBitmap(const wxBitmap& a, const wxBitmap& b) {
@@ -169,7 +169,7 @@ TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
   EXPECT_EQ(Selected(v.w()), "Sub two");
   model.Select(nullptr);
   EXPECT_EQ(Selected(v.w()), "");
-  EXPECT_EQ(v.pane().LocationURL(), Book("C.HTM"));
+  EXPECT_EQ(v.pane().address(), Book("C.HTM"));
 }
 
 TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
@@ -194,7 +194,7 @@ TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.page);
     step.button->Click();
-    ASSERT_TRUE(v.WaitAddress(Book(step.page))) << v.pane().LocationURL();
+    ASSERT_TRUE(v.WaitAddress(Book(step.page))) << v.pane().address();
     EXPECT_EQ(Selected(w), step.caption);
   }
   // From a page the contents do not list, with the first node still
@@ -202,7 +202,7 @@ TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
   FollowLink(v, "HOME.HTM");
   ASSERT_TRUE(v.WaitAddress(Book("HOME.HTM")));
   w.toolbar().Button(ToolbarCommand::Home).Click();
-  ASSERT_TRUE(v.WaitAddress(Book("A.HTM"))) << v.pane().LocationURL();
+  ASSERT_TRUE(v.WaitAddress(Book("A.HTM"))) << v.pane().address();
   EXPECT_EQ(Selected(w), "Part one");
 }
 
@@ -212,14 +212,14 @@ TEST(Paging, HeadingAfterAPageTakesTheSelectionAndKeepsThePage) {
   Viewer v(ContentsBook({{1, '1'}, {19, '1'}}, "P\tP.HTM\nHeading\nQ\tQ.HTM\n",
                         {{"P.HTM", Page("P")}, {"Q.HTM", Page("Q")}}));
   ASSERT_TRUE(v.WaitAddress(Book("P.HTM")));
-  const int loaded = v.pane().documentsCompleted();
+  const int loaded = v.loads();
   v.w().toolbar().Button(ToolbarCommand::Next).Click();
   EXPECT_EQ(Selected(v.w()), "Heading");
   EXPECT_EQ(v.w().contents().currentPageText(), "P.HTM");
 
   v.w().toolbar().Button(ToolbarCommand::Next).Click();
   ASSERT_TRUE(v.WaitDocuments(loaded + 1));
-  EXPECT_EQ(v.pane().LocationURL(), Book("Q.HTM"));
+  EXPECT_EQ(v.pane().address(), Book("Q.HTM"));
   EXPECT_EQ(Selected(v.w()), "Q");
 }
 
@@ -284,7 +284,7 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
   EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 6),
             (std::vector<std::string>{"A", "B", "C", "-", "A", "B"}));
   ASSERT_TRUE(v.WaitAddress(Book("B.HTM")));
-  EXPECT_GE(v.pane().documentsCompleted(), 4);  // the home page, then A, B, C at least
+  EXPECT_GE(v.loads(), 4);  // the home page, then A, B, C at least
 
   w.toolbar().Button(ToolbarCommand::Stop).Click();
   EXPECT_FALSE(w.autoAdvanceRunning());
@@ -323,7 +323,7 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
        [](MainWindow&) { return !RecordedBoxes().messages.empty(); }},
       {"#do#find#", [](MainWindow& w) { return w.sidePanel().searchShown(); }},
       {"#Do#Toc1#", [](MainWindow& w) { return w.sidePanel().contentsShown(); }},
-      {"#DO#PRIN#", [&](MainWindow&) { return v.pane().printPreview() != nullptr; }},
+      {"#DO#PRIN#", [&](MainWindow&) { return v.webkit().printPreview() != nullptr; }},
       {"#DO#OPEN#$drv$%5Cdocs%5Cread%20me.txt", [&](MainWindow&) { return opened.size() == 1; }},
       {"#DO#OPEN#https://example.org/a%20b", [&](MainWindow&) { return opened.size() == 2; }},
   };
@@ -332,7 +332,7 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
     ClickInPage(v);
     FollowLink(v, c.href);
     ASSERT_TRUE(RunUntil([&] { return c.done(v.w()); }));
-    EXPECT_EQ(v.pane().LocationURL(), Book("INDEX.HTM"));
+    EXPECT_EQ(v.pane().address(), Book("INDEX.HTM"));
     EXPECT_EQ(v.w().contents().currentPageText(), "INDEX.HTM");
   }
   ASSERT_EQ(RecordedBoxes().messages.size(), 1u);
@@ -348,7 +348,7 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
   FollowLink(v, "#DO#SHOW#last");
   ASSERT_TRUE(RunUntil([] { return RecordedBoxes().messages.size() == 2; }));
   EXPECT_EQ(RecordedBoxes().messages[1].first, "LAST");
-  EXPECT_EQ(v.pane().LocationURL(), Book("INDEX.HTM"));
+  EXPECT_EQ(v.pane().address(), Book("INDEX.HTM"));
   FollowLink(v, "#do#quit#");
   EXPECT_TRUE(RunUntil([&] { return v.get() == nullptr; }));
   SetOpenHook({});
@@ -371,18 +371,18 @@ TEST(LinkCommands, PagesFromOutsideTheBookRunNothing) {
     RecordedBoxes().messages.clear();
     Viewer v(ContentsBook({{17, c.folder}}, "A\tINDEX.HTM\n", {{"HOME.HTM", Page("Home")}}));
     ASSERT_TRUE(v.WaitDocuments(1));
-    const std::string home = v.pane().LocationURL();
+    const std::string home = v.pane().address();
     v.pane().Navigate(c.address);
     ASSERT_TRUE(v.WaitDocuments(2));
-    const std::string shown = v.pane().LocationURL();
+    const std::string shown = v.pane().address();
     ASSERT_NE(shown, home);
     for (const char* href : {"#DO#EXIT#", "#DO#SHOW#foreign", "#DO#FIND#", "#plain"})
       FollowLink(v, href);
     // Navigations are decided in order: once the plain fragment is there, the
     // commands before it were refused without running.
-    ASSERT_TRUE(RunUntil([&] { return !v.get() || v.pane().LocationURL() == shown + "#plain"; }));
+    ASSERT_TRUE(RunUntil([&] { return !v.get() || ShownUri(v.view()) == shown + "#plain"; }));
     ASSERT_NE(v.get(), nullptr) << "a foreign page closed the window";
-    EXPECT_EQ(RunScript(v.pane().view(), "String(n)"), "1");
+    EXPECT_EQ(RunScript(v.view(), "String(n)"), "1");
     EXPECT_TRUE(RecordedBoxes().messages.empty());
     EXPECT_FALSE(v.w().sidePanel().searchShown());
 

@@ -97,7 +97,7 @@ TEST(Closing, SavesTheBookmarkShowsTheMessageAndRemovesThePageFolder) {
              "", &store);
     folder = v.w().locationPrefix();
     ASSERT_TRUE(fs::is_directory(folder));
-    const int before = v.pane().documentsCompleted();
+    const int before = v.loads();
     v.pane().Navigate(folder + "CHAPTER.HTM");
     ASSERT_TRUE(v.WaitDocuments(before + 1));
     ASSERT_TRUE(v.CloseAndWait());

@@ -1,4 +1,5 @@
-// The toolbar: layout from the settings, pictures, colours and the commands.
+// The toolbar: layout from the settings, pictures, colours and the commands,
+// and what its buttons show (the side panel, the About box).
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -14,7 +15,8 @@
 #include "../support/TestBook.h"
 #include "Viewer.h"
 #include "common/ui/FlatButton.h"
-#include "delivery/ui/PrintPreview.h"
+#include "delivery/ui/gtk/PrintPreview.h"
+#include "search/ui/SearchPanel.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/LogoImage.h"
 
@@ -46,17 +48,25 @@ TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
                                   ToolbarCommand::Home,   ToolbarCommand::Contents,
                                   ToolbarCommand::Search, ToolbarCommand::Print,
                                   ToolbarCommand::About,  ToolbarCommand::Exit};
+  // The buttons stand where the layout puts them (its rules have tests of
+  // their own), in one row from the left edge, none over another.
+  const ToolbarLayout& layout = w.toolbar().layout();
+  int nextFree = 0;
   for (int i = 0; i < 10; ++i) {
     const FlatButton& button = w.toolbar().Button(order[i]);
+    const ButtonPlacement& place = layout.buttons[i];
     EXPECT_TRUE(button.IsShown()) << i;
-    EXPECT_EQ(button.GetPosition(), wxPoint(49 * i, 1)) << i;
-    EXPECT_EQ(button.GetSize(), wxSize(48, 45)) << i;
+    EXPECT_EQ(button.GetPosition(), wxPoint(place.left, place.top)) << i;
+    EXPECT_EQ(button.GetSize(), wxSize(48, 45)) << i;  // as the settings ask
+    EXPECT_GE(button.GetPosition().x, nextFree) << i;
+    nextFree = button.GetRect().GetRight() + 1;
   }
-  EXPECT_EQ(w.toolbar().GetSize().y, 51);
+  EXPECT_EQ(w.toolbar().GetSize().y, layout.stripHeight);
+  EXPECT_GT(layout.stripHeight, 45);
   EXPECT_EQ(w.toolbar().GetPosition().y, 0);
   // The built-in logo at the strip's right end, as tall as the strip.
-  EXPECT_EQ(w.toolbar().logo().GetSize(), wxSize(48, 51));
-  EXPECT_EQ(w.toolbar().logo().GetPosition().x, w.toolbar().GetClientSize().x - 48);
+  EXPECT_EQ(w.toolbar().logo().GetSize(), wxSize(kDesignedLogoWidth, layout.stripHeight));
+  EXPECT_EQ(w.toolbar().logo().GetRect().GetRight(), w.toolbar().GetClientSize().x - 1);
 }
 
 TEST(Toolbar, HiddenButtonsTakeNoRoomAndSwitch18HidesTheStrip) {
@@ -78,7 +88,8 @@ TEST(Toolbar, HiddenButtonsTakeNoRoomAndSwitch18HidesTheStrip) {
     EXPECT_FALSE(v.w().toolbar().IsEnabled());
     // Nothing of the strip was read, so the bad pictures raised nothing.
     EXPECT_TRUE(RecordedBoxes().errors.empty());
-    EXPECT_EQ(v.w().setupEndedAtStep(), 0);
+    // The set-up went on to the start page.
+    EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   }
 }
 
@@ -142,10 +153,11 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
     for (auto& [name, content] : entries) image += test::Entry(name, content);
     if (std::string(c.what) == "damaged logo") image += test::RawEntry("LOGO.ORVC", "xx");
     Viewer v{BookImage(image)};
-    EXPECT_EQ(v.w().setupEndedAtStep(), 7);
     ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
     EXPECT_EQ(RecordedBoxes().errors[0], c.message);
-    EXPECT_TRUE(v.w().locationPrefix().empty());  // no page delivery after the error
+    // The set-up stopped at the strip: no page delivery, no page.
+    EXPECT_TRUE(v.w().locationPrefix().empty());
+    EXPECT_EQ(v.pane().state(), PaneState::kBlank);
   }
 }
 
@@ -155,7 +167,7 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   // The first page has nothing before it.
   EXPECT_FALSE(v.w().backAvailable());
   v.w().toolbar().Button(ToolbarCommand::Back).Click();
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/INDEX.HTM");
 
   v.pane().Navigate("ebook://pages/CHAPTER.HTM");
   ASSERT_TRUE(v.WaitDocuments(2));
@@ -163,11 +175,11 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   EXPECT_FALSE(v.w().forwardAvailable());
   v.w().toolbar().Button(ToolbarCommand::Back).Click();
   ASSERT_TRUE(v.WaitDocuments(3));
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/INDEX.HTM");
   ASSERT_TRUE(RunUntil([&] { return v.w().forwardAvailable() && !v.w().backAvailable(); }));
   v.w().toolbar().Button(ToolbarCommand::Next).Click();
   ASSERT_TRUE(v.WaitDocuments(4));
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/CHAPTER.HTM");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/CHAPTER.HTM");
 
   // Any other switch 19 keeps the flags clear.
   Viewer other(Book({{19, '2'}}));
@@ -176,7 +188,7 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyWithSwitch19Zero) {
   ASSERT_TRUE(other.WaitDocuments(2));
   EXPECT_FALSE(other.w().backAvailable());
   other.w().RunCommand(ToolbarCommand::Back);
-  EXPECT_FALSE(other.pane().Busy());
+  EXPECT_NE(other.pane().state(), PaneState::kLoading);
 }
 
 TEST(Toolbar, HomeReloadAndStop) {
@@ -184,11 +196,11 @@ TEST(Toolbar, HomeReloadAndStop) {
   ASSERT_TRUE(v.WaitAddress("ebook://pages/chapter.htm"));
   v.w().toolbar().Button(ToolbarCommand::Home).Click();
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
-  const int before = v.pane().documentsCompleted();
+  const int before = v.loads();
   v.w().toolbar().Button(ToolbarCommand::Reload).Click();
   ASSERT_TRUE(v.WaitDocuments(before + 1));
   v.w().toolbar().Button(ToolbarCommand::Stop).Click();
-  EXPECT_FALSE(v.pane().Busy());
+  EXPECT_NE(v.pane().state(), PaneState::kLoading);
 }
 
 TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
@@ -201,13 +213,13 @@ TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
   EXPECT_FALSE(v.w().autoAdvanceRunning());
   v.w().RunCommand(ToolbarCommand::Back);  // Back only restarts the timer
   EXPECT_TRUE(v.w().autoAdvanceEnabled());
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/INDEX.HTM");
+  EXPECT_EQ(ShownUri(v.view()), "ebook://pages/INDEX.HTM");
   v.w().RunCommand(ToolbarCommand::Stop);
   v.w().RunCommand(ToolbarCommand::Next);
   EXPECT_TRUE(v.w().autoAdvanceEnabled());
 }
 
-TEST(Toolbar, SearchContentsAndCloseButtonsShowTheSidePanel) {
+TEST(SidePanel, SearchContentsAndCloseButtonsShowAndHideIt) {
   Viewer v(Book({{5, '1'}, {9, '1'}}));
   MainWindow& w = v.w();
   EXPECT_FALSE(w.sidePanel().IsShown());
@@ -227,14 +239,27 @@ TEST(Toolbar, SearchContentsAndCloseButtonsShowTheSidePanel) {
   w.toolbar().Button(ToolbarCommand::Search).Click();
   w.sidePanel().search().closeButton().Click();
   EXPECT_FALSE(w.sidePanel().searchShown());
-  // Designed places of the search page's controls.
+  // The search page's controls keep to the edges they are anchored to when
+  // the panel is widened: the close button to the right edge, the search
+  // field to both.
   w.toolbar().Button(ToolbarCommand::Search).Click();
-  EXPECT_EQ(w.sidePanel().search().queryField().GetPosition(), wxPoint(8, 104));
-  EXPECT_EQ(w.sidePanel().search().closeButton().GetPosition().x,
-            w.sidePanel().search().GetClientSize().x - 22);
+  SearchPanel& search = w.sidePanel().search();
+  const auto rightGap = [&search](const wxWindow& control) {
+    return search.GetClientSize().x - control.GetRect().GetRight();
+  };
+  const wxRect fieldBefore = search.queryField().GetRect();
+  const int closeGap = rightGap(search.closeButton());
+  const int fieldGap = rightGap(search.queryField());
+  EXPECT_GT(closeGap, 0);
+  search.SetSize(search.GetSize().x + 40, search.GetSize().y);
+  search.LayOut();  // whether or not the toolkit has sent the size event yet
+  EXPECT_EQ(rightGap(search.closeButton()), closeGap);
+  EXPECT_EQ(rightGap(search.queryField()), fieldGap);
+  EXPECT_EQ(search.queryField().GetPosition(), fieldBefore.GetPosition());
+  EXPECT_EQ(search.queryField().GetSize().x, fieldBefore.width + 40);
 }
 
-TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
+TEST(AboutBox, ShowsTheBookInformationWithCaptionsOfTheMoment) {
   Viewer v(Book({{7, '1'}},
                 "[cInfo]\r\ntitle=Alpha\r\nabout=All about it\r\n[cTool]\r\nBL8=About\r\n"
                 "[search]\r\n5=Shut\r\n"));
@@ -251,7 +276,7 @@ TEST(Toolbar, AboutShowsTheBookInformationWithCaptionsOfTheMoment) {
     EXPECT_EQ(about.closeButton().GetLabel(), "Shut");
     EXPECT_EQ(about.text().GetValue(), "\nAlpha\n\nAll about it\n");
   }
-  EXPECT_EQ(about.GetClientSize(), wxSize(361, 277));
+  EXPECT_EQ(about.GetClientSize(), wxSize(kAboutBoxWidth, kAboutBoxHeight));
   v.w().SetAboutBox(nullptr);
 }
 
@@ -259,14 +284,14 @@ TEST(Toolbar, PrintOpensAPreviewNeverThePrinter) {
   Viewer v(Book({{6, '1'}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   v.w().toolbar().Button(ToolbarCommand::Print).Click();
-  ASSERT_TRUE(RunUntil([&] { return v.pane().printPreview() != nullptr; }));
-  PrintPreview* preview = v.pane().printPreview();
+  ASSERT_TRUE(RunUntil([&] { return v.webkit().printPreview() != nullptr; }));
+  PrintPreview* preview = v.webkit().printPreview();
   ASSERT_TRUE(RunUntil([&] { return preview->loads() >= 1; }));
   const std::string pdf = preview->pdfPath();
   EXPECT_GT(std::filesystem::file_size(pdf), 100u);
   EXPECT_TRUE(preview->printButton()->IsShown());
   preview->Close();
-  ASSERT_TRUE(RunUntil([&] { return v.pane().printPreview() == nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return v.webkit().printPreview() == nullptr; }));
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 

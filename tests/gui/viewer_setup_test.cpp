@@ -35,14 +35,15 @@ std::vector<std::pair<std::string, std::string>> Pages() {
 
 // Asked of the page itself: the view's title property reaches the UI process
 // on its own schedule, sometimes after the load has finished.
-std::string Title(Viewer& v) { return RunScript(v.pane().view(), "document.title"); }
+std::string Title(Viewer& v) { return RunScript(v.view(), "document.title"); }
 
 TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
   Viewer v(MakeBook(SettingsText(Switches({{0, '1'}, {1, '1'}}), "INDEX.HTM",
                                  "[cInfo]\r\ntitle=  Alpha Book  \r\n[cEve]\r\nwidth=800\r\n"
                                  "height=600\r\n"),
                     Pages()));
-  EXPECT_EQ(v.w().setupEndedAtStep(), 0);
+  // The set-up ran to its end: the start page shows.
+  EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   EXPECT_EQ(v.w().locationPrefix(), std::string(kBookPrefix));
   EXPECT_TRUE(v.w().protocol().served());
   EXPECT_EQ(v.w().GetTitle(), "Alpha Book");
@@ -52,9 +53,8 @@ TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
   EXPECT_EQ(Title(v), "Index");
   // Style sheet and picture came through the scheme as well, whatever the
   // letter case of the references.
-  EXPECT_EQ(RunScript(v.pane().view(), "getComputedStyle(document.body).backgroundColor"),
-            "rgb(1, 2, 3)");
-  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"), "4");
+  EXPECT_EQ(RunScript(v.view(), "getComputedStyle(document.body).backgroundColor"), "rgb(1, 2, 3)");
+  EXPECT_EQ(RunScript(v.view(), "String(document.getElementById('pic').naturalWidth)"), "4");
   EXPECT_TRUE(RecordedBoxes().errors.empty());
 }
 
@@ -67,49 +67,53 @@ TEST(ViewerSetup, MissingPageIsEmptyAndDamagedPageIsAnError) {
   Viewer v(std::move(image));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
 
-  const int before = v.pane().documentsCompleted();
+  const int before = v.loads();
   v.pane().Navigate("ebook://pages/NOPE.HTM");
   ASSERT_TRUE(v.WaitDocuments(before + 1));
-  EXPECT_EQ(v.pane().LocationURL(), "ebook://pages/NOPE.HTM");
-  EXPECT_EQ(RunScript(v.pane().view(), "document.body ? document.body.innerHTML : ''"), "");
+  EXPECT_EQ(v.pane().address(), "ebook://pages/NOPE.HTM");
+  EXPECT_EQ(RunScript(v.view(), "document.body ? document.body.innerHTML : ''"), "");
 
   v.pane().Navigate("ebook://pages/BROKEN.HTM");
   ASSERT_TRUE(v.WaitDocuments(before + 2));
   // The engine's error page names zlib's message; no half page is shown.
-  EXPECT_NE(RunScript(v.pane().view(), "document.body.innerText").find("data error"),
-            std::string::npos);
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return RunScript(v.view(), "document.body ? document.body.innerText : ''")
+                   .find("data error") != std::string::npos;
+      },
+      10000));
+  EXPECT_TRUE(RunUntil([&] { return v.pane().state() == PaneState::kFailed; }, 10000));
 }
 
 TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
   Viewer v(MakeBook(SettingsText(Switches({{17, '1'}, {0, '1'}}), "index.htm"), Pages()));
   // SetUpFromSettings returned only after the first page had loaded.
-  EXPECT_GE(v.pane().documentsCompleted(), 1);
+  EXPECT_GE(v.loads(), 1);
   const std::string folder = v.w().locationPrefix();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
   EXPECT_TRUE(fs::is_regular_file(folder + "INDEX.HTM"));
   EXPECT_FALSE(fs::is_symlink(folder + "INDEX.HTM"));
   // The home page is named in lower case; the file is stored in upper case.
-  EXPECT_EQ(v.pane().LocationURL(), "file://" + folder + "index.htm");
+  EXPECT_EQ(v.pane().address(), "file://" + folder + "index.htm");
   EXPECT_EQ(Title(v), "Index");
-  EXPECT_EQ(RunScript(v.pane().view(), "getComputedStyle(document.body).backgroundColor"),
-            "rgb(1, 2, 3)");
-  EXPECT_EQ(RunScript(v.pane().view(), "String(document.getElementById('pic').naturalWidth)"), "4");
-  const int before = v.pane().documentsCompleted();
-  RunScript(v.pane().view(), "document.getElementById('next').click(); 1");
+  EXPECT_EQ(RunScript(v.view(), "getComputedStyle(document.body).backgroundColor"), "rgb(1, 2, 3)");
+  EXPECT_EQ(RunScript(v.view(), "String(document.getElementById('pic').naturalWidth)"), "4");
+  const int before = v.loads();
+  RunScript(v.view(), "document.getElementById('next').click(); 1");
   ASSERT_TRUE(v.WaitDocuments(before + 1));
-  EXPECT_EQ(v.pane().LocationURL(), "file://" + folder + "Chapter.htm");
-  EXPECT_EQ(RunScript(v.pane().view(), "document.title"), "Chapter");
+  EXPECT_EQ(v.pane().address(), "file://" + folder + "Chapter.htm");
+  EXPECT_EQ(RunScript(v.view(), "document.title"), "Chapter");
 }
 
 TEST(ViewerSetup, EmptyDataEndsTheSetUpAfterTheTitle) {
   Viewer v(MakeBook("[cInfo]\r\ntitle=\r\n", Pages()));
-  EXPECT_EQ(v.w().setupEndedAtStep(), 5);
+  EXPECT_TRUE(RecordedBoxes().errors.empty());  // a designed end, not an error
   EXPECT_EQ(v.w().GetTitle(), "eBook");
   EXPECT_TRUE(v.w().locationPrefix().empty());
   EXPECT_TRUE(v.w().toolbar().IsShown());
   for (auto* button : v.w().toolbar().buttons()) EXPECT_FALSE(button->IsShown());
-  EXPECT_FALSE(v.pane().HasDocument());
+  EXPECT_EQ(v.pane().state(), PaneState::kBlank);
 }
 
 TEST(ViewerSetup, StartMessageComesBeforeTheFirstPageAndPanelOpensWithContents) {
@@ -163,10 +167,14 @@ TEST(ViewerSetup, SettingsThatCannotBeReadStopAtTheirStep) {
   BookImage image(test::MakeImage({{"INDEX.HTM", kIndex}}) +
                   test::RawEntry("XSE1.ORVC", "damaged"));
   Viewer v(std::move(image));
-  EXPECT_EQ(v.w().setupEndedAtStep(), 2);
   ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
   EXPECT_EQ(RecordedBoxes().errors[0], "data error");
+  // The designed window, shown, with nothing the settings would have set.
   EXPECT_TRUE(v.w().IsShown());
+  EXPECT_EQ(v.w().GetTitle(), "eBook");
+  EXPECT_TRUE(v.w().locationPrefix().empty());
+  for (auto* button : v.w().toolbar().buttons()) EXPECT_FALSE(button->IsShown());
+  EXPECT_EQ(v.pane().state(), PaneState::kBlank);
 }
 
 struct StartCase {
@@ -207,7 +215,7 @@ TEST(ViewerSetup, StartAddressFollowsArgumentBookmarkAndContentsOrder) {
         MakeBook(SettingsText(Switches({{19, c.contentsOrder ? '1' : '0'}}), "INDEX.HTM", more),
                  pages),
         c.argument, &store);
-    EXPECT_TRUE(v.WaitAddress(c.expected)) << v.pane().LocationURL();
+    EXPECT_TRUE(v.WaitAddress(c.expected)) << v.pane().address();
     EXPECT_EQ(v.w().storedBookmark(), c.bookmarkSetting ? c.stored : "");
   }
 }

@@ -5,6 +5,7 @@
 
 #include "TestPlatform.h"
 #include "common/FileIo.h"
+#include "navigation/BookmarkIni.h"
 #include "navigation/FileBookmarkStore.h"
 
 namespace ebook {
@@ -115,27 +116,30 @@ TEST_F(FileBookmarkStoreTest, KeepsOtherBooksAndIsReplacedWhole) {
 }
 
 // A damaged file (a byte that is not UTF-8) loses nothing at the next save,
-// and temporary files that a killed save left behind are removed.
+// and temporary files that a killed save left behind are removed; files of
+// the reader's own beside it, however alike in name, are kept.
 TEST_F(FileBookmarkStoreTest, DamagedFileAndLeftoversOfAKilledSave) {
   fs::create_directories(dir_);
   const fs::path file = dir_ / "bookmarks.ini";
   const std::string damaged =
       "[Software/ORVELA\\ eBook/Other1]\nbookmark=ebook://pages/\xE9\xFF.HTM\n\xC3\n";
   WriteWholeFile(file, damaged);
-  for (const char* name :
-       {"bookmarks.ini.a1B2c3", "bookmarks.ini.XXXXXX", ".bookmarks.ini.a1b2c3d4e5.part"})
-    WriteWholeFile(dir_ / name, "half a save");
-  WriteWholeFile(dir_ / "bookmarks.ini.keep.me", "not ours");
+  const char* leftovers[] = {".bookmarks.ini.a1b2c3d4e5.part", ".bookmarks.ini.zzzzzzzzzz.part"};
+  const char* readersOwn[] = {
+      "bookmarks.ini.backup",          "bookmarks.ini.old001",
+      "bookmarks.ini.a1B2c3",          "bookmarks.ini.XXXXXX",
+      "bookmarks.ini.keep.me",         ".bookmarks.ini.A1b2c3d4e5.part",
+      ".bookmarks.ini.my notes!.part", ".bookmarks.ini.a1b2c3d4e5.part.bak"};
+  for (const char* name : leftovers) WriteWholeFile(dir_ / name, "half a save");
+  for (const char* name : readersOwn) WriteWholeFile(dir_ / name, "not ours");
 
   FileBookmarkStore store(file);
   ASSERT_TRUE(store.Write("Alpha", "42", "ebook://pages/A.HTM"));
   EXPECT_EQ(store.Read("Other", "1"), "ebook://pages/\xE9\xFF.HTM");
   EXPECT_EQ(store.Read("Alpha", "42"), "ebook://pages/A.HTM");
   EXPECT_EQ(ReadWholeFile(file).rfind(damaged, 0), 0u);
-  EXPECT_FALSE(fs::exists(dir_ / "bookmarks.ini.a1B2c3"));
-  EXPECT_FALSE(fs::exists(dir_ / "bookmarks.ini.XXXXXX"));
-  EXPECT_FALSE(fs::exists(dir_ / ".bookmarks.ini.a1b2c3d4e5.part"));
-  EXPECT_TRUE(fs::exists(dir_ / "bookmarks.ini.keep.me"));
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const char* name : readersOwn) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
 }
 
 }  // namespace

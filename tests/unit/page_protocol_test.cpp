@@ -244,6 +244,16 @@ TEST_F(PageProtocolTest, AnswerPageRequestGivesWholeReply) {
   EXPECT_EQ(AnswerPageRequest(image_, registry_, "ebook://elsewhere/TEN.HTML").status,
             PageReply::Status::kDeclined);
 
+  // A missing page, and any page before the protocol is registered, is a
+  // complete empty response.
+  r = AnswerPageRequest(image_, registry_, Addr("MISSING.HTML"));
+  EXPECT_EQ(r.status, PageReply::Status::kServed);
+  EXPECT_EQ(r.bytes, "");
+  const PageProtocolRegistry notYet;
+  r = AnswerPageRequest(image_, notYet, Addr("TEN.HTML"));
+  EXPECT_EQ(r.status, PageReply::Status::kServed);
+  EXPECT_EQ(r.bytes, "");
+
   registry_.UnregisterPageProtocol();
   EXPECT_TRUE(registry_.served());
   EXPECT_EQ(AnswerPageRequest(image_, registry_, Addr("ten.html")).status,

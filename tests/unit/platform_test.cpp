@@ -12,8 +12,8 @@
 #include "TestPlatform.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
+#include "navigation/UserBookmarks.h"
 #include "platform/Folders.h"
-#include "platform/UserBookmarks.h"
 
 namespace ebook {
 namespace {

@@ -114,6 +114,43 @@ TEST(SearchCaption, Table) {
     EXPECT_EQ(FullTextSearch::CaptionOf(c.text, "NAME.HTML"), c.caption) << c.text;
 }
 
+// Pages are inflated in pieces; whatever the piece size, a word or a title
+// across the pieces' boundaries is found as in the whole page, and the
+// results are those of the whole pages (found by FindFolded and CaptionOf).
+TEST(SearchPieces, FindWhatTheWholePagesFind) {
+  const std::string filler(300, '.');
+  const std::vector<std::pair<std::string, std::string>> pages = {
+      {"ONE.HTML", "<title>One</title> a needle here"},
+      {"CASE.HTML", "<TiTlE>  Mixed Case\t</tItLe>NEEDLE"},
+      {"TWO.HTML", "<title>First</title><title>Second</title>needle"},
+      {"EMPTY.HTML", "<title></title>needle"},
+      {"OPEN.HTML", "<title>open only needle"},
+      {"CLOSE.HTML", "close only needle</title>"},
+      {"REVERSED.HTML", "</title>reversed<title> needle"},
+      {"SPACED.HTML", "<title >spaced tag</title>needle"},
+      {"FAR.HTML", "<title>" + filler + "far title" + filler + "</title>" + filler + "needle"},
+      {"LATE.HTML", filler + filler + "<title>late</title>" + filler + "neeDle" + filler},
+      {"MISS.HTML", "<title>Miss</title>" + filler + "needl e"},
+      {"NONE.TXT", "no title but a needle"},
+  };
+  const BookImage image(test::MakeImage(pages));
+  SearchOutcome whole;
+  whole.ran = true;
+  for (const auto& [name, text] : pages)
+    if (FindFolded(text, "needle") != std::string_view::npos)
+      whole.hits.push_back({name, FullTextSearch::CaptionOf(text, name)});
+  ASSERT_EQ(whole.hits.size(), 11u);
+  for (std::size_t piece : {1, 2, 3, 5, 6, 7, 8, 9, 13, 64, 299, 301, 4096}) {
+    const SearchOutcome pieces = FullTextSearch(image, piece).Run("needle");
+    ASSERT_EQ(pieces.hits.size(), whole.hits.size()) << "piece " << piece;
+    for (std::size_t i = 0; i < whole.hits.size(); ++i) {
+      EXPECT_EQ(pieces.hits[i].name, whole.hits[i].name) << "piece " << piece;
+      EXPECT_EQ(pieces.hits[i].caption, whole.hits[i].caption)
+          << "piece " << piece << ", " << whole.hits[i].name;
+    }
+  }
+}
+
 TEST(SearchNames, OnlyUpperCaseHtmlAndTextExtensions) {
   const struct {
     const char* name;

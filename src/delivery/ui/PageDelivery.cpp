@@ -3,23 +3,22 @@
 #include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/PageFolder.h"
-#include "delivery/ui/PageScheme.h"
-#include "delivery/ui/WebKitPane.h"
+#include "delivery/ui/PagePane.h"
 #include "platform/Locks.h"
 
 namespace ebook {
 
 PageDelivery::PageDelivery(const BookImage& image) : image_(image) {
-  RegisterBookScheme(image_, protocol_);
+  ServeBookPages(image_, protocol_);
 }
 
 PageDelivery::~PageDelivery() {
-  ForgetBookSource(protocol_);
+  StopServingBookPages(protocol_);
   stopAliasing_ = true;
   if (aliasing_.joinable()) aliasing_.join();
 }
 
-void PageDelivery::SetUpFolderMode(WebKitPane& pane) {
+void PageDelivery::SetUpFolderMode(PagePane& pane) {
   folderMode_ = true;
   std::string folder;
   try {
@@ -57,12 +56,12 @@ void PageDelivery::SetUpProtocolMode() {
   setUp_ = true;
 }
 
-std::string PageDelivery::engineLocationPrefix() const {
-  return folderMode_ ? WebKitPane::ToEngineAddress(locationPrefix_) : locationPrefix_;
+std::string PageDelivery::paneLocationPrefix() const {
+  return folderMode_ ? PaneAddressOf(locationPrefix_) : locationPrefix_;
 }
 
 void PageDelivery::TearDown() {
-  ForgetBookSource(protocol_);
+  StopServingBookPages(protocol_);
   stopAliasing_ = true;
   if (aliasing_.joinable()) aliasing_.join();
   if (!setUp_) return;

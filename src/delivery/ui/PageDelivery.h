@@ -14,11 +14,11 @@ namespace ebook {
 
 class BookImage;
 class InUseMark;
-class WebKitPane;
+class PagePane;
 
 class PageDelivery {
  public:
-  // Registers the book scheme: must run before the pane's view exists.
+  // Serves the book's pages to the panes: must run before the pane exists.
   // `image` must outlive the delivery.
   explicit PageDelivery(const BookImage& image);
   ~PageDelivery();
@@ -28,7 +28,7 @@ class PageDelivery {
   // Extracts the pages into a new folder that `pane` reads from, with
   // lower-case aliases. On an error the folder made so far is still removed
   // by TearDown.
-  void SetUpFolderMode(WebKitPane& pane);
+  void SetUpFolderMode(PagePane& pane);
   // Once the first page shows: aliases the spellings the pages' references
   // use, on a worker thread (the pane also makes them as pages ask).
   void StartReferenceAliasing();
@@ -39,8 +39,8 @@ class PageDelivery {
 
   // What page names are put after to make addresses ("" before set-up).
   const std::string& locationPrefix() const { return locationPrefix_; }
-  // The prefix as the engine shows it in addresses.
-  std::string engineLocationPrefix() const;
+  // The prefix as the pane reports it in addresses.
+  std::string paneLocationPrefix() const;
   const PageProtocolRegistry& protocol() const { return protocol_; }
   // Folder mode: the pages the disk refused, as one text ("" when none).
   const std::string& extractionProblems() const { return extractionProblems_; }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/ui/BookText.h"
-#include "viewer/ui/BuiltinPictures.h"
+#include "navigation/ui/ContentsPictures.h"
 
 namespace ebook {
 
@@ -20,7 +20,7 @@ class NodeData : public wxTreeItemData {
 
 ContentsTreeView::ContentsTreeView(wxTreeCtrl& control, TocTree& model)
     : control_(control), model_(model), images_(16, 16, true, 3) {
-  for (int i = 0; i < 3; ++i) images_.Add(BuiltinContentsPicture(i));
+  for (int i = 0; i < 3; ++i) images_.Add(ContentsPicture(i));
   control_.SetImageList(&images_);
   control_.Bind(wxEVT_TREE_SEL_CHANGED, &ContentsTreeView::OnControlSelection, this);
   control_.Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& e) {

@@ -3,25 +3,20 @@
 // expect: every occurrence is highlighted once the page has loaded, the first
 // one scrolled into view, and the reader can step from match to match.
 //
-// Works on the pane's web view through the engine's find controller; the
-// browser's own find dialog drives the same controller, so a search there
-// simply takes over.
+// Works through the pane's marks; the pane's own find dialog moves the same
+// marks, so a search there simply takes over.
 
 #include <functional>
 #include <string>
 
-typedef struct _WebKitWebView WebKitWebView;
-typedef struct _WebKitFindController WebKitFindController;
-
 namespace ebook {
 
-class WebKitPane;
+class PagePane;
 
 class SearchHighlight {
  public:
-  // `pane` must have its view; the highlight keeps the view alive while it
-  // listens to it.
-  explicit SearchHighlight(WebKitPane& pane);
+  // `pane` must outlive the highlight.
+  explicit SearchHighlight(PagePane& pane);
   ~SearchHighlight();
   SearchHighlight(const SearchHighlight&) = delete;
   SearchHighlight& operator=(const SearchHighlight&) = delete;
@@ -29,6 +24,8 @@ class SearchHighlight {
   // Highlights `text` (UTF-8) in the next page that finishes loading: call it
   // right after navigating to a result. An empty text only clears.
   void HighlightOnNextLoad(const std::string& text);
+  // A page has finished loading (the pane's `loaded` event).
+  void PageLoaded();
   // Highlights `text` in the page shown now.
   void HighlightNow(const std::string& text);
   // The next or previous match, wrapping around; nothing without a text.
@@ -44,13 +41,13 @@ class SearchHighlight {
   void SetOnFound(std::function<void(int matches)> onFound) { onFound_ = std::move(onFound); }
 
  private:
-  struct Signals;
+  void Mark(const std::string& text);
+  void Report(int count);
 
-  WebKitFindController* Finder() const;
-
-  WebKitWebView* view_ = nullptr;
+  PagePane& pane_;
   std::string text_;
   bool armed_ = false;
+  bool marking_ = false;
   int matches_ = -1;
   std::function<void(int)> onFound_;
 };

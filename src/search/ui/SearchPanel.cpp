@@ -7,6 +7,7 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
@@ -22,11 +23,29 @@ constexpr int kStatusHeight = 18;
 constexpr int kFindInPageWidth = 105;
 constexpr int kSearchButtonWidth = 59;
 constexpr int kButtonHeight = 17;
+// The first slice of results listed (see ListSlice).
+constexpr std::size_t kFirstSlice = 100;
 
 }  // namespace
 
 SearchPanel::SearchPanel(wxWindow* parent, const BookImage& image, Hooks hooks)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "search") {
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "search"),
+      hooks_(std::move(hooks)),
+      sliceSize_(kFirstSlice) {
+  MakeControls();
+  BindEvents();
+  job_ =
+      std::make_unique<SearchJob>(image, static_cast<SearchResults&>(*this), hooks_.searchProgress);
+  Hide();
+  LayOut();
+}
+
+SearchPanel::~SearchPanel() {
+  // The job's worker goes before the controls it reports to.
+  job_.reset();
+}
+
+void SearchPanel::MakeControls() {
   title_ = MakeBoldCaption(this, "Search", wxPoint(16, 8));
   closeButton_ = MakeCloseButton(this, "closeSearch", wxPoint(214, 2));
   rules_[0] = new wxStaticLine(this, wxID_ANY, wxPoint(8, 24), wxSize(218, 2));
@@ -36,11 +55,6 @@ SearchPanel::SearchPanel(wxWindow* parent, const BookImage& image, Hooks hooks)
   findInPageButton_ = new wxButton(this, wxID_ANY, "Search this page", wxPoint(8, 56),
                                    wxSize(kFindInPageWidth, kButtonHeight), wxBU_EXACTFIT,
                                    wxDefaultValidator, "findInPage");
-  findInPageButton_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) {
-    // The caption comes from the settings; the button grows to hold it.
-    const int width = std::max(kFindInPageWidth, findInPageButton_->GetBestSize().x);
-    if (findInPageButton_->GetSize().x != width) findInPageButton_->SetSize(width, kButtonHeight);
-  });
   queryCaption_ = new wxStaticText(this, wxID_ANY, "Search all pages for:", wxPoint(8, 88));
   queryField_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, 104), wxSize(221, 21),
                                wxTE_PROCESS_ENTER, wxDefaultValidator, "query");
@@ -57,25 +71,52 @@ SearchPanel::SearchPanel(wxWindow* parent, const BookImage& image, Hooks hooks)
   statusStrip_ = new wxPanel(this, wxID_ANY, wxPoint(0, 365), wxSize(236, kStatusHeight),
                              wxBORDER_NONE, "status");
   statusText_ = new wxStaticText(statusStrip_, wxID_ANY, "", wxPoint(8, 3));
+}
+
+void SearchPanel::BindEvents() {
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     LayOut();
   });
-  findInPageButton_->Bind(wxEVT_BUTTON, [find = std::move(hooks.findInPage)](wxCommandEvent&) {
-    if (find) find();
+  findInPageButton_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) {
+    // The caption comes from the settings; the button grows to hold it.
+    const int width = std::max(kFindInPageWidth, findInPageButton_->GetBestSize().x);
+    if (findInPageButton_->GetSize().x != width) findInPageButton_->SetSize(width, kButtonHeight);
   });
-
-  runner_ = std::make_unique<SearchRunner>(
-      SearchRunner::Controls{queryField_, searchButton_, resultsTree_, statusText_}, image,
-      std::move(hooks.locationPrefix), std::move(hooks.openResult),
-      [](const std::string& message) { ReportError(message); });
-  Hide();
-  LayOut();
+  findInPageButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (hooks_.findInPage) hooks_.findInPage();
+  });
+  searchButton_->Bind(wxEVT_BUTTON,
+                      [this](wxCommandEvent&) { Guarded([this] { StartSearch(); }); });
+  queryField_->Bind(wxEVT_CHAR, &SearchPanel::OnQueryChar, this);
+  // Where the toolkit turns Enter into this event without a key event first.
+  queryField_->Bind(wxEVT_TEXT_ENTER,
+                    [this](wxCommandEvent&) { Guarded([this] { StartSearch(); }); });
+  resultsTree_->Bind(wxEVT_LEFT_DOWN, &SearchPanel::OnTreeLeftDown, this);
+  resultsTree_->Bind(wxEVT_LEFT_UP, &SearchPanel::OnTreeLeftUp, this);
+  resultsTree_->Bind(wxEVT_TREE_KEY_DOWN, &SearchPanel::OnTreeKey, this);
+  resultsTree_->Bind(wxEVT_IDLE, &SearchPanel::OnIdle, this);
 }
 
-SearchPanel::~SearchPanel() {
-  // The runner's worker goes before the controls it fills.
-  runner_.reset();
+void SearchPanel::OnQueryChar(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+    event.Skip();
+    return;
+  }
+  // Enter is taken: it searches, and the field never sees it.
+  Guarded([this] { StartSearch(); });
+}
+
+void SearchPanel::EndSearching() {
+  job_.reset();
+  if (!searching_) return;
+  // A search cut short leaves the controls usable.
+  searching_ = false;
+  unlisted_.clear();
+  endedWith_.reset();
+  searchButton_->Enable();
+  SetCursor(savedCursor_);
 }
 
 void SearchPanel::SetCaptions(const BookSettings& settings, const wxString& searchButtonCaption) {

@@ -24,7 +24,7 @@ std::vector<std::string> AboutLines(const BookSettings& s) {
 AboutBox::AboutBox(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, " About", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-  SetClientSize(361, 277);
+  SetClientSize(kAboutBoxWidth, kAboutBoxHeight);
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   closeButton_ = new wxButton(this, wxID_CANCEL, "Close", wxPoint(291, 248), wxSize(57, 25));
   new wxStaticLine(this, wxID_ANY, wxPoint(8, 6), wxSize(345, 2));

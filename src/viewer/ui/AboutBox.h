@@ -20,6 +20,10 @@ struct BookSettings;
 // an empty line.
 std::vector<std::string> AboutLines(const BookSettings& settings);
 
+// The box's designed inner size.
+inline constexpr int kAboutBoxWidth = 361;
+inline constexpr int kAboutBoxHeight = 277;
+
 class AboutBox : public wxDialog {
  public:
   explicit AboutBox(wxWindow* parent);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "delivery/ui/PageDelivery.h"
+#include "delivery/ui/PagePane.h"
 #include "navigation/ContentsNavigator.h"
 #include "navigation/LinkCommands.h"
 #include "settings/BookSettings.h"
@@ -30,10 +31,9 @@ class AboutBox;
 class BookImage;
 class BookmarkStore;
 class SearchHighlight;
-class SearchRunner;
+class SearchPanel;
 class SidePanel;
 class Toolbar;
-class WebKitPane;
 
 // The frame style the settings ask for; the designed sizeable frame for a
 // book without settings.
@@ -58,8 +58,9 @@ class MainWindow : public wxFrame {
   // --- Parts ---
   Toolbar& toolbar() const { return *toolbar_; }
   SidePanel& sidePanel() const { return *sidePanel_; }
-  WebKitPane& pane() const { return *pane_; }
-  SearchRunner& search() const;
+  PagePane& pane() const { return *pane_; }
+  SearchPanel& search() const;
+  SearchHighlight& highlight() const { return *highlight_; }
   ContentsNavigator& contents() { return contents_; }
   wxSplitterWindow& splitter() const { return *splitter_; }
 
@@ -75,9 +76,6 @@ class MainWindow : public wxFrame {
   int autoAdvancePeriodMs() const { return autoAdvancePeriodMs_; }
   const PageProtocolRegistry& protocol() const { return delivery_.protocol(); }
   const ToolbarLayout& toolbarLayout() const;
-  // Where SetUpFromSettings stopped: 0 when it ran to its end, else the step number
-  // (tests and diagnostics).
-  int setupEndedAtStep() const { return setupEndedAt_; }
 
  private:
   void BuildComposition();
@@ -108,9 +106,11 @@ class MainWindow : public wxFrame {
   void EnableAutoAdvance(bool enable);
   void OnAutoAdvanceTick();
 
-  void OnBeforeNavigate(const std::string& url, bool& cancel);
-  void OnDocumentComplete();
-  void OnHistoryChanged(int command, bool enable);
+  // The pane's events.
+  PagePane::Events PaneEvents();
+  PaneNavigation OnNavigating(const std::string& address);
+  void OnPageLoaded(const std::string& address);
+  void OnHistoryChanged(bool canGoBack, bool canGoForward);
 
   // What the contents and the link commands ask of the window.
   struct ContentsBridge : ContentsHost {
@@ -143,8 +143,7 @@ class MainWindow : public wxFrame {
   int autoAdvancePeriodMs_ = 1000;
   BookSettings::StartState startState_ = BookSettings::StartState::Centred;
   bool closing_ = false;
-  int setupEndedAt_ = -1;
-  // Registers the book scheme, which must come before the pane exists.
+  // Serves the book's pages, which must come before the pane exists.
   PageDelivery delivery_;
   ContentsBridge contentsBridge_{*this};
   LinkBridge linkBridge_{*this};
@@ -153,7 +152,7 @@ class MainWindow : public wxFrame {
   Toolbar* toolbar_ = nullptr;
   wxSplitterWindow* splitter_ = nullptr;
   SidePanel* sidePanel_ = nullptr;
-  std::unique_ptr<WebKitPane> pane_;
+  std::unique_ptr<PagePane> pane_;
   std::unique_ptr<SearchHighlight> highlight_;
   wxBoxSizer* frameSizer_ = nullptr;
   AboutBox* aboutBox_ = nullptr;

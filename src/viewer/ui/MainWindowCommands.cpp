@@ -7,7 +7,7 @@
 #include "common/ui/FlatButton.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
-#include "delivery/ui/WebKitPane.h"
+#include "delivery/ui/PagePane.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/SidePanel.h"
@@ -61,7 +61,7 @@ void MainWindow::GoNext() {
   }
 }
 
-void MainWindow::Reload() { pane_->Refresh(); }
+void MainWindow::Reload() { pane_->Reload(); }
 
 void MainWindow::GoHome() {
   // Without contents, contents order has nothing to go to: home is the page.

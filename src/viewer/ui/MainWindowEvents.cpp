@@ -3,9 +3,11 @@
 
 #include <wx/app.h>
 
+#include "common/AsciiText.h"
 #include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
-#include "delivery/ui/WebKitPane.h"
+#include "delivery/OutsideLinks.h"
+#include "delivery/ui/PagePane.h"
 #include "navigation/ui/ContentsPanel.h"
 #include "search/ui/SearchHighlight.h"
 #include "viewer/StartAddress.h"
@@ -17,26 +19,50 @@
 
 namespace ebook {
 
-void MainWindow::OnBeforeNavigate(const std::string& url, bool& cancel) {
-  // A command whose action fails still keeps the page where it is.
-  cancel = ParseLinkCommand(url).has_value();
-  const NavigationDecision decision = links_.BeforeNavigate(url, pane_->LocationURL());
-  cancel = decision.cancel;
-  if (decision.currentPageText) contents_.SetCurrentPageText(*decision.currentPageText);
+PagePane::Events MainWindow::PaneEvents() {
+  PagePane::Events events;
+  events.navigating = [this](const std::string& address) { return OnNavigating(address); };
+  events.loaded = [this](const std::string& address) { OnPageLoaded(address); };
+  events.historyChanged = [this](bool canGoBack, bool canGoForward) {
+    OnHistoryChanged(canGoBack, canGoForward);
+  };
+  events.outsideLink = [](const std::string& address) { OpenWithSystem(address); };
+  events.newWindowRequested = [](const std::string& address) {
+    // Web addresses and links the pane cannot show go to the desktop; local
+    // files asked for by a page are not opened at all.
+    const std::string lower = AsciiLower(address);
+    if (lower.starts_with("http:") || lower.starts_with("https:") || IsOutsideLink(address))
+      OpenWithSystem(address);
+  };
+  return events;
 }
 
-void MainWindow::OnDocumentComplete() {
-  ReportPageLoaded(pane_->LocationURL(), !pageLoaded_);
-  pane_->ActivateBrowserUI();
+PaneNavigation MainWindow::OnNavigating(const std::string& address) {
+  // A command whose action fails still keeps the page where it is.
+  const bool command = ParseLinkCommand(address).has_value();
+  try {
+    const NavigationDecision decision = links_.BeforeNavigate(address, pane_->address());
+    if (decision.currentPageText) contents_.SetCurrentPageText(*decision.currentPageText);
+    return decision.cancel ? PaneNavigation::kCancel : PaneNavigation::kProceed;
+  } catch (...) {
+    ReportCurrentException();
+    return command ? PaneNavigation::kCancel : PaneNavigation::kProceed;
+  }
+}
+
+void MainWindow::OnPageLoaded(const std::string& address) {
+  ReportPageLoaded(address, !pageLoaded_);
+  pane_->FocusPage();
   if (sidePanel_->searchShown()) sidePanel_->search().FocusResults();
   if (pageLoaded_ && sidePanel_->contentsShown()) sidePanel_->contents().FocusTree();
   pageLoaded_ = true;
+  if (highlight_) highlight_->PageLoaded();
 }
 
-void MainWindow::OnHistoryChanged(int command, bool enable) {
+void MainWindow::OnHistoryChanged(bool canGoBack, bool canGoForward) {
   if (!settings_.HistoryPaging()) return;
-  if (command == WebKitPane::kCommandForward) forwardAvailable_ = enable;
-  if (command == WebKitPane::kCommandBack) backAvailable_ = enable;
+  backAvailable_ = canGoBack;
+  forwardAvailable_ = canGoForward;
 }
 
 void MainWindow::ContentsBridge::Navigate(const std::string& address) {
@@ -63,7 +89,7 @@ void MainWindow::SaveBookmark() {
   // The last document the pane committed to: a navigation that was cancelled
   // (a command link) never was a page.
   SaveBookBookmark(bookmarks_, settings_,
-                   pane_ ? BookmarkAddressOf(pane_->CommittedURL()) : std::string());
+                   pane_ ? BookmarkAddressOf(pane_->address()) : std::string());
 }
 
 void MainWindow::OnClose(wxCloseEvent& event) {

@@ -8,9 +8,9 @@
 
 #include "common/ui/UserMessages.h"
 #include "container/ProcessBook.h"
+#include "navigation/UserBookmarks.h"
 #include "platform/Processes.h"
 #include "platform/RunningProgram.h"
-#include "platform/UserBookmarks.h"
 #include "viewer/Handoff.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/MainWindow.h"

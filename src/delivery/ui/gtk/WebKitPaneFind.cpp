@@ -1,10 +1,12 @@
-// The pane's find dialog: searching the page shown, forwards or backwards.
+// The pane's find dialog (searching the page shown, forwards or backwards)
+// and the search results' marks, both on the engine's find controller.
 
 #include <webkit2/webkit2.h>
 #include <wx/fdrepdlg.h>
 #include <wx/nativewin.h>
 
-#include "delivery/ui/WebKitPane.h"
+#include "common/ui/UserMessages.h"
+#include "delivery/ui/gtk/WebKitPane.h"
 
 namespace ebook {
 
@@ -53,6 +55,31 @@ void WebKitPane::OnFind(wxFindDialogEvent& event) {
   if (flags & wxFR_WHOLEWORD) options |= WEBKIT_FIND_OPTIONS_AT_WORD_STARTS;
   if (!down) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
   webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
+}
+
+void WebKitPane::MarkText(const std::string& text, std::function<void(int matches)> counted) {
+  marksCounted_ = std::move(counted);
+  if (!view_) return;
+  WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
+  if (text.empty()) {
+    webkit_find_controller_search_finish(finder);
+    return;
+  }
+  webkit_find_controller_search(
+      finder, text.c_str(), WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND,
+      G_MAXUINT);
+}
+
+void WebKitPane::NextMark() {
+  if (view_) webkit_find_controller_search_next(webkit_web_view_get_find_controller(view_));
+}
+
+void WebKitPane::PreviousMark() {
+  if (view_) webkit_find_controller_search_previous(webkit_web_view_get_find_controller(view_));
+}
+
+void WebKitPane::ReportMarks(int matches) {
+  if (marksCounted_) Guarded([&] { marksCounted_(matches); });
 }
 
 }  // namespace ebook

@@ -1,4 +1,4 @@
-#include "delivery/ui/PrintPreview.h"
+#include "delivery/ui/gtk/PrintPreview.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

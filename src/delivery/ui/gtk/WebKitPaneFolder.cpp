@@ -11,11 +11,11 @@
 #include "common/ui/BookText.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/PageFolder.h"
-#include "delivery/ui/WebKitPane.h"
+#include "delivery/ui/gtk/WebKitPane.h"
 
 namespace ebook {
 
-std::string WebKitPane::ToEngineAddress(const std::string& address) {
+std::string PaneAddressOf(const std::string& address) {
   if (!address.empty() && address.front() == '/') {
     // A page-folder path: the file's bytes as they are on disk, and a
     // "?query" or "#fragment" kept as such (neither can be in a book's file

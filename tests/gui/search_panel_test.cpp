@@ -1,6 +1,6 @@
-// The all-pages search in a real window: the search panel's four controls in
-// a frame, a runner over a book built in memory, and the reader's clicks and
-// keys sent as the toolkit sends them.
+// The all-pages search in a real window: the search panel in a frame over a
+// book built in memory, and the reader's clicks and keys sent as the toolkit
+// sends them.
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -11,9 +11,12 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,7 +24,7 @@
 #include "Viewer.h"
 #include "container/BookImage.h"
 #include "search/ui/SearchHighlight.h"
-#include "search/ui/SearchRunner.h"
+#include "search/ui/SearchPanel.h"
 
 namespace ebook {
 namespace {
@@ -36,38 +39,38 @@ struct Opened {
   bool operator==(const Opened&) const = default;
 };
 
-// A frame holding the search panel's controls as the main window lays them
-// out, and a runner wired to record what it opens and reports.
-class SearchRunnerPanel : public ::testing::Test {
+// A frame holding the search panel, wired to record what it opens and
+// reports. A test may hold the search thread with `progress`.
+class AllPagesSearch : public ::testing::Test {
  protected:
   void SetUp() override {
     frame_ = new wxFrame(nullptr, wxID_ANY, "search", wxDefaultPosition, wxSize(300, 500));
-    panel_ = new wxPanel(frame_);
-    edit_ =
-        new wxTextCtrl(panel_, wxID_ANY, "", wxPoint(8, 8), wxSize(220, -1), wxTE_PROCESS_ENTER);
-    button_ = new wxButton(panel_, wxID_ANY, "Search", wxPoint(8, 40));
-    tree_ = new wxTreeCtrl(
-        panel_, wxID_ANY, wxPoint(0, 80), wxSize(280, 300),
-        wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS);
-    tree_->AddRoot("");
-    status_ = new wxStaticText(panel_, wxID_ANY, "", wxPoint(8, 400));
     frame_->Show();
     RunUntil([this] { return frame_->IsShownOnScreen(); }, 5000);
   }
 
   void TearDown() override {
-    runner_.reset();
     frame_->Destroy();
     RunUntil([] { return false; }, 20);
   }
 
-  void MakeRunner(const BookImage& book) {
-    runner_ = std::make_unique<SearchRunner>(
-        SearchRunner::Controls{edit_, button_, tree_, status_}, book, [] { return kPrefix; },
-        [this](const std::string& address, const std::string& query) {
-          opened_.push_back({address, query});
-        },
-        [this](const std::string& message) { errors_.push_back(message); });
+  void MakeRunner(const BookImage& book, SearchJob::Progress progress = {}) {
+    if (panel_) panel_->Destroy();
+    SearchPanel::Hooks hooks;
+    hooks.locationPrefix = [] { return kPrefix; };
+    hooks.openResult = [this](const std::string& address, const std::string& query) {
+      opened_.push_back({address, query});
+    };
+    hooks.reportError = [this](const std::string& message) { errors_.push_back(message); };
+    hooks.searchProgress = std::move(progress);
+    panel_ = new SearchPanel(frame_, book, std::move(hooks));
+    panel_->SetSize(frame_->GetClientSize());
+    panel_->Show();
+    edit_ = &panel_->queryField();
+    button_ = &panel_->searchButton();
+    tree_ = &panel_->resultsTree();
+    status_ = &panel_->statusText();
+    RunUntil([] { return false; }, 20);
   }
 
   // The reader types `text` and clicks the button.
@@ -88,7 +91,7 @@ class SearchRunnerPanel : public ::testing::Test {
   }
 
   bool WaitForSearches(int count) {
-    return RunUntil([this, count] { return runner_->searchesFinished() >= count; }, 30000);
+    return RunUntil([this, count] { return panel_->searchesFinished() >= count; }, 30000);
   }
 
   std::vector<wxTreeItemId> Nodes() const {
@@ -143,12 +146,11 @@ class SearchRunnerPanel : public ::testing::Test {
   std::string Status() const { return status_->GetLabel().utf8_string(); }
 
   wxFrame* frame_ = nullptr;
-  wxPanel* panel_ = nullptr;
+  SearchPanel* panel_ = nullptr;
   wxTextCtrl* edit_ = nullptr;
   wxButton* button_ = nullptr;
   wxTreeCtrl* tree_ = nullptr;
   wxStaticText* status_ = nullptr;
-  std::unique_ptr<SearchRunner> runner_;
   std::vector<Opened> opened_;
   std::vector<std::string> errors_;
 };
@@ -181,7 +183,7 @@ const BookImage& LargeBook() {
   return book;
 }
 
-TEST_F(SearchRunnerPanel, ListsPagesInContainerOrderWithTitlesAndCount) {
+TEST_F(AllPagesSearch, ListsPagesInContainerOrderWithTitlesAndCount) {
   const BookImage book = SmallBook();
   MakeRunner(book);
   tree_->AppendItem(tree_->GetRootItem(), "an earlier result");
@@ -189,21 +191,21 @@ TEST_F(SearchRunnerPanel, ListsPagesInContainerOrderWithTitlesAndCount) {
 
   Search("  NeEdLe\t");
   // At once, before any result: the search has taken the panel over.
-  EXPECT_TRUE(runner_->running());
+  EXPECT_TRUE(panel_->searching());
   EXPECT_FALSE(button_->IsEnabled());
   EXPECT_EQ(Status(), "Searching...");
   EXPECT_EQ(tree_->GetChildrenCount(tree_->GetRootItem(), false), 0u);
   EXPECT_TRUE(panel_->GetCursor().IsOk());
 
   ASSERT_TRUE(WaitForSearches(1));
-  EXPECT_FALSE(runner_->running());
+  EXPECT_FALSE(panel_->searching());
   EXPECT_TRUE(button_->IsEnabled());
   EXPECT_FALSE(panel_->GetCursor().IsOk());
   // Pictures and internal entries are never listed; a page without a title
   // is listed by its name; windows-1252 titles show their accents.
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Welcome", "NOTES.TXT",
                                                   "Caf\xC3\xA9 \xC3\xA0 la needle", "The End"}));
-  EXPECT_EQ(runner_->resultNames(),
+  EXPECT_EQ(panel_->resultNames(),
             (std::vector<std::string>{"INTRO.HTM", "NOTES.TXT", "CH1/CAFE.HTML", "CH2/END.HTML"}));
   EXPECT_EQ(Status(), "4 Pages found");
   EXPECT_TRUE(errors_.empty());
@@ -214,7 +216,7 @@ TEST_F(SearchRunnerPanel, ListsPagesInContainerOrderWithTitlesAndCount) {
   EXPECT_EQ(Status(), "0 Pages found");
 }
 
-TEST_F(SearchRunnerPanel, BlankTextChangesNothing) {
+TEST_F(AllPagesSearch, BlankTextChangesNothing) {
   const BookImage book = SmallBook();
   MakeRunner(book);
   Search("needle");
@@ -224,26 +226,26 @@ TEST_F(SearchRunnerPanel, BlankTextChangesNothing) {
   for (const wxString& blank : {wxString(""), wxString(" \t\r\n "), wxString("\x01\x1f")}) {
     Search(blank);
     EXPECT_FALSE(TypeInField(WXK_RETURN));  // the key is still taken
-    EXPECT_FALSE(runner_->running());
+    EXPECT_FALSE(panel_->searching());
     EXPECT_TRUE(button_->IsEnabled());
     EXPECT_FALSE(panel_->GetCursor().IsOk());
     EXPECT_EQ(Status(), "4 Pages found");
     EXPECT_EQ(Captions(), before);
   }
   RunUntil([] { return false; }, 50);
-  EXPECT_EQ(runner_->searchesFinished(), 1);
+  EXPECT_EQ(panel_->searchesFinished(), 1);
   EXPECT_EQ(Captions(), before);
 }
 
-TEST_F(SearchRunnerPanel, EnterSearchesOnceAndIsTaken) {
+TEST_F(AllPagesSearch, EnterSearchesOnceAndIsTaken) {
   const BookImage book = SmallBook();
   MakeRunner(book);
   edit_->ChangeValue("the end");
   EXPECT_TRUE(TypeInField('a'));  // other keys reach the field
-  EXPECT_FALSE(runner_->running());
+  EXPECT_FALSE(panel_->searching());
 
   EXPECT_FALSE(TypeInField(WXK_RETURN));
-  EXPECT_TRUE(runner_->running());
+  EXPECT_TRUE(panel_->searching());
   // More Enter presses and clicks while it runs start nothing, even with
   // another text in the field.
   edit_->ChangeValue("needle");
@@ -252,7 +254,7 @@ TEST_F(SearchRunnerPanel, EnterSearchesOnceAndIsTaken) {
   Search("needle");
   ASSERT_TRUE(WaitForSearches(1));
   RunUntil([] { return false; }, 50);
-  EXPECT_EQ(runner_->searchesFinished(), 1);
+  EXPECT_EQ(panel_->searchesFinished(), 1);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"The End"}));
   EXPECT_EQ(Status(), "1 Pages found");
 
@@ -261,10 +263,10 @@ TEST_F(SearchRunnerPanel, EnterSearchesOnceAndIsTaken) {
   EXPECT_EQ(Status(), "4 Pages found");
 }
 
-TEST_F(SearchRunnerPanel, ClickOpensTheResultEachTime) {
+TEST_F(AllPagesSearch, ClickOpensTheResultEachTime) {
   const BookImage book = SmallBook();
   MakeRunner(book);
-  runner_->OpenSelectedResult();                // no results yet
+  panel_->OpenSelectedResult();                 // no results yet
   Search(wxString::FromUTF8(" Caf\xC3\xA9 "));  // typed as the reader sees it
   ASSERT_TRUE(WaitForSearches(1));
   ASSERT_EQ(Captions().size(), 1u);
@@ -285,12 +287,12 @@ TEST_F(SearchRunnerPanel, ClickOpensTheResultEachTime) {
 
   // The results keep the text they were found for, whatever the field holds now.
   edit_->ChangeValue("something else");
-  runner_->OpenSelectedResult();
+  panel_->OpenSelectedResult();
   ASSERT_EQ(opened_.size(), 4u);
   EXPECT_EQ(opened_.back().query, "needle");
 }
 
-TEST_F(SearchRunnerPanel, DamagedPageKeepsEarlierResultsAndReportsTheError) {
+TEST_F(AllPagesSearch, DamagedPageKeepsEarlierResultsAndReportsTheError) {
   std::string broken = test::Deflate("<title>Broken</title>needle");
   broken[broken.size() / 2] ^= 0x55;
   broken.back() ^= 0x55;
@@ -315,38 +317,57 @@ TEST_F(SearchRunnerPanel, DamagedPageKeepsEarlierResultsAndReportsTheError) {
   EXPECT_EQ(errors_.size(), 2u);
 }
 
-TEST_F(SearchRunnerPanel, ResultsOpenWhileTheSearchRuns) {
-  MakeRunner(LargeBook());
+TEST_F(AllPagesSearch, ResultsOpenWhileTheSearchRuns) {
+  // The search thread waits after its tenth page until the click is made
+  // (or, should the test fail first, a while), so the search is still
+  // running when the result is opened.
+  std::atomic<bool> clicked{false};
+  MakeRunner(LargeBook(), [&clicked](std::size_t done, std::size_t) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (done == 10 && !clicked && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
   Search("marker");
   ASSERT_TRUE(RunUntil([this] { return tree_->GetChildrenCount(tree_->GetRootItem()) >= 2; }));
-  // The search is long enough that this is usually still running.
-  const bool stillRunning = runner_->running();
+  EXPECT_TRUE(panel_->searching());
   ClickNode(1);
-  // The open is queued behind the batches of results still coming in.
-  RunUntil([this] { return !opened_.empty(); }, 5000);
+  ASSERT_TRUE(RunUntil([this] { return !opened_.empty(); }, 5000));
+  EXPECT_TRUE(panel_->searching());
+  clicked = true;
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0].address, std::string(kPrefix) + "P1.HTML");
   ASSERT_TRUE(WaitForSearches(1));
   EXPECT_EQ(Status(), "6000 Pages found");
-  EXPECT_EQ(runner_->resultNames().size(), 6000u);
-  EXPECT_EQ(runner_->resultNames()[5999], "P5999.HTML");
-  if (!stillRunning) GTEST_LOG_(INFO) << "the search ended before the click";
+  EXPECT_EQ(panel_->resultNames().size(), 6000u);
+  EXPECT_EQ(panel_->resultNames()[5999], "P5999.HTML");
 }
 
-TEST_F(SearchRunnerPanel, DestroyingDuringASearchIsSafe) {
-  // At once (the worker's first posts still queued), and after some results.
+TEST_F(AllPagesSearch, EndingOrDestroyingDuringASearchIsSafe) {
+  // At once (the worker's first reports still queued), and after some
+  // results; the search ended by the window, or the panel destroyed.
   for (int wait : {0, 1}) {
-    MakeRunner(LargeBook());
-    Search("marker");
-    if (wait) RunUntil([this] { return tree_->GetChildrenCount(tree_->GetRootItem()) > 0; });
-    ASSERT_TRUE(runner_->running());
-    runner_.reset();
-    RunUntil([] { return false; }, 100);
-    EXPECT_TRUE(opened_.empty());
-    EXPECT_TRUE(errors_.empty());
-    EXPECT_TRUE(button_->IsEnabled());
+    for (bool destroy : {false, true}) {
+      MakeRunner(LargeBook());
+      Search("marker");
+      if (wait) RunUntil([this] { return tree_->GetChildrenCount(tree_->GetRootItem()) > 0; });
+      ASSERT_TRUE(panel_->searching());
+      if (destroy) {
+        delete panel_;
+        panel_ = nullptr;
+      } else {
+        panel_->EndSearching();
+        EXPECT_FALSE(panel_->searching());
+        EXPECT_TRUE(button_->IsEnabled());
+        EXPECT_FALSE(panel_->GetCursor().IsOk());
+        Search("marker");  // the book is let go: nothing starts
+        EXPECT_FALSE(panel_->searching());
+      }
+      RunUntil([] { return false; }, 100);
+      EXPECT_TRUE(opened_.empty());
+      EXPECT_TRUE(errors_.empty());
+    }
   }
-  // The controls are left to a new runner, which works.
+  // A new panel works.
   const BookImage book = SmallBook();
   MakeRunner(book);
   Search("needle");
@@ -355,7 +376,7 @@ TEST_F(SearchRunnerPanel, DestroyingDuringASearchIsSafe) {
 }
 
 // The same through the display server: keys and clicks as a reader makes them.
-TEST_F(SearchRunnerPanel, RealKeysAndClicks) {
+TEST_F(AllPagesSearch, RealKeysAndClicks) {
   const BookImage book = SmallBook();
   MakeRunner(book);
   edit_->SetFocus();
@@ -379,13 +400,14 @@ TEST_F(SearchRunnerPanel, RealKeysAndClicks) {
 }
 
 // An opened result shows where the search text stands in the page.
-TEST(SearchRunnerHighlight, MarksTheTextInTheOpenedPageAndSteps) {
+TEST(OpenedResultHighlight, MarksTheTextInTheOpenedPageAndSteps) {
   gui::Viewer v(gui::MakeBook(
       gui::SettingsText(gui::Switches({}), "INDEX.HTM"),
       {{"INDEX.HTM", "<title>Start</title>nothing"},
        {"FOUND.HTM", "<p>One Needle, two needle,</p><p style='margin-top:3000px'>NEEDLE</p>"}}));
   ASSERT_TRUE(v.WaitDocuments(1));
-  SearchHighlight highlight(v.pane());
+  // The window's own highlight, which hears of the pane's loads.
+  SearchHighlight& highlight = v.w().highlight();
   std::vector<int> reports;
   highlight.SetOnFound([&reports](int matches) { reports.push_back(matches); });
 
@@ -399,9 +421,7 @@ TEST(SearchRunnerHighlight, MarksTheTextInTheOpenedPageAndSteps) {
   highlight.Next();  // to the third, far down the page
   ASSERT_TRUE(RunUntil([&] { return reports.size() >= 3; }, 10000));
   EXPECT_TRUE(RunUntil(
-      [&] {
-        return std::atoi(gui::RunScript(v.pane().view(), "String(window.scrollY)").c_str()) > 1000;
-      },
+      [&] { return std::atoi(gui::RunScript(v.view(), "String(window.scrollY)").c_str()) > 1000; },
       10000));
 
   // Only the load after arming is marked; a text not in the page marks nothing.
@@ -415,7 +435,7 @@ TEST(SearchRunnerHighlight, MarksTheTextInTheOpenedPageAndSteps) {
   EXPECT_EQ(highlight.matches(), -1);
 }
 
-TEST(SearchRunnerText, CaptionsAndQueries) {
+TEST(SearchPanelText, CaptionsAndQueries) {
   const struct {
     std::string caption;
     std::string shown;  // UTF-8
@@ -428,15 +448,15 @@ TEST(SearchRunnerText, CaptionsAndQueries) {
       {"", ""},
   };
   for (const auto& c : captions)
-    EXPECT_EQ(SearchRunner::CaptionText(c.caption).utf8_string(), c.shown) << c.caption;
+    EXPECT_EQ(SearchPanel::CaptionText(c.caption).utf8_string(), c.shown) << c.caption;
 
-  const wxString longCaption = SearchRunner::CaptionText(std::string(5000, 'x'));
+  const wxString longCaption = SearchPanel::CaptionText(std::string(5000, 'x'));
   EXPECT_LE(longCaption.length(), 301u);
   EXPECT_EQ(longCaption.Last(), wxUniChar(0x2026));
 
-  EXPECT_EQ(SearchRunner::QueryBytes(wxString::FromUTF8("caf\xC3\xA9")), "caf\xE9");
-  EXPECT_EQ(SearchRunner::QueryBytes(wxString::FromUTF8("\xCE\xA9mega")), "\xCE\xA9mega");
-  EXPECT_EQ(SearchRunner::QueryBytes(""), "");
+  EXPECT_EQ(SearchPanel::QueryBytes(wxString::FromUTF8("caf\xC3\xA9")), "caf\xE9");
+  EXPECT_EQ(SearchPanel::QueryBytes(wxString::FromUTF8("\xCE\xA9mega")), "\xCE\xA9mega");
+  EXPECT_EQ(SearchPanel::QueryBytes(""), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "delivery/ui/PageScheme.h"
+#include "delivery/ui/gtk/PageScheme.h"
 
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
@@ -8,6 +8,7 @@
 #include "common/ui/UserMessages.h"
 #include "delivery/BookAddress.h"
 #include "delivery/PageRequest.h"
+#include "delivery/ui/PagePane.h"
 
 namespace ebook {
 
@@ -31,7 +32,8 @@ void FinishWithError(WebKitURISchemeRequest* request, GQuark domain, int code,
   g_error_free(error);
 }
 
-// Runs on the GUI thread for every request the engine makes under the scheme.
+// Runs on the GUI thread for every request the engine makes under the scheme:
+// the reply is the page-request rule's, straight from the book.
 void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
   Source& source = TheSource();
   ++source.answered;
@@ -115,14 +117,14 @@ WebKitWebContext* BookWebContext() {
   return context;
 }
 
-void RegisterBookScheme(const BookImage& image, const PageProtocolRegistry& registry) {
+void ServeBookPages(const BookImage& image, const PageProtocolRegistry& registry) {
   Source& source = TheSource();
   source.image = &image;
   source.registry = &registry;
   BookWebContext();
 }
 
-void ForgetBookSource(const PageProtocolRegistry& registry) {
+void StopServingBookPages(const PageProtocolRegistry& registry) {
   Source& source = TheSource();
   if (source.registry != &registry) return;
   source.registry = nullptr;

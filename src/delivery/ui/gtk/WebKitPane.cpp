@@ -1,33 +1,20 @@
-#include "delivery/ui/WebKitPane.h"
+#include "delivery/ui/gtk/WebKitPane.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/fdrepdlg.h>
 #include <wx/nativewin.h>
 #include <wx/timer.h>
-#include <wx/utils.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
-#include <vector>
 
 #include "common/AsciiText.h"
 #include "common/ui/UserMessages.h"
-#include "container/BookImage.h"
 #include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/OutsideLinks.h"
-#include "delivery/PageFolder.h"
-#include "delivery/ui/PageScheme.h"
-#include "delivery/ui/PrintPreview.h"
-#include "platform/Folders.h"
+#include "delivery/ui/gtk/PageScheme.h"
 
 namespace ebook {
 
@@ -53,6 +40,11 @@ PaneInput KeyInput(const GdkEventKey* e) {
                 e->keyval == GDK_KEY_Control_R;
   in.altHeld = (e->state & GDK_MOD1_MASK) != 0;
   return in;
+}
+
+std::string ShownUri(WebKitWebView* view) {
+  const gchar* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+  return uri ? uri : "";
 }
 
 bool IsAttachment(WebKitURIResponse* response) {
@@ -87,46 +79,21 @@ struct WebKitPane::Signals {
     WebKitPane* self = Self(p);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
-      // Not inside the engine's decision: the routing may navigate this view.
-      // Queued on the pane's own window, so it dies with the pane.
-      const bool handOver = self->TakeHandOver();
-      self->holder_->CallAfter(
-          [self, uri, handOver] { Guarded([&] { self->OpenNewWindowRequest(uri, handOver); }); });
+      self->QueueNewWindowRequest(uri);
       return TRUE;
     }
-    if (!self->MayShow(uri, webkit_navigation_action_get_navigation_type(action))) {
+    const int navigationType = webkit_navigation_action_get_navigation_type(action);
+    if (self->Decide(uri, navigationType) == PaneNavigation::kCancel) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
-    if (IsOutsideLink(uri)) {
-      // The engine would show nothing for it: the desktop opens it (once per
-      // input of the reader's), the page stays.
-      webkit_policy_decision_ignore(decision);
-      if (self->TakeHandOver())
-        self->holder_->CallAfter([self, uri] { Guarded([&] { self->OpenOutside(uri); }); });
-      return TRUE;
-    }
-    bool cancel = false;
-    Guarded([&] {
-      if (self->events_.beforeNavigate) self->events_.beforeNavigate(uri, cancel);
-    });
-    if (cancel) {
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
-    }
-    Guarded([&] { self->EnsureAlias(uri); });
     return FALSE;
   }
 
   static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction* action, gpointer p) {
     const gchar* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string uri = raw ? raw : "";
-    WebKitPane* self = Self(p);
-    if (!uri.empty() && uri != "about:blank") {
-      const bool handOver = self->TakeHandOver();
-      self->holder_->CallAfter(
-          [self, uri, handOver] { Guarded([&] { self->OpenNewWindowRequest(uri, handOver); }); });
-    }
+    if (!uri.empty() && uri != "about:blank") Self(p)->QueueNewWindowRequest(uri);
     return nullptr;  // no second window, ever
   }
 
@@ -134,9 +101,12 @@ struct WebKitPane::Signals {
     WebKitPane* self = Self(p);
     if (event == WEBKIT_LOAD_STARTED) {
       self->loadStarted_ = true;
+      // The engine's error page for a failed load is a load of its own.
+      self->loadFailed_ = self->errorPageNext_;
+      self->errorPageNext_ = self->loadCommitted_ = false;
     } else if (event == WEBKIT_LOAD_COMMITTED) {
-      self->hasDocument_ = true;
-      self->committedURL_ = self->LocationURL();
+      self->hasDocument_ = self->loadCommitted_ = true;
+      self->committedURL_ = ShownUri(self->view_);
       self->ReportHistory();
     } else if (event == WEBKIT_LOAD_FINISHED) {
       // A same-document change (a fragment jump, pushState) starts no load:
@@ -144,15 +114,19 @@ struct WebKitPane::Signals {
       // the keyboard from the page.
       if (!self->loadStarted_) return;
       self->loadStarted_ = false;
-      ++self->documentsCompleted_;
-      self->lastCompletedURL_ = self->LocationURL();
-      Guarded([self] {
-        if (self->events_.documentComplete) self->events_.documentComplete();
+      // A cancelled load keeps the page and the state it had.
+      if (self->loadFailed_)
+        self->outcome_ = PaneState::kFailed;
+      else if (self->loadCommitted_)
+        self->outcome_ = PaneState::kLoaded;
+      const std::string address = ShownUri(self->view_);
+      Guarded([&] {
+        if (self->events_.loaded) self->events_.loaded(address);
       });
     }
   }
 
-  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer) {
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer p) {
     // A cancelled load (Stop, a link command, a download the engine refused)
     // keeps the old page: no error page and no history entry for it.
     if (!error) return TRUE;
@@ -160,12 +134,13 @@ struct WebKitPane::Signals {
     if (error->domain == WEBKIT_POLICY_ERROR) return TRUE;
     if (g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
       return TRUE;
+    Self(p)->loadFailed_ = Self(p)->errorPageNext_ = true;
     return FALSE;
   }
 
   static void IsLoadingChanged(GObject*, GParamSpec*, gpointer p) {
     WebKitPane* self = Self(p);
-    if (!self->Busy() && self->waitLoop_ && self->waitLoop_->IsRunning())
+    if (!self->Loading() && self->waitLoop_ && self->waitLoop_->IsRunning())
       self->waitLoop_->ScheduleExit();
   }
 
@@ -195,53 +170,12 @@ struct WebKitPane::Signals {
     return Self(p)->filter_.Swallows(in) ? TRUE : FALSE;
   }
 
-  static void PrintFinished(WebKitPrintOperation* op, gpointer p);
-  static void PrintFailed(WebKitPrintOperation* op, GError* error, gpointer p);
-};
-
-namespace {
-
-// What ShowPrintPreview's operation needs when it ends.
-struct PdfJob {
-  WebKitPane* pane;
-  std::string path;
-  bool failed = false;
-  std::string error;
-};
-
-// Jobs still running when their pane is destroyed only clean up.
-std::vector<PdfJob*>& LiveJobs() {
-  static std::vector<PdfJob*> jobs;
-  return jobs;
-}
-
-}  // namespace
-
-void WebKitPane::Signals::PrintFailed(WebKitPrintOperation*, GError* error, gpointer p) {
-  auto* job = static_cast<PdfJob*>(p);
-  job->failed = true;
-  job->error = error && error->message ? error->message : "Printing failed";
-}
-
-void WebKitPane::Signals::PrintFinished(WebKitPrintOperation* op, gpointer p) {
-  auto* job = static_cast<PdfJob*>(p);
-  std::erase(LiveJobs(), job);
-  WebKitPane* pane = job->pane;
-  if (job->failed || !pane || !pane->view_) {
-    std::remove(job->path.c_str());
-    if (job->failed && pane) Guarded([&] { ReportError(job->error); });
-  } else {
-    Guarded([&] {
-      wxWindow* top = wxGetTopLevelParent(pane->window());
-      auto* preview = new PrintPreview(top, pane->view_, job->path);
-      pane->preview_ = preview;
-      preview->Show();
-      preview->SendSizeEvent();
-    });
+  static void FoundText(WebKitFindController*, guint count, gpointer p) {
+    Self(p)->ReportMarks(static_cast<int>(count));
   }
-  delete job;
-  g_object_unref(op);
-}
+
+  static void FailedToFind(WebKitFindController*, gpointer p) { Self(p)->ReportMarks(0); }
+};
 
 WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(events)) {
   // Pages get no file access beyond their own document (see SetPageFolder).
@@ -262,46 +196,58 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::ContextMenu), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
                    G_CALLBACK(Signals::HistoryChanged), this);
+  WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
+  g_signal_connect(finder, "found-text", G_CALLBACK(Signals::FoundText), this);
+  g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Signals::FailedToFind), this);
 
   holder_ = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(view_));
 }
 
 WebKitPane::~WebKitPane() { Destroy(); }
 
+std::unique_ptr<PagePane> CreatePagePane(wxWindow* parent, PagePane::Events events) {
+  return std::make_unique<WebKitPane>(parent, std::move(events));
+}
+
 wxWindow* WebKitPane::window() const { return holder_; }
 
 void WebKitPane::Destroy() {
-  for (PdfJob* job : LiveJobs())
-    if (job->pane == this) job->pane = nullptr;
+  ForgetPrintJobsOf(*this);
   if (waitLoop_ && waitLoop_->IsRunning()) waitLoop_->ScheduleExit();
   if (findDialog_) findDialog_->Destroy();
   if (preview_) preview_->Destroy();
   if (!view_) return;
   webkit_web_view_stop_loading(view_);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view_), this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
   view_ = nullptr;
+  marksCounted_ = nullptr;
   if (holder_) holder_->Destroy();
   holder_ = nullptr;
 }
 
 void WebKitPane::Navigate(const std::string& address) {
   if (!view_) return;
-  const std::string uri = ToEngineAddress(address);
+  const std::string uri = PaneAddressOf(address);
   if (uri.empty()) return;
   viewerAddress_ = uri;
+  errorPageNext_ = false;
   webkit_web_view_load_uri(view_, uri.c_str());
 }
 
 void WebKitPane::GoBack() {
+  errorPageNext_ = false;
   if (view_) webkit_web_view_go_back(view_);
 }
 
 void WebKitPane::GoForward() {
+  errorPageNext_ = false;
   if (view_) webkit_web_view_go_forward(view_);
 }
 
-void WebKitPane::Refresh() {
+void WebKitPane::Reload() {
+  errorPageNext_ = false;
   if (view_) webkit_web_view_reload(view_);
 }
 
@@ -309,14 +255,13 @@ void WebKitPane::Stop() {
   if (view_) webkit_web_view_stop_loading(view_);
 }
 
-std::string WebKitPane::LocationURL() const {
-  const gchar* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-  return uri ? uri : "";
-}
+bool WebKitPane::Loading() const { return view_ && webkit_web_view_is_loading(view_); }
 
-bool WebKitPane::Busy() const { return view_ && webkit_web_view_is_loading(view_); }
+PaneState WebKitPane::state() const { return Loading() ? PaneState::kLoading : outcome_; }
 
-void WebKitPane::WaitWhileBusy() {
+std::string WebKitPane::address() const { return committedURL_; }
+
+void WebKitPane::WaitWhileLoading() {
   wxTheApp->Yield(true);
   // A page that never finishes loading (a stalled web bookmark) must not keep
   // the window from appearing: the wait ends after a while regardless.
@@ -327,7 +272,7 @@ void WebKitPane::WaitWhileBusy() {
     if (waitLoop_ && waitLoop_->IsRunning()) waitLoop_->ScheduleExit();
   });
   deadline.StartOnce(kWaitLimitMs);
-  while (Busy() && !waitLoop_ && !timedOut) {
+  while (Loading() && !waitLoop_ && !timedOut) {
     wxGUIEventLoop loop;
     waitLoop_ = &loop;
     loop.Run();
@@ -335,18 +280,15 @@ void WebKitPane::WaitWhileBusy() {
   }
 }
 
-void WebKitPane::ActivateBrowserUI() {
+void WebKitPane::FocusPage() {
   if (view_ && hasDocument_) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
 void WebKitPane::ReportHistory() {
-  if (!view_ || !events_.commandStateChange) return;
+  if (!view_ || !events_.historyChanged) return;
   const bool back = webkit_web_view_can_go_back(view_);
   const bool forward = webkit_web_view_can_go_forward(view_);
-  Guarded([&] {
-    events_.commandStateChange(kCommandForward, forward);
-    events_.commandStateChange(kCommandBack, back);
-  });
+  Guarded([&] { events_.historyChanged(back, forward); });
 }
 
 bool WebKitPane::TakeHandOver() {
@@ -355,47 +297,42 @@ bool WebKitPane::TakeHandOver() {
   return true;
 }
 
+PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType) {
+  if (!MayShow(uri, navigationType)) return PaneNavigation::kCancel;
+  if (IsOutsideLink(uri)) {
+    // The engine would show nothing for it: the desktop opens it (once per
+    // input of the reader's), the page stays. Not inside the engine's
+    // decision: queued on the pane's own window, so it dies with the pane.
+    if (TakeHandOver())
+      holder_->CallAfter([this, uri] {
+        Guarded([&] {
+          if (events_.outsideLink) events_.outsideLink(uri);
+        });
+      });
+    return PaneNavigation::kCancel;
+  }
+  PaneNavigation decision = PaneNavigation::kProceed;
+  Guarded([&] {
+    if (events_.navigating) decision = events_.navigating(uri);
+  });
+  if (decision == PaneNavigation::kProceed) Guarded([&] { EnsureAlias(uri); });
+  return decision;
+}
+
+void WebKitPane::QueueNewWindowRequest(const std::string& uri) {
+  // Not inside the engine's decision: the routing may navigate this view.
+  const bool handOver = TakeHandOver();
+  holder_->CallAfter(
+      [this, uri, handOver] { Guarded([&] { OpenNewWindowRequest(uri, handOver); }); });
+}
+
 void WebKitPane::OpenNewWindowRequest(const std::string& address, bool handOver) {
   if (!view_ || address.empty()) return;
-  const std::string lower = AsciiLower(address);
-  if (lower.rfind(kBookPrefix, 0) == 0 || InPageFolder(address)) {
+  if (AsciiLower(address).rfind(kBookPrefix, 0) == 0 || InPageFolder(address)) {
     webkit_web_view_load_uri(view_, address.c_str());
-  } else if (handOver && (lower.rfind("http:", 0) == 0 || lower.rfind("https:", 0) == 0 ||
-                          IsOutsideLink(address))) {
-    // Web addresses and links the engine cannot show go to the desktop, one
-    // per click or key of the reader's; local files asked for by a page are
-    // not opened at all.
-    OpenOutside(address);
+  } else if (handOver && events_.newWindowRequested) {
+    events_.newWindowRequested(address);
   }
-}
-
-void WebKitPane::OpenOutside(const std::string& address) {
-  if (events_.openOutside)
-    events_.openOutside(address);
-  else
-    wxLaunchDefaultBrowser(wxString::FromUTF8(address));
-}
-
-void WebKitPane::ShowPrintPreview() {
-  if (!view_) return;
-  if (preview_) preview_->Destroy();
-  std::string tmpl = TemporaryFolder() + "ebook-preview-XXXXXX.pdf";
-  const int fd = mkstemps(tmpl.data(), 4);
-  if (fd < 0) throw std::runtime_error("Cannot create a file for the print preview");
-  close(fd);
-  auto* job = new PdfJob{this, tmpl, false, {}};
-  LiveJobs().push_back(job);
-  WebKitPrintOperation* op = webkit_print_operation_new(view_);
-  GtkPrintSettings* settings = NewPdfPrintSettings(tmpl);
-  webkit_print_operation_set_print_settings(op, settings);
-  g_object_unref(settings);
-  g_signal_connect(op, "failed", G_CALLBACK(Signals::PrintFailed), job);
-  g_signal_connect(op, "finished", G_CALLBACK(Signals::PrintFinished), job);
-  webkit_print_operation_print(op);
-}
-
-PrintPreview* WebKitPane::printPreview() const {
-  return dynamic_cast<PrintPreview*>(preview_.get());
 }
 
 }  // namespace ebook

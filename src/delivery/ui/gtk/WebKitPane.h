@@ -1,0 +1,122 @@
+#pragma once
+// The page pane on Linux: a WebKitGTK web view placed in a wx window. What
+// the engine reports is turned into the pane's events here; nothing of
+// WebKit reaches the window.
+
+#include <wx/window.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+// After the window: wxWeakRef needs the full type it tracks.
+#include <wx/weakref.h>
+
+#include "delivery/InputFilter.h"
+#include "delivery/ui/PagePane.h"
+
+class wxEventLoopBase;
+class wxFindReplaceDialog;
+class wxFindDialogEvent;
+class wxNativeWindow;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace ebook {
+
+class CaseAliaser;
+class PrintPreview;
+
+class WebKitPane final : public PagePane {
+ public:
+  // Creates the web view in `parent` (ServeBookPages must have come first).
+  WebKitPane(wxWindow* parent, Events events);
+  ~WebKitPane() override;
+  WebKitPane(const WebKitPane&) = delete;
+  WebKitPane& operator=(const WebKitPane&) = delete;
+
+  wxWindow* window() const override;
+  void Navigate(const std::string& address) override;
+  void GoBack() override;
+  void GoForward() override;
+  void Reload() override;
+  void Stop() override;
+  PaneState state() const override;
+  std::string address() const override;
+  // Pending events are handled once, then the loop sleeps until the next one.
+  void WaitWhileLoading() override;
+  void FocusPage() override;
+  // Renders the page to a PDF and shows it in a preview window whose Print
+  // button opens the print dialog.
+  void ShowPrintPreview() override;
+  void ShowFindDialog() override;
+  bool TakeHandOver() override;
+  void MarkText(const std::string& text, std::function<void(int matches)> counted) override;
+  void NextMark() override;
+  void PreviousMark() override;
+  void SetInputFilter(bool on) override { filter_.SetOn(on); }
+  // Navigations to files of `folder` that miss only by letter case get an
+  // alias first.
+  void SetPageFolder(const std::string& folder) override;
+  void Destroy() override;
+
+  // The engine's side, for the pane's own files and its tests.
+  WebKitWebView* view() const { return view_; }
+  const InputFilter& inputFilter() const { return filter_; }
+  PrintPreview* printPreview() const;
+  wxFindReplaceDialog* findDialog() const;
+  // How long WaitWhileLoading waits at most.
+  static constexpr int kWaitLimitMs = 20000;
+
+ private:
+  struct Signals;
+  friend struct Signals;
+  struct Printing;
+  friend struct Printing;
+
+  // Routes an address a page wanted in a new window: book pages and files of
+  // the page folder open in the pane; others go to the window when
+  // `handOver` allows it.
+  void OpenNewWindowRequest(const std::string& address, bool handOver);
+  // Whether a frame may navigate to `uri`: local files only inside the page
+  // folder, unless the viewer asked for the address itself or it comes from
+  // the history.
+  bool MayShow(const std::string& uri, int navigationType);
+  // True for a file:// address of a file inside the page folder.
+  bool InPageFolder(const std::string& uri) const;
+  PaneNavigation Decide(const std::string& uri, int navigationType);
+  // Routes a new-window request once the engine's call has returned.
+  void QueueNewWindowRequest(const std::string& uri);
+  void ReportHistory();
+  void ReportMarks(int matches);
+  void OnFind(wxFindDialogEvent& event);
+  void EnsureAlias(const std::string& uri);
+  bool Loading() const;
+
+  Events events_;
+  wxNativeWindow* holder_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  InputFilter filter_;
+  bool hasDocument_ = false;
+  bool loadStarted_ = false;
+  bool loadFailed_ = false;
+  bool loadCommitted_ = false;
+  // A failed load's error page is the next load to start.
+  bool errorPageNext_ = false;
+  PaneState outcome_ = PaneState::kBlank;
+  std::string committedURL_;
+  std::string pageFolder_;
+  std::string viewerAddress_;
+  unsigned inputsSeen_ = 0;
+  unsigned inputsSpent_ = 0;
+  std::unique_ptr<CaseAliaser> aliaser_;
+  wxEventLoopBase* waitLoop_ = nullptr;
+  wxWeakRef<wxWindow> findDialog_;
+  std::string findText_;
+  int findFlags_ = -1;
+  std::function<void(int)> marksCounted_;
+  wxWeakRef<wxWindow> preview_;
+};
+
+// Print jobs of `pane` still running when it is destroyed only clean up.
+void ForgetPrintJobsOf(const WebKitPane& pane);
+
+}  // namespace ebook

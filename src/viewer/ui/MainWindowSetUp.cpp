@@ -1,0 +1,132 @@
+// The main window's set-up from the book settings: the window, the bookmark,
+// the title, the toolbar, the contents, the page delivery and the start page,
+// in that order.
+
+#include <wx/app.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/ui/BookText.h"
+#include "common/ui/FlatButton.h"
+#include "common/ui/UserMessages.h"
+#include "container/BookImage.h"
+#include "delivery/ui/PagePane.h"
+#include "navigation/TocStream.h"
+#include "navigation/ui/ContentsPanel.h"
+#include "viewer/StartAddress.h"
+#include "viewer/ui/MainWindow.h"
+#include "viewer/ui/SidePanel.h"
+#include "viewer/ui/Toolbar.h"
+
+namespace ebook {
+
+namespace {
+
+// Outer sizes from the settings are kept within what a screen can show.
+constexpr int kMaxWindowSide = 16384;
+
+}  // namespace
+
+void MainWindow::SetUpFromSettings() {
+  // Nothing reported yet.
+  backAvailable_ = forwardAvailable_ = pageLoaded_ = false;
+
+  // The settings, applied to the window as they come.
+  if (settingsError_) std::rethrow_exception(settingsError_);
+  settings_ = ReadBookSettings(image_);
+  pane_->SetInputFilter(settings_.InputFilterOn());
+  ApplySettingsToWindow();
+
+  if (settings_.bookmark) ReadBookmark();
+  if (!settings_.title.empty()) {
+    SetTitle(ToWx(settings_.title));
+    wxTheApp->SetAppDisplayName(ToWx(settings_.title));
+  }
+
+  // A book without switches keeps the designed window and shows no page.
+  if (settings_.data.empty()) return;
+
+  if (settings_.ToolbarAtBottom()) {
+    frameSizer_->Detach(toolbar_);
+    frameSizer_->Add(toolbar_, 0, wxEXPAND);
+    Layout();
+  }
+  toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight);
+
+  // The start message comes before the window shows.
+  if (!settings_.startMessage.empty())
+    ebook::ShowMessage(settings_.startMessage, FromWx(wxTheApp->GetAppDisplayName()));
+
+  if (settings_.useTOC) LoadContents();
+  if (settings_.useTOCauto) sidePanel_->ShowContents();
+
+  SetUpPageDelivery();
+  if (settings_.AutoAdvance()) EnableAutoAdvance(true);
+}
+
+void MainWindow::ApplySettingsToWindow() {
+  using Frame = BookSettings::Frame;
+  using State = BookSettings::StartState;
+  if (settings_.AutoAdvance()) autoAdvancePeriodMs_ = settings_.TimerPeriodMs();
+  const int width = std::clamp<int>(settings_.width, 1, kMaxWindowSide);
+  const int height = std::clamp<int>(settings_.height, 1, kMaxWindowSide);
+  SetSize(width, height);
+
+  // Only frames with a caption start minimised, maximised or where the
+  // system places them.
+  const Frame frame = settings_.FrameKind();
+  startState_ = (frame == Frame::Fixed || frame == Frame::Sizeable) ? settings_.WindowStartState()
+                                                                    : State::Centred;
+  if (startState_ == State::Centred) CentreOnScreen();
+
+  toolbar_->SetCaptions(settings_);
+  sidePanel_->search().SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
+}
+
+void MainWindow::SetUpPageDelivery() {
+  if (settings_.FolderMode()) {
+    delivery_.SetUpFolderMode(*pane_);
+    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kFolder);
+  } else {
+    delivery_.SetUpProtocolMode();
+    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kProtocol);
+  }
+  links_.SetLocationPrefix(delivery_.paneLocationPrefix());
+  OpenStartPage();
+  if (settings_.FolderMode()) {
+    pane_->WaitWhileLoading();
+    delivery_.StartReferenceAliasing();
+  }
+}
+
+void MainWindow::OpenStartPage() {
+  StartAddressInput in;
+  in.locationPrefix = delivery_.locationPrefix();
+  in.home = settings_.home;
+  in.bookmarkSetting = settings_.bookmark;
+  const std::string bookmark = MendStoredBookmark(
+      BookmarkAddressOf(storedBookmark_), delivery_.locationPrefix(), [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::is_directory(path, ec);
+      });
+  in.storedBookmark = bookmark;
+  in.argument = argument1_;
+  in.contentsOrder = settings_.ContentsOrder();
+  in.hasContents = !contents_.tree().empty();
+  const StartPage start = ChooseStartPage(in);
+  if (start.firstContentsNode)
+    contents_.tree().Select(contents_.tree().First());
+  else
+    pane_->Navigate(start.address);
+}
+
+void MainWindow::LoadContents() {
+  std::string stream;
+  image_.GetEntry(kContentsEntry, stream);
+  LoadTree(contents_.tree(), stream);
+  sidePanel_->contents().ShowContents(contents_.tree());
+}
+
+}  // namespace ebook
