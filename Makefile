@@ -50,8 +50,8 @@ help:
 	@echo "                     (~50 min for the static wx the first time, cached in ~/.cache/orvela-ebook)"
 	@echo "  make test-asan     unit tests with AddressSanitizer and UBSan in $(BUILD_ASAN)/ (~6 min)"
 	@echo "  make test-fuzz     every fuzz target for FUZZ_SECONDS=$(FUZZ_SECONDS) s each, $(BUILD_FUZZ)/ (~5 min)"
-	@echo "  make windows       ebook-tool.exe and the unit tests, 32- and 64-bit (~8 min)"
-	@echo "  make windows-32    the 32-bit ones only, $(BUILD_WIN32)/ (~4 min)"
+	@echo "  make windows       ebook-viewer.exe (32-bit), ebook-tool.exe and the unit tests, 32- and 64-bit"
+	@echo "  make windows-32    the 32-bit ones only, $(BUILD_WIN32)/ (the first time ~30 min more: wxMSW)"
 	@echo "  make test-windows  the 32-bit build's tests under Wine (~6 min)"
 	@echo "  make format-check  clang-format --dry-run over the C++ files (seconds)"
 	@echo "  make bench         the benchmarks (~2 min after the build)"
@@ -120,9 +120,11 @@ test:
 windows: windows-32
 	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN64) x86_64 $(WERROR)
 
+# The 32-bit build makes the Windows viewer too, on the static wxMSW (built once, cached).
 windows-32:
 	@$(DEPS) --check windows
-	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
+	@wx=$$(scripts/static-wx.sh msw) && EBOOK_WX_CONFIG=$$wx JOBS=$(JOBS) \
+	  scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
 
 # The 32-bit build's tests under Wine; they compare books with the Linux tool.
 test-windows: windows-32 tool

@@ -2,9 +2,13 @@
 # Builds static wxWidgets libraries from Debian's own wxwidgets3.2 source
 # package, configured for what the viewer uses, and prints the path of the
 # built wx-config. The result is cached outside the clone, keyed by the wx
-# version and the configure options, so later runs only print the path.
+# version, the port, the configure options and the compiler, so later runs
+# only print the path.
 #
-#   scripts/static-wx.sh          build when missing; print .../bin/wx-config
+#   scripts/static-wx.sh [gtk]    wxGTK 3 for Linux: build when missing; print .../bin/wx-config
+#   scripts/static-wx.sh msw      wxMSW for 32-bit Windows, cross-built with MinGW-w64
+#
+# The two ports build side by side: each has its own lock.
 #
 # EBOOK_WX_CACHE overrides the cache folder (default ~/.cache/orvela-ebook).
 # Needs root (or sudo) the first time: it adds a deb-src entry and runs apt-get.
@@ -13,12 +17,13 @@ set -euo pipefail
 source_package=wxwidgets3.2
 cache_root=${EBOOK_WX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvela-ebook}
 jobs=${JOBS:-2}
+port=${1:-gtk}
 
 # Only what the viewer needs: core and base with GTK 3; no library that GTK 3
 # and WebKitGTK 4.1 do not bring along (libnotify, libXtst, libSM, pcre2,
 # libtiff, expat, libsecret, libcurl, gstreamer, ...). Changing this list
 # changes the cache key, so a new build follows.
-options=(
+gtk_options=(
   --disable-shared --enable-unicode --with-gtk=3 --disable-debug_flag
   --with-regex=builtin --with-zlib=sys --with-libpng=sys
   --without-libjpeg --without-libtiff --without-liblzma --without-libmspack
@@ -31,6 +36,29 @@ options=(
   --disable-glcanvasegl --disable-privatefonts --disable-tests
   --disable-precomp-headers
 )
+
+# For Windows: the same library set, with the ActiveX host the page pane
+# needs (part of core on MSW). zlib comes from libz-mingw-w64-dev; the
+# +dfsg source carries no png, jpeg, tiff or expat, so those are off, and
+# SVG with them (it needs png).
+msw_options=(
+  --host=i686-w64-mingw32 --with-msw --disable-shared --enable-unicode --disable-debug_flag
+  --with-regex=builtin --with-zlib=sys --without-libpng --without-libjpeg --without-libtiff
+  --without-liblzma --without-expat --without-opengl --disable-svg
+  --disable-mediactrl --disable-webview --disable-stc --disable-aui --disable-ribbon
+  --disable-propgrid --disable-html --disable-htmlhelp --disable-xrc --disable-richtext
+  --disable-webrequest --disable-sound --disable-tests --disable-precomp-headers
+)
+msw_cc=(CC=i686-w64-mingw32-gcc-posix CXX=i686-w64-mingw32-g++-posix)
+
+case $port in
+  gtk) options=("${gtk_options[@]}"); compiler=(gcc); prefix_tag=wx; lock=.lock ;;
+  msw) options=("${msw_options[@]}"); compiler=(i686-w64-mingw32-gcc-posix); prefix_tag=wxmsw
+       lock=.lock-msw ;;
+  *) echo "static-wx: unknown port '$port' (gtk or msw)" >&2; exit 2 ;;
+esac
+configure_env=()
+[ "$port" = msw ] && configure_env=("${msw_cc[@]}")
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -72,8 +100,9 @@ wx_version() {
 
 key_of() {  # the cache key for version $1
   local hash
-  hash=$(printf '%s\n' "$1" "${options[@]}" "$(gcc -dumpfullversion)" | sha256sum | cut -c1-12)
-  echo "wx-${1//[^A-Za-z0-9.+-]/_}-$hash"
+  hash=$(printf '%s\n' "$1" "${options[@]}" "$("${compiler[@]}" -dumpfullversion)" |
+    sha256sum | cut -c1-12)
+  echo "$prefix_tag-${1//[^A-Za-z0-9.+-]/_}-$hash"
 }
 
 # A cached build needs neither apt nor the network.
@@ -92,7 +121,7 @@ version=$(wx_version)
 prefix=$cache_root/$(key_of "$version")
 # One build at a time; who waited finds the other's result.
 mkdir -p "$cache_root"
-exec 9> "$cache_root/.lock"
+exec 9> "$cache_root/$lock"
 flock 9
 if [ -x "$prefix/bin/wx-config" ] && [ -f "$prefix/.complete" ]; then
   echo "$prefix/bin/wx-config"
@@ -111,12 +140,13 @@ started=$(date +%s)
     { tail -n 20 "$log"; exit 1; }
   srcdir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n 1)
   mkdir -p "$work/build" && cd "$work/build"
-  nice -n 10 "$srcdir/configure" --prefix="$prefix" "${options[@]}" >> "$log" 2>&1 ||
+  nice -n 10 env "${configure_env[@]}" "$srcdir/configure" --prefix="$prefix" "${options[@]}" \
+    >> "$log" 2>&1 ||
     { tail -n 30 "$log"; exit 1; }
   nice -n 10 make -j"$jobs" >> "$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
   rm -rf "$prefix"
   make install >> "$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
-  echo "$(($(date +%s) - started)) s for $source_package $version" > "$prefix/.complete"
+  echo "$(($(date +%s) - started)) s for $source_package $version ($port)" > "$prefix/.complete"
   echo "static-wx: built in $(($(date +%s) - started)) s"
 } >&2
 echo "$prefix/bin/wx-config"

@@ -140,58 +140,121 @@ void ReportMade(const fs::path& out, const SourceFolder& folder, std::size_t byt
                    : " (with the drafts above; 'ebook-tool init' writes them for editing)");
 }
 
+// The carried viewer of a system named in --for: Linux's as DefaultViewer
+// finds it for a Linux tool; Windows' beside the tool, else in the build-win32
+// folder beside the tool's own build folder.
+fs::path ViewerFor(const std::string& system) {
+  const fs::path folder = RunningProgramPath().parent_path();
+  std::error_code ec;
+  if (system == "windows") {
+    const fs::path beside = folder / "ebook-viewer.exe";
+    return fs::is_regular_file(beside, ec) ? beside
+                                           : folder.parent_path() / "build-win32/ebook-viewer.exe";
+  }
+  const fs::path book = folder / "ebook-viewer-book";
+  return fs::is_regular_file(book, ec) ? book : folder / "ebook-viewer";
+}
+
+// "linux", "windows" or both, comma-separated, in that order; empty when the
+// list names anything else.
+std::vector<std::string> SystemsOf(const std::string& list) {
+  std::vector<std::string> systems;
+  for (const char* system : {"linux", "windows"})
+    if (("," + list + ",").find(std::string(",") + system + ",") != std::string::npos)
+      systems.push_back(system);
+  std::size_t names = 1;
+  for (char c : list) names += c == ',';
+  if (systems.size() != names) systems.clear();
+  return systems;
+}
+
+struct PackRequest {
+  std::vector<std::string> positional;
+  fs::path viewer = DefaultViewer();
+  bool viewerGiven = false;
+  std::vector<std::string> systems;
+  bool force = false;
+  ScanOptions options;
+};
+
+// False when the arguments are not pack's.
+bool ParsePackArguments(const Args& args, PackRequest& r) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--viewer" && i + 1 < args.size()) {
+      r.viewer = PathFromUtf8(args[++i]);
+      r.viewerGiven = true;
+    } else if (args[i] == "--for" && i + 1 < args.size()) {
+      r.systems = SystemsOf(args[++i]);
+      if (r.systems.empty()) return false;
+    } else if (args[i] == "--force") {
+      r.force = true;
+    } else if (args[i] == "--copy-links") {
+      r.options.copyOutsideLinks = true;
+    } else if (args[i].rfind("--", 0) == 0) {
+      return false;
+    } else {
+      r.positional.push_back(args[i]);
+    }
+  }
+  return r.positional.size() == 2 && !(r.viewerGiven && r.systems.size() > 1);
+}
+
+// One book per system: OUT, and OUT.exe for Windows beside Linux's.
+std::vector<std::pair<fs::path, fs::path>> BooksToMake(const PackRequest& r, const fs::path& out) {
+  std::vector<std::pair<fs::path, fs::path>> books;  // viewer, book
+  if (r.systems.empty()) books.emplace_back(r.viewer, out);
+  for (const std::string& system : r.systems)
+    books.emplace_back(r.viewerGiven ? r.viewer : ViewerFor(system),
+                       system == "windows" && r.systems.size() > 1 ? fs::path(out) += ".exe" : out);
+  return books;
+}
+
 }  // namespace
 
 int CmdPack(const Args& args) {
-  constexpr char kSynopsis[] = "pack SRC OUT [--viewer EXE] [--force] [--copy-links]";
-  std::vector<std::string> positional;
-  fs::path viewer = DefaultViewer();
-  bool force = false;
-  ScanOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--viewer" && i + 1 < args.size())
-      viewer = PathFromUtf8(args[++i]);
-    else if (args[i] == "--force")
-      force = true;
-    else if (args[i] == "--copy-links")
-      options.copyOutsideLinks = true;
-    else if (args[i].rfind("--", 0) == 0)
-      return Usage(kSynopsis);
-    else
-      positional.push_back(args[i]);
-  }
-  if (positional.size() != 2) return Usage(kSynopsis);
-  const fs::path src = PathFromUtf8(positional[0]), out = PathFromUtf8(positional[1]);
+  constexpr char kSynopsis[] =
+      "pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force] [--copy-links]";
+  PackRequest r;
+  if (!ParsePackArguments(args, r)) return Usage(kSynopsis);
+  const fs::path src = PathFromUtf8(r.positional[0]), out = PathFromUtf8(r.positional[1]);
+  ScanOptions& options = r.options;
   options.leaveOut = out;
   options.draftMissing = true;
-  BookImage viewerImage;
-  if (!OpenBook(Utf8Of(viewer), viewerImage)) return kNoInput;
+  const auto books = BooksToMake(r, out);
+  std::vector<BookImage> viewerImages(books.size());
+  for (std::size_t i = 0; i < books.size(); ++i)
+    if (!OpenBook(Utf8Of(books[i].first), viewerImages[i])) return kNoInput;
   if (const int status = CheckPaths(src, out); status != kOk) return status;
 
-  std::string image;
+  std::vector<std::string> images;
   SourceFolder folder;
   try {
     PageIndex index;
-    if (CheckAndReport(src, options, folder, index) != kOk && !force) {
+    if (CheckAndReport(src, options, folder, index) != kOk && !r.force) {
       Fail("the book was not made; correct the errors above, or pack with --force");
       return kNotFound;
     }
     std::vector<PackEntry> entries = BookEntries(folder);
     for (const SourceFile& page : folder.pages) entries.push_back(FromFile(page.entry, page.path));
-    TerminalProgress progress("packing", "files");
-    image = BuildBookImage(viewerImage.ProgramBytes(), std::move(entries),
-                           [&](std::size_t done, std::size_t total) { progress(done, total); });
+    for (const BookImage& viewerImage : viewerImages) {
+      TerminalProgress progress("packing", "files");
+      images.push_back(
+          BuildBookImage(viewerImage.ProgramBytes(), entries,
+                         [&](std::size_t done, std::size_t total) { progress(done, total); }));
+    }
   } catch (const PackError& e) {
     return FailWith(Utf8Of(src) + ": " + e.what(), e);
   } catch (const std::exception& e) {
     return FailWith(e.what(), e);
   }
   try {
-    WriteFileAtomically(out, image, fs::perms(0755));
+    for (std::size_t i = 0; i < books.size(); ++i)
+      WriteFileAtomically(books[i].second, images[i], fs::perms(0755));
   } catch (const std::exception& e) {
     return FailWith(std::string("cannot write the book: ") + e.what(), e);
   }
-  ReportMade(out, folder, image.size());
+  for (std::size_t i = 0; i < books.size(); ++i)
+    ReportMade(books[i].second, folder, images[i].size());
   return kOk;
 }
 

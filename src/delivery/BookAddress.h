@@ -11,11 +11,21 @@
 
 namespace ebook {
 
+// WebKitGTK takes a scheme of our own; the WebBrowser control's handler
+// serves the book host inside the http name space.
+#ifdef _WIN32
+inline constexpr std::string_view kBookScheme = "http";
+#else
 inline constexpr std::string_view kBookScheme = "ebook";
+#endif
 inline constexpr std::string_view kBookHost = "pages";
 // kBookScheme + "://" + kBookHost + "/", all lower case. It is both the
 // protocol-mode location prefix and the acceptance prefix of PageProtocolHandler.
+#ifdef _WIN32
+inline constexpr std::string_view kBookPrefix = "http://pages/";
+#else
 inline constexpr std::string_view kBookPrefix = "ebook://pages/";
+#endif
 
 namespace detail {
 constexpr bool IsBookPrefixSound() {

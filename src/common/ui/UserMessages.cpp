@@ -1,13 +1,18 @@
 #include "common/ui/UserMessages.h"
 
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/weakref.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#else
+#include <wx/msw/wrapwin.h>
+#endif
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "common/DisplayText.h"
@@ -98,15 +103,31 @@ void ReportCurrentException() {
   }
 }
 
+#ifndef __WXGTK__
+// A dialog window of the system's (a message box): cancelled like a press of Esc.
+static BOOL CALLBACK CancelDialog(HWND window, LPARAM) {
+  wchar_t name[16] = {};
+  if (::GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770")
+    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+#endif
+
 void SetMessageBoxParent(wxWindow* parent) { BoxParent() = parent; }
 
 bool MessageBoxOpen() { return !OpenBoxes().empty(); }
 
 void EndMessageBoxes() {
   BoxesEnded() = true;
+#ifdef __WXGTK__
   for (wxMessageDialog* box : OpenBoxes())
     if (GtkWidget* widget = box->GetHandle(); widget && GTK_IS_DIALOG(widget))
       gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+#else
+  // The system's message boxes are dialog windows of this thread.
+  if (OpenBoxes().empty()) return;
+  ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0);
+#endif
 }
 
 void SetMessageHooks(MessageHook messages, ErrorHook errors) {

@@ -24,6 +24,19 @@ std::wstring WideFromBookText(std::string_view text) {
   return wide.empty() ? Widen(1252, 0, text) : wide;
 }
 
+std::string BookTextFromWide(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  BOOL lossy = FALSE;
+  const int n = ::WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0,
+                                      nullptr, &lossy);
+  if (n <= 0 || lossy) return Utf8FromWide(text);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(), size, out.data(), n, nullptr,
+                        nullptr);
+  return out;
+}
+
 std::string Utf8FromWide(std::wstring_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());

@@ -19,6 +19,10 @@ std::wstring WideFromBookText(std::string_view text);
 
 std::string Utf8FromWide(std::wstring_view text);
 
+// The reverse of WideFromBookText: windows-1252 when every character has a
+// place there, UTF-8 otherwise.
+std::string BookTextFromWide(std::wstring_view text);
+
 // The generic error (ENOENT, EACCES, EEXIST, ...) nearest to a Windows error
 // number, so that messages read the same on every system.
 std::error_code ErrorFromWindows(DWORD error);

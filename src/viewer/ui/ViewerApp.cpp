@@ -1,25 +1,20 @@
 #include "viewer/ui/ViewerApp.h"
 
-#include <glib-unix.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <wx/dialog.h>
 #include <wx/utils.h>
 
 #include <chrono>
-#include <csignal>
 #include <vector>
 
 #include "common/ui/UserMessages.h"
 #include "container/ProcessBook.h"
 #include "navigation/UserBookmarks.h"
+#include "platform/Processes.h"
 #include "platform/RunningProgram.h"
 #include "viewer/Handoff.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/SplashScreen.h"
-
-extern char** environ;
 
 namespace ebook {
 
@@ -28,14 +23,8 @@ namespace {
 std::string g_argument1;
 
 void Launch(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
-  std::vector<std::string> args{program.string()};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
   // The result is not examined: a restart that fails goes unnoticed.
-  posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  StartProgram(program, arguments);
 }
 
 }  // namespace
@@ -55,7 +44,8 @@ ViewerApp::ViewerApp() {
 ViewerApp::~ViewerApp() = default;
 
 void ViewerApp::SetRawArguments(int argc, char** argv) {
-  g_argument1 = argc > 1 && argv[1] ? argv[1] : "";
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  g_argument1 = arguments.empty() ? "" : arguments.front();
 }
 
 bool ViewerApp::OnInit() {
@@ -113,14 +103,7 @@ void ViewerApp::StartUp() {
 
   // Ending by signal closes the book as the reader would, so that the page
   // folder goes and the bookmark is kept.
-  for (int sig : {SIGTERM, SIGINT, SIGHUP})
-    g_unix_signal_add(
-        sig,
-        [](gpointer p) -> gboolean {
-          Guarded([p] { static_cast<ViewerApp*>(p)->CloseOnSignal(0); });
-          return G_SOURCE_CONTINUE;
-        },
-        this);
+  OnEndRequest([this] { CallAfter([this] { Guarded([this] { CloseOnSignal(0); }); }); });
 }
 
 void ViewerApp::CloseOnSignal(int) {
@@ -142,7 +125,7 @@ void ViewerApp::CloseOnSignal(int) {
   } else {
     ExitMainLoop();
   }
-  // A signal is no GTK event, so nothing else would run the idle time in
+  // A signal is no toolkit event, so nothing else would run the idle time in
   // which the closed window is deleted and the loop ends.
   wxWakeUpIdle();
 }

@@ -1,0 +1,87 @@
+#pragma once
+// The page pane on Windows: the system's WebBrowser control hosted in a
+// wxActiveXContainer. Its DWebBrowserEvents2 become the pane's events; the
+// input filter is a message hook on the GUI thread.
+
+#include <wx/defs.h>
+#include <wx/msw/wrapwin.h>
+
+#include <functional>
+#include <string>
+
+#include "delivery/InputFilter.h"
+#include "delivery/ui/PagePane.h"
+
+struct IWebBrowser2;
+class wxActiveXContainer;
+class wxActiveXEvent;
+class wxPanel;
+
+namespace ebook {
+
+class WebBrowserPane : public PagePane {
+ public:
+  WebBrowserPane(wxWindow* parent, Events events);
+  ~WebBrowserPane() override;
+
+  wxWindow* window() const override;
+  void Navigate(const std::string& address) override;
+  void GoBack() override;
+  void GoForward() override;
+  void Reload() override;
+  void Stop() override;
+  PaneState state() const override { return state_; }
+  std::string address() const override;
+  void WaitWhileLoading() override;
+  void FocusPage() override;
+  void ShowPrintPreview() override;
+  void ShowFindDialog() override;
+  bool TakeHandOver() override;
+  void MarkText(const std::string& text, std::function<void(int matches)> counted) override;
+  void NextMark() override;
+  void PreviousMark() override;
+  void SetInputFilter(bool on) override;
+  void SetPageFolder(const std::string& folder) override { pageFolder_ = folder; }
+  void Destroy() override;
+
+  // Whether the last BeforeNavigate2 was cancelled (tests).
+  bool lastNavigationCancelled() const { return lastCancelled_; }
+
+ private:
+  void OnEvent(wxActiveXEvent& event);
+  void OnBeforeNavigate(wxActiveXEvent& event);
+  bool IsTopLevel(IDispatch* frame) const;
+  bool Busy() const;
+  void InstallHook();
+  void RemoveHook();
+  static LRESULT CALLBACK FilterMessages(int code, WPARAM wParam, LPARAM lParam);
+  bool Swallows(const MSG& message) const;
+  bool InsideControl(HWND window) const;
+  // Selects the `step`th match from the current one (0: the first).
+  void SelectMark(int step);
+
+  Events events_;
+  wxPanel* panel_ = nullptr;
+  wxActiveXContainer* container_ = nullptr;
+  IWebBrowser2* browser_ = nullptr;
+  PaneState state_ = PaneState::kBlank;
+  bool canGoBack_ = false;
+  bool canGoForward_ = false;
+  bool lastCancelled_ = false;
+  InputFilter filter_;
+  HHOOK hook_ = nullptr;
+  // Clicks and key presses of the reader's inside the page, and how many of
+  // them a hand-over has used.
+  unsigned inputsSeen_ = 0;
+  unsigned inputsSpent_ = 0;
+  std::string markedText_;
+  int markIndex_ = 0;
+  int markCount_ = 0;
+  std::string pageFolder_;
+};
+
+// The process's entry in the system's browser emulation list, so that pages
+// get the document mode of the engine installed rather than quirks mode.
+void SetBrowserEmulation();
+
+}  // namespace ebook
