@@ -106,6 +106,19 @@ TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
   EXPECT_EQ(RunScript(v.view(), "document.title"), "Chapter");
 }
 
+// A page the file system refuses (its name is too long) is left out; the
+// book still opens on its home page and one box names what is missing.
+TEST(ViewerSetup, FolderModeOpensWithoutPagesTheDiskRefusesAndNamesThem) {
+  auto pages = Pages();
+  pages.emplace_back(std::string(300, 'L') + ".HTM", "<p>too long</p>");
+  Viewer v(MakeBook(SettingsText(Switches({{17, '1'}, {0, '1'}}), "index.htm"), pages));
+  EXPECT_EQ(Title(v), "Index");
+  ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().errors.empty(); }));
+  ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
+  EXPECT_NE(RecordedBoxes().errors[0].find(std::string(300, 'L') + ".HTM: "), std::string::npos)
+      << RecordedBoxes().errors[0];
+}
+
 TEST(ViewerSetup, EmptyDataEndsTheSetUpAfterTheTitle) {
   Viewer v(MakeBook("[cInfo]\r\ntitle=\r\n", Pages()));
   EXPECT_TRUE(RecordedBoxes().errors.empty());  // a designed end, not an error

@@ -98,6 +98,10 @@ void MainWindow::SetUpPageDelivery() {
   if (settings_.FolderMode()) {
     pane_->WaitWhileLoading();
     delivery_.StartReferenceAliasing();
+    // Pages the disk refused are named once, over the book that opened
+    // without them.
+    if (const std::string& problems = delivery_.extractionProblems(); !problems.empty())
+      CallAfter([problems] { ReportError(problems); });
   }
 }
 
