@@ -27,7 +27,10 @@ std::string ReadText(const fs::path& file) {
 // reader's and stays. Called under the lock, when no other save can be under
 // way.
 void RemoveStaleTemporaries(const fs::path& file) {
-  const std::string prefix = "." + Utf8Of(file.filename()) + ".";
+  // Appended, not "." + name: GCC 12 at -O3 warns wrongly about that form.
+  std::string prefix(1, '.');
+  prefix += Utf8Of(file.filename());
+  prefix += '.';
   constexpr std::string_view kSuffix = ".part";
   constexpr std::size_t kRandomLength = 10;
   const auto isTemporary = [&](std::string_view name) {
