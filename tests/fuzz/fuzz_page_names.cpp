@@ -9,7 +9,7 @@
 
 #include "delivery/PageMime.h"
 #include "delivery/PageName.h"
-#include "navigation/FileBookmarkStore.h"
+#include "navigation/BookmarkIni.h"
 
 namespace {
 
