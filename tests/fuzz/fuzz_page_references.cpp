@@ -53,8 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool folderClean =
       folder.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
 
-  const std::size_t lines =
-      1 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+  // Lines as HTML counts them: a line ends at LF, CR LF or a lone CR.
+  std::size_t lines = 1;
+  for (std::size_t i = 0; i < rest.size(); ++i)
+    if (rest[i] == '\n' || (rest[i] == '\r' && (i + 1 == rest.size() || rest[i + 1] != '\n')))
+      ++lines;
   const auto found = html ? ebook::ReadHtmlPage(rest).references : ebook::ReadStyleSheet(rest);
   for (const ebook::PageReference& r : found) {
     Check(r.line >= 1 && r.line <= lines);
