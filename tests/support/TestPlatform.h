@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace ebook::test {
@@ -130,5 +131,23 @@ class TemporaryFolderOverride {
   std::optional<std::string> saved_;
 #endif
 };
+
+// `address` with each "ebook://" (in either letter case) on this system's
+// book scheme, in the same case: the tables of book addresses are written
+// once for both systems.
+inline std::string OnBookScheme(std::string address, std::string_view scheme) {
+  for (std::size_t at = 0; at + 8 <= address.size(); ++at) {
+    const std::string piece = address.substr(at, 8);
+    const bool upper = piece == "EBOOK://";
+    if (!upper && piece != "ebook://") continue;
+    std::string replaced(scheme);
+    for (char& c : replaced)
+      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    replaced += "://";
+    address.replace(at, 8, replaced);
+    at += replaced.size() - 1;
+  }
+  return address;
+}
 
 }  // namespace ebook::test

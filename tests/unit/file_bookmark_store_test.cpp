@@ -128,7 +128,7 @@ TEST_F(FileBookmarkStoreTest, DamagedFileAndLeftoversOfAKilledSave) {
   const char* readersOwn[] = {
       "bookmarks.ini.backup",          "bookmarks.ini.old001",
       "bookmarks.ini.a1B2c3",          "bookmarks.ini.XXXXXX",
-      "bookmarks.ini.keep.me",         ".bookmarks.ini.A1b2c3d4e5.part",
+      "bookmarks.ini.keep.me",         ".bookmarks.ini.Q1b2c3d4e5.part",
       ".bookmarks.ini.my notes!.part", ".bookmarks.ini.a1b2c3d4e5.part.bak"};
   for (const char* name : leftovers) WriteWholeFile(dir_ / name, "half a save");
   for (const char* name : readersOwn) WriteWholeFile(dir_ / name, "not ours");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestPlatform.h"
+#include "delivery/BookAddress.h"
 #include "delivery/OutsideLinks.h"
 
 namespace ebook {
@@ -31,7 +33,8 @@ TEST(OutsideLinks, SchemesTheEngineCannotShowGoOutside) {
       {"a b:x", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsOutsideLink(c.address), c.outside) << c.address;
+  for (const auto& c : cases)
+    EXPECT_EQ(IsOutsideLink(test::OnBookScheme(c.address, kBookScheme)), c.outside) << c.address;
   EXPECT_EQ(SchemeOf("MailTo:x"), "mailto");
 }
 

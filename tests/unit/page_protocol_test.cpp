@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestBook.h"
+#include "TestPlatform.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
 #include "delivery/PageMime.h"
@@ -124,7 +125,7 @@ TEST_F(PageProtocolTest, PageNameRuleSelectsTheEntry) {
       {Addr(std::string(100000, 'A')), ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Fetch(c.address), c.body) << c.address;
+    EXPECT_EQ(Fetch(test::OnBookScheme(c.address, kBookScheme)), c.body) << c.address;
     const std::string size = std::to_string(c.body.size());
     EXPECT_EQ(sink_->log, (std::vector<std::string>{"data 13 " + size + " " + size, "result 0 0 "}))
         << c.address;
@@ -151,7 +152,8 @@ TEST(PageNameFromAddress, PathDecodedWithoutQueryOrFragment) {
       {"EBOOK://PAGES/pages/x.html", "pages/x.html"},  // capitals: the text after the prefix
       {"ebook://pages/", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(PageNameFromAddress(c.address), c.name) << c.address;
+  for (const auto& c : cases)
+    EXPECT_EQ(PageNameFromAddress(test::OnBookScheme(c.address, kBookScheme)), c.name) << c.address;
 }
 
 TEST_F(PageProtocolTest, ReadResultsFollowBytesDelivered) {
