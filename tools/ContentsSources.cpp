@@ -8,6 +8,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/TextEncoding.h"
 #include "delivery/CaseAliases.h"
 
 namespace ebook::tool {
@@ -16,28 +17,16 @@ namespace {
 
 constexpr std::size_t kMaxDepth = 64;  // deeper branches are read as leaves
 
-void AppendUtf8(std::string& out, unsigned long code) {
+// A character reference's code point in UTF-8; one that names no character
+// becomes U+FFFD.
+void AppendReference(std::string& out, unsigned long code) {
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  AppendUtf8(out, static_cast<char32_t>(code));
 }
 
 std::string Latin1ToUtf8(std::string_view text) {
   std::string out;
-  for (const char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
+  for (const char c : text) AppendReference(out, static_cast<unsigned char>(c));
   return out;
 }
 
@@ -142,7 +131,7 @@ std::string DecodeXmlText(std::string_view text) {
       char* stop = nullptr;
       const unsigned long code = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
       if (!digits.empty() && stop && *stop == '\0') {
-        AppendUtf8(out, code);
+        AppendReference(out, code);
         i += semi + 1;
         done = true;
       }
