@@ -83,4 +83,14 @@ inline bool ClickInPage(Viewer& v) {
   return true;
 }
 
+// The caption selected in the window's tree; it must be the model's.
+inline std::string Selected(MainWindow& w) {
+  const ContentsNode* node = w.contents().tree().Selected();
+  const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
+  const std::string control =
+      item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";
+  EXPECT_EQ(control, node ? node->caption : "") << "the tree control lags its model";
+  return control;
+}
+
 }  // namespace ebook::gui

@@ -39,15 +39,6 @@ BookImage FollowBook(bool folder) {
                    {"XTOC.ORVC", WriteContentsStream(ParseContentsOutline(Outline()))}});
 }
 
-std::string Selected(MainWindow& w) {
-  const ContentsNode* node = w.contents().tree().Selected();
-  const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
-  const std::string control =
-      item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";
-  EXPECT_EQ(control, node ? node->caption : "") << "the tree control lags its model";
-  return control;
-}
-
 void FollowLink(Viewer& v, const std::string& href) {
   RunScript(v.view(), "var a = document.createElement('a'); a.href = '" + href +
                           "'; document.body.appendChild(a); a.click(); 1");

@@ -40,16 +40,6 @@ BookImage ContentsBook(const std::map<int, char>& switches, const std::string& o
 
 std::string Book(const std::string& page) { return "ebook://pages/" + page; }
 
-// The caption selected in the window's tree; it must be the model's.
-std::string Selected(MainWindow& w) {
-  const ContentsNode* node = w.contents().tree().Selected();
-  const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
-  const std::string control =
-      item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";
-  EXPECT_EQ(control, node ? node->caption : "") << "the tree control lags its model";
-  return control;
-}
-
 wxTreeItemId ItemCaptioned(wxTreeCtrl& tree, const std::string& caption) {
   std::vector<wxTreeItemId> pending{tree.GetRootItem()};
   while (!pending.empty()) {
