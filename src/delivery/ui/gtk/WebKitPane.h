@@ -48,6 +48,11 @@ class WebKitPane final : public PagePane {
   // button opens the print dialog.
   void ShowPrintPreview() override;
   void ShowFindDialog() override;
+  // Reads the page's selection first; the dialog opens when it is known.
+  void FindInPage() override;
+  void FindAgain(bool forward) override;
+  void SetZoom(int percent) override;
+  int zoom() const override { return zoom_; }
   bool TakeHandOver() override;
   void MarkText(const std::string& text, std::function<void(int matches)> counted) override;
   void NextMark() override;
@@ -63,6 +68,10 @@ class WebKitPane final : public PagePane {
   const InputFilter& inputFilter() const { return filter_; }
   PrintPreview* printPreview() const;
   wxFindReplaceDialog* findDialog() const;
+  // A key pressed in the page, offered to the window's shortcuts: true when
+  // taken. Ctrl+wheel notches (fractions add up) zoom through the window.
+  bool OfferKey(const PaneKey& key);
+  void OnZoomWheel(double notches);
   // How long WaitWhileLoading waits at most.
   static constexpr int kWaitLimitMs = 20000;
 
@@ -88,6 +97,9 @@ class WebKitPane final : public PagePane {
   void ReportHistory();
   void ReportMarks(int matches);
   void OnFind(wxFindDialogEvent& event);
+  // The find dialog's text field set to `text` (when not empty) and focused.
+  void OpenFindWith(const std::string& text);
+  void ConnectShortcuts();
   void EnsureAlias(const std::string& uri);
   bool Loading() const;
 
@@ -112,6 +124,12 @@ class WebKitPane final : public PagePane {
   wxWeakRef<wxWindow> findDialog_;
   std::string findText_;
   int findFlags_ = -1;
+  // The text last looked for, by the find dialog or the marks; whether the
+  // engine still holds a search for it.
+  std::string lastFindText_;
+  bool findActive_ = false;
+  int zoom_ = 100;
+  double wheelNotches_ = 0;
   std::function<void(int)> marksCounted_;
   wxWeakRef<wxWindow> preview_;
 };

@@ -85,6 +85,7 @@ void WebBrowserPane::OnEvent(wxActiveXEvent& event) {
     case DISPID_DOCUMENTCOMPLETE:
       if (IsTopLevel(DispatchOf(Argument(event, 0, 2)))) {
         state_ = PaneState::kLoaded;
+        ApplyZoom();
         if (events_.loaded) events_.loaded(TextOf(Argument(event, 1, 2)));
       }
       break;
@@ -177,7 +178,7 @@ LRESULT CALLBACK WebBrowserPane::FilterMessages(int code, WPARAM wParam, LPARAM 
   if (code == HC_ACTION && wParam == PM_REMOVE && pane) {
     auto* message = reinterpret_cast<MSG*>(lParam);
     if (pane->InsideControl(message->hwnd)) {
-      if (pane->Swallows(*message)) {
+      if (pane->Swallows(*message) || pane->TakeShortcut(*message)) {
         message->message = WM_NULL;
       } else if (message->message == WM_LBUTTONDOWN || message->message == WM_MBUTTONDOWN ||
                  message->message == WM_KEYDOWN) {
