@@ -232,6 +232,20 @@ TEST(Keys, KeysOfHiddenButtonsAreOffAndTooltipsNameTheKeys) {
     EXPECT_EQ(v.w().toolbar().Button(t.command).GetToolTipText().utf8_string(), t.tooltip);
 }
 
+// Escape stops what runs: here auto-advance, with the filter on or off (it is
+// no Ctrl key); with nothing to stop, the page keeps its Escape.
+TEST(Keys, EscapeStopsAutoAdvance) {
+  for (const char filter : {'0', '1'}) {
+    SCOPED_TRACE(std::string("switch 10 = ") + filter);
+    Viewer v(Book({{4, '1'}, {10, filter}, {26, '1'}}, "[cNav]\r\ninterval=600\r\n"));
+    ASSERT_TRUE(v.WaitAddress(kIndexAddress));
+    ASSERT_TRUE(v.w().autoAdvanceRunning());
+    FocusPageByClick(v);
+    Xdo("key Escape");
+    EXPECT_TRUE(RunUntil([&] { return !v.w().autoAdvanceRunning(); }, 15000));
+  }
+}
+
 TEST(Keys, BackAndNextWalkTheContentsInContentsOrder) {
   ContentsTree toc;
   toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
