@@ -41,14 +41,16 @@ void FocusPageByClick(Viewer& v) {
   RunUntil([] { return false; }, 200);
 }
 
-BookImage Book(const std::map<int, char>& switches, const std::string& more = "") {
+using Switch = DataSwitch;
+
+BookImage Book(const test::SwitchSet& switches, const std::string& more = "") {
   return MakeBook(SettingsText(Switches(switches), "INDEX.HTM", more),
                   {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}});
 }
 
-std::map<int, char> AllButtons(char filter) {
-  std::map<int, char> on{{10, filter}};
-  for (int i = 0; i <= 9; ++i) on[i] = '1';
+test::SwitchSet AllButtonsAndFilter(char filter) {
+  test::SwitchSet on = test::AllButtons();
+  on[Switch::InputFilter] = filter;
   return on;
 }
 
@@ -121,8 +123,8 @@ TEST(Keys, ShortcutsInThePageAgainstTheInputFilter) {
   };
   for (const KeyCase& c : cases) {
     for (const char filter : {'0', '1'}) {
-      SCOPED_TRACE(std::string(c.what) + ", switch 10 = " + filter);
-      Viewer v(Book(AllButtons(filter)));
+      SCOPED_TRACE(std::string(c.what) + ", input filter " + filter);
+      Viewer v(Book(AllButtonsAndFilter(filter)));
       ASSERT_TRUE(v.WaitAddress(kIndexAddress));
       g_found = 0;
       g_signal_connect(webkit_web_view_get_find_controller(v.view()), "found-text",
@@ -146,7 +148,7 @@ TEST(Keys, ShortcutsInThePageAgainstTheInputFilter) {
 }
 
 TEST(Keys, OutsideThePageTheFilterDoesNotApplyAndCtrlWheelZooms) {
-  Viewer v(Book(AllButtons('1')));
+  Viewer v(Book(AllButtonsAndFilter('1')));
   ASSERT_TRUE(v.WaitAddress(kIndexAddress));
   // The keyboard in the search field: the page's filter has no say there.
   FocusPageByClick(v);
@@ -166,7 +168,7 @@ TEST(Keys, OutsideThePageTheFilterDoesNotApplyAndCtrlWheelZooms) {
 }
 
 TEST(Keys, FindOpensWithTheSelectionAndEscapeLeavesIt) {
-  Viewer v(Book(AllButtons('0')));
+  Viewer v(Book(AllButtonsAndFilter('0')));
   ASSERT_TRUE(v.WaitAddress(kIndexAddress));
   FocusPageByClick(v);
   RunScript(v.view(),
@@ -189,7 +191,7 @@ TEST(Keys, FindOpensWithTheSelectionAndEscapeLeavesIt) {
 TEST(Keys, KeysOfHiddenButtonsAreOffAndTooltipsNameTheKeys) {
   {
     // Back hidden: Alt+Left does nothing, Alt+Home (shown) works.
-    Viewer v(Book({{1, '1'}, {3, '1'}}));
+    Viewer v(Book({{Switch::NextButton, '1'}, {Switch::HomeButton, '1'}}));
     ASSERT_TRUE(v.WaitAddress(kIndexAddress));
     ASSERT_TRUE(OpenChapterByLink(v));
     FocusPageByClick(v);
@@ -200,8 +202,8 @@ TEST(Keys, KeysOfHiddenButtonsAreOffAndTooltipsNameTheKeys) {
   }
   {
     // No toolbar: no button keys at all; zoom keys stay.
-    auto on = AllButtons('0');
-    on[18] = '1';
+    auto on = AllButtonsAndFilter('0');
+    on[Switch::ToolbarHidden] = '1';
     Viewer v(Book(on));
     ASSERT_TRUE(v.WaitAddress(kIndexAddress));
     ASSERT_TRUE(OpenChapterByLink(v));
@@ -211,7 +213,7 @@ TEST(Keys, KeysOfHiddenButtonsAreOffAndTooltipsNameTheKeys) {
     Xdo("key ctrl+minus");
     EXPECT_TRUE(RunUntil([&] { return v.w().zoom() == 90; }));
   }
-  Viewer v(Book(AllButtons('0'),
+  Viewer v(Book(AllButtonsAndFilter('0'),
                 "[cTool]\r\nBL1=Zur\xC3\xBC"
                 "ck\r\nBL4=\r\n"));
   const struct {
@@ -236,8 +238,10 @@ TEST(Keys, KeysOfHiddenButtonsAreOffAndTooltipsNameTheKeys) {
 // no Ctrl key); with nothing to stop, the page keeps its Escape.
 TEST(Keys, EscapeStopsAutoAdvance) {
   for (const char filter : {'0', '1'}) {
-    SCOPED_TRACE(std::string("switch 10 = ") + filter);
-    Viewer v(Book({{4, '1'}, {10, filter}, {26, '1'}}, "[cNav]\r\ninterval=600\r\n"));
+    SCOPED_TRACE(std::string("input filter ") + filter);
+    Viewer v(
+        Book({{Switch::StopButton, '1'}, {Switch::InputFilter, filter}, {Switch::AutoAdvance, '1'}},
+             "[cNav]\r\ninterval=600\r\n"));
     ASSERT_TRUE(v.WaitAddress(kIndexAddress));
     ASSERT_TRUE(v.w().autoAdvanceRunning());
     FocusPageByClick(v);
@@ -251,8 +255,9 @@ TEST(Keys, BackAndNextWalkTheContentsInContentsOrder) {
   toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
   toc.AddTopLevel("Chapter")->data = MakeContentsRecord("CHAPTER.HTM");
   Viewer v(MakeBook(
-      SettingsText(Switches({{0, '1'}, {1, '1'}, {19, '1'}}), "INDEX.HTM",
-                   "[PFiles]\r\nUseTOC=1\r\n"),
+      SettingsText(
+          Switches({{Switch::BackButton, '1'}, {Switch::NextButton, '1'}, {Switch::Paging, '1'}}),
+          "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\n"),
       {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}, {"XTOC.ORVC", WriteContentsStream(toc)}}));
   ASSERT_TRUE(v.WaitAddress(kIndexAddress));
   FocusPageByClick(v);

@@ -19,8 +19,12 @@ namespace fs = std::filesystem;
 
 const char kIndex[] = "<html><head><title>Index</title></head><body>index</body></html>";
 
-// A sizeable frame, centred (switches 28 and 29), with the contents button.
-BookImage Book(const std::map<int, char>& switches = {{9, '1'}, {28, '2'}, {29, '0'}}) {
+using Switch = DataSwitch;
+
+// A sizeable frame, centred, with the contents button.
+BookImage Book(const test::SwitchSet& switches = {{Switch::ContentsButton, '1'},
+                                                  {Switch::Frame, '2'},
+                                                  {Switch::StartState, '0'}}) {
   return MakeBook(SettingsText(Switches(switches), "INDEX.HTM",
                                "[cInfo]\r\ntitle=View\r\nenumber=3\r\n"
                                "[cEve]\r\nwidth=640\r\nheight=480\r\n"),
@@ -91,7 +95,8 @@ TEST(ReadingView, WindowAndSidePanelComeBackWhereTheReaderLeftThem) {
 // The book's own rect for frame `frame`: where it opens with nothing stored.
 wxRect BooksOwnRect(char frame) {
   MemoryBookmarkStore empty;
-  Viewer v(Book({{9, '1'}, {28, frame}, {29, '0'}}), "", &empty);
+  Viewer v(Book({{Switch::ContentsButton, '1'}, {Switch::Frame, frame}, {Switch::StartState, '0'}}),
+           "", &empty);
   RunUntil([] { return false; }, 300);
   return v.w().GetRect();
 }
@@ -102,7 +107,7 @@ TEST(ReadingView, TheBooksFrameAndTheScreensHaveTheLastWord) {
   const wxRect borderless = BooksOwnRect('0');
   const struct {
     const char* what;
-    char frame;  // switch 28
+    char frame;  // Switch::Frame
     const char* stored;
     wxRect expected;
   } cases[] = {
@@ -117,7 +122,9 @@ TEST(ReadingView, TheBooksFrameAndTheScreensHaveTheLastWord) {
     SCOPED_TRACE(c.what);
     MemoryBookmarkStore store;
     store.WriteValues("View", "3", {{"window", c.stored}, {"sidepanel", "12"}});
-    Viewer v(Book({{9, '1'}, {28, c.frame}, {29, '0'}}), "", &store);
+    Viewer v(
+        Book({{Switch::ContentsButton, '1'}, {Switch::Frame, c.frame}, {Switch::StartState, '0'}}),
+        "", &store);
     ASSERT_TRUE(v.WaitDocuments(1));
     EXPECT_TRUE(RunUntil([&] { return v.w().GetRect() == c.expected; }, 3000))
         << v.w().GetRect().x << "," << v.w().GetRect().y << " " << v.w().GetRect().width << "x"
