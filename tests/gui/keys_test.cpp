@@ -73,6 +73,51 @@ struct KeyCase {
   std::function<bool(Viewer&)> happened;
 };
 
+// Which key with which modifiers is which shortcut: the modifiers count,
+// except Shift where a layout needs it for the key (plus, minus).
+TEST(Keys, ModifiersDecideTheShortcut) {
+  const struct {
+    int code;
+    bool ctrl, alt, shift;
+    Shortcut expected;
+  } cases[] = {
+      {WXK_LEFT, false, true, false, Shortcut::kBack},
+      {WXK_LEFT, true, true, false, Shortcut::kNone},
+      {WXK_LEFT, false, false, false, Shortcut::kNone},
+      {WXK_LEFT, false, true, true, Shortcut::kNone},
+      {WXK_RIGHT, false, true, false, Shortcut::kNext},
+      {WXK_HOME, false, true, false, Shortcut::kHome},
+      {WXK_HOME, false, false, false, Shortcut::kNone},
+      {'F', true, false, false, Shortcut::kFind},
+      {'F', true, false, true, Shortcut::kNone},
+      {'F', false, false, false, Shortcut::kNone},
+      {WXK_F3, false, false, false, Shortcut::kFindNext},
+      {WXK_F3, false, false, true, Shortcut::kFindPrevious},
+      {WXK_F3, true, false, false, Shortcut::kNone},
+      {WXK_ESCAPE, false, false, false, Shortcut::kStop},
+      {WXK_ESCAPE, false, false, true, Shortcut::kNone},
+      {WXK_F5, false, false, false, Shortcut::kReload},
+      {WXK_F5, true, false, false, Shortcut::kNone},
+      {'P', true, false, false, Shortcut::kPrint},
+      {'P', true, true, false, Shortcut::kNone},
+      {'+', true, false, true, Shortcut::kZoomIn},
+      {'=', true, false, false, Shortcut::kZoomIn},
+      {WXK_NUMPAD_ADD, true, false, false, Shortcut::kZoomIn},
+      {'+', false, false, true, Shortcut::kNone},
+      {'-', true, false, false, Shortcut::kZoomOut},
+      {WXK_NUMPAD_SUBTRACT, true, false, false, Shortcut::kZoomOut},
+      {'0', true, false, false, Shortcut::kZoomReset},
+      {WXK_NUMPAD0, true, false, false, Shortcut::kZoomReset},
+      {'0', true, true, false, Shortcut::kNone},
+      {'X', true, false, false, Shortcut::kNone},
+  };
+  for (const auto& c : cases) {
+    const PaneKey key{c.code, c.ctrl, c.alt, c.shift};
+    EXPECT_EQ(ShortcutFor(key), c.expected)
+        << c.code << (c.ctrl ? " ctrl" : "") << (c.alt ? " alt" : "") << (c.shift ? " shift" : "");
+  }
+}
+
 TEST(Keys, ShortcutsInThePageAgainstTheInputFilter) {
   int loadsBefore = 0;
   const KeyCase cases[] = {
