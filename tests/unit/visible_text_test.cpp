@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,39 @@ TEST(VisibleText, IsWhatTheReaderSees) {
   for (const auto& c : cases)
     for (std::size_t piece : kPieceSizes)
       EXPECT_EQ(VisibleOf(c.page, piece), c.text) << c.page << " in pieces of " << piece;
+}
+
+// Pages made of the pieces of markup most likely to be split badly: read
+// in pieces of any size, each gives the text and title it gives whole.
+TEST(VisibleText, AnyPiecesReadAsTheWholePage) {
+  static const char* const kParts[] = {"<",        ">",    "</",   "&",     "#",  "x",      "amp",
+                                       "eacute",   "copy", ";",    "12",    "E9", "script", "title",
+                                       "textarea", "p",    "b",    "!--",   "--", "-",      "=",
+                                       "\"",       "'",    " ",    "\n",    "a",  "\xC3",   "\xA9",
+                                       "\xE2\x80", "\x94", "\xE9", "style", "!",  "?"};
+  std::uint64_t seed = 0x2545F4914F6CDD1Dull;
+  for (int page = 0; page < 400; ++page) {
+    std::string text;
+    for (int part = 0; part < 60; ++part) {
+      seed ^= seed << 13;
+      seed ^= seed >> 7;
+      seed ^= seed << 17;
+      text += kParts[seed % std::size(kParts)];
+    }
+    VisibleText whole;
+    std::string wholeText;
+    whole.Feed(text, wholeText);
+    whole.Finish(wholeText);
+    for (std::size_t piece : {1, 2, 3, 5}) {
+      VisibleText reader;
+      std::string pieces;
+      for (std::size_t at = 0; at < text.size(); at += piece)
+        reader.Feed(std::string_view(text).substr(at, piece), pieces);
+      reader.Finish(pieces);
+      ASSERT_EQ(pieces, wholeText) << text << " in pieces of " << piece;
+      ASSERT_EQ(reader.title(), whole.title()) << text << " in pieces of " << piece;
+    }
+  }
 }
 
 TEST(VisibleText, TitleIsDecodedAndTrimmed) {
