@@ -117,7 +117,8 @@ void BM_FindInVisibleTextOfInflatedPages(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 
-// Every page matches: adds the captions of 10,000 results.
+// Every page matches (its heading): adds the captions and contexts of 10,000
+// results.
 void BM_SearchEveryPage(benchmark::State& state) {
   const ebook::FullTextSearch search(Book());
   std::size_t hits = 0;

@@ -32,6 +32,8 @@ void PageScan::Take(std::string_view view, std::uint64_t offset) {
   if (offset + view.size() <= taken_) return;
   if (offset < taken_) view.remove_prefix(static_cast<std::size_t>(taken_ - offset));
   taken_ += view.size();
+  // The text of a piece is seldom longer than the piece.
+  text_.reserve(text_.size() + view.size());
   reader_.Feed(view, text_);
   if (!found_)
     Search();

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/TextEncoding.h"
 
@@ -32,7 +37,7 @@ struct KindOf {
   std::uint8_t kind;  // VisibleText::Kind
 };
 
-// Tags that the page shows as a break between words, and those whose
+// Tags (sorted by name) that the page shows as a break between words, and those whose
 // contents are not markup: hidden ones (kinds 2), shown ones (3), a text
 // area (4) and the title (5). Other tags (<b>, <a>, <span>...) join the text
 // on either side.
@@ -51,9 +56,44 @@ constexpr KindOf kKinds[] = {
     {"tr", 1},         {"ul", 1},       {"xmp", 3},
 };
 
+static_assert(std::is_sorted(std::begin(kKinds), std::end(kKinds),
+                             [](const KindOf& a, const KindOf& b) { return a.name < b.name; }));
+
 // Characters a reader never sees as such: the soft hyphen, the zero-width
 // space and the byte-order mark.
 bool IsInvisible(char32_t cp) { return cp == 0xAD || cp == 0x200B || cp == 0xFEFF; }
+
+bool InRun(const char* p, const char* end) {
+  return ClassOf(*p) == kPlain || (*p == ' ' && p + 1 < end && ClassOf(p[1]) == kPlain);
+}
+
+// The end of a run of plain bytes and lone spaces between them, from `p`.
+const char* SkipRun(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a run stops at "<", "&", a control character
+  // or a byte of 0x80 or more (all of which compare below 0x20 as signed
+  // bytes), and at a space followed by one of those or another space.
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i ampersand = _mm_set1_epi8('&');
+  const __m128i space = _mm_set1_epi8(' ');
+  const auto stops = [&](__m128i v) {
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, less), _mm_cmpeq_epi8(v, ampersand)),
+                        _mm_cmplt_epi8(v, space));
+  };
+  while (end - p >= 17) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i nextStops = _mm_or_si128(stops(next), _mm_cmpeq_epi8(next, space));
+    const __m128i stop =
+        _mm_or_si128(stops(here), _mm_and_si128(_mm_cmpeq_epi8(here, space), nextStops));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p < end && InRun(p, end)) ++p;
+  return p;
+}
 
 }  // namespace
 
@@ -153,9 +193,10 @@ const char* VisibleText::Characters(const char* p, const char* end) {
   while (p < end) {
     switch (ClassOf(*p)) {
       case kPlain: {
+        // A run of words: a lone space between two plain bytes is kept as
+        // it stands, so that prose goes over in few copies.
         const char* run = p;
-        do ++p;
-        while (p < end && ClassOf(*p) == kPlain);
+        p = SkipRun(p + 1, end);
         sink_->Put(run, static_cast<std::size_t>(p - run));
         break;
       }
@@ -242,10 +283,12 @@ void VisibleText::EndName() {
   kind_ = Kind::kInline;
   if (nameLength_ > kNameRoom) return;
   const std::string_view name(name_, nameLength_);
-  for (const KindOf& k : kKinds) {
-    if (k.name != name) continue;
-    kind_ = static_cast<Kind>(k.kind);
-    if (!endTag_) rawEnd_ = k.name;
+  const auto found =
+      std::lower_bound(std::begin(kKinds), std::end(kKinds), name,
+                       [](const KindOf& k, std::string_view n) { return k.name < n; });
+  if (found != std::end(kKinds) && found->name == name) {
+    kind_ = static_cast<Kind>(found->kind);
+    if (!endTag_) rawEnd_ = found->name;
   }
   if (kind_ != Kind::kInline && kind_ != Kind::kHidden) text_.Blank();
 }
