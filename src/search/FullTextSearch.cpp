@@ -26,8 +26,8 @@ std::string FullTextSearch::NormalizeQuery(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const std::optional<char32_t> utf8 = NextCodePoint(text, i);
     const char32_t cp = utf8 ? *utf8 : CodePointOf1252(static_cast<unsigned char>(text[i++]));
-    if (cp == 0xAD || cp == 0x200B || cp == 0xFEFF) continue;  // never seen
-    if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\f' || cp == '\r' || cp == 0xA0) {
+    if (VisibleText::IsUnseen(cp)) continue;
+    if (VisibleText::IsBlankCharacter(cp)) {
       blank = true;
       continue;
     }

@@ -9,8 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/TextEncoding.h"
-
 namespace ebook {
 
 namespace {
@@ -59,10 +57,6 @@ constexpr KindOf kKinds[] = {
 static_assert(std::is_sorted(std::begin(kKinds), std::end(kKinds),
                              [](const KindOf& a, const KindOf& b) { return a.name < b.name; }));
 
-// Characters a reader never sees as such: the soft hyphen, the zero-width
-// space and the byte-order mark.
-bool IsInvisible(char32_t cp) { return cp == 0xAD || cp == 0x200B || cp == 0xFEFF; }
-
 bool InRun(const char* p, const char* end) {
   return ClassOf(*p) == kPlain || (*p == ' ' && p + 1 < end && ClassOf(p[1]) == kPlain);
 }
@@ -102,7 +96,13 @@ void VisibleText::Sink::Put(const char* from, std::size_t count) {
   if (blank && started && out->size() < limit) out->push_back(' ');
   blank = false;
   started = true;
-  out->append(from, std::min(count, limit - std::min(limit, out->size())));
+  const std::size_t room = limit - std::min(limit, out->size());
+  if (count > room) {
+    // Cut before the character that does not fit whole.
+    count = room;
+    while (count > 0 && (static_cast<unsigned char>(from[count]) & 0xC0) == 0x80) --count;
+  }
+  out->append(from, count);
 }
 
 VisibleText::VisibleText(bool markup) : markup_(markup) {
@@ -227,21 +227,6 @@ const char* VisibleText::Characters(const char* p, const char* end) {
     }
   }
   return p;
-}
-
-void VisibleText::Emit(char32_t cp) {
-  if (!sink_ || IsInvisible(cp)) return;
-  if (cp == 0xA0 || (cp < 0x80 && IsBlank(static_cast<char>(cp)))) {
-    sink_->Blank();
-    return;
-  }
-  utf8_.clear();
-  AppendUtf8(utf8_, cp);
-  sink_->Put(utf8_.data(), utf8_.size());
-}
-
-void VisibleText::PutAscii(std::string_view text) {
-  if (sink_ && !text.empty()) sink_->Put(text.data(), text.size());
 }
 
 const char* VisibleText::TagOpen(const char* p, bool endTag) {

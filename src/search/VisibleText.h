@@ -41,6 +41,12 @@ class VisibleText {
 
   static constexpr std::size_t kMaxTitleBytes = std::size_t{64} << 10;
 
+  // Characters a reader never sees as such: the soft hyphen, the zero-width
+  // space, the byte-order mark.
+  static bool IsUnseen(char32_t cp);
+  // HTML's blanks and the no-break space: any run of them reads as one blank.
+  static bool IsBlankCharacter(char32_t cp);
+
  private:
   // Where decoded characters go: one for the page's text, one for the title.
   struct Sink {

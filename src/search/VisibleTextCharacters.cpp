@@ -90,6 +90,27 @@ void VisibleText::FlushCarry() {
   for (char byte : carried) Emit(CodePointOf1252(static_cast<unsigned char>(byte)));
 }
 
+bool VisibleText::IsUnseen(char32_t cp) { return cp == 0xAD || cp == 0x200B || cp == 0xFEFF; }
+
+bool VisibleText::IsBlankCharacter(char32_t cp) {
+  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\f' || cp == '\r' || cp == 0xA0;
+}
+
+void VisibleText::Emit(char32_t cp) {
+  if (!sink_ || IsUnseen(cp)) return;
+  if (IsBlankCharacter(cp)) {
+    sink_->Blank();
+    return;
+  }
+  utf8_.clear();
+  AppendUtf8(utf8_, cp);
+  sink_->Put(utf8_.data(), utf8_.size());
+}
+
+void VisibleText::PutAscii(std::string_view text) {
+  if (sink_ && !text.empty()) sink_->Put(text.data(), text.size());
+}
+
 const char* VisibleText::Reference(const char* p, const char* end) {
   for (; p < end; ++p) {
     const char c = *p;
