@@ -421,8 +421,17 @@ TEST_F(AllPagesSearch, ListsWhatTheReaderSeesWithTitlesAndContext) {
     EXPECT_TRUE(panel_->contextText().IsShownOnScreen());
   }
 
-  Search("keeper below");  // not side by side on the page
+  // Blanks as the page shows them, in the search and in the text marked in
+  // the opened page.
+  Search("lantern \t\n glass");
   ASSERT_TRUE(WaitForSearches(2));
+  EXPECT_EQ(panel_->resultNames(), std::vector<std::string>{"B/INDEX.HTM"});
+  ClickNode(0);
+  ASSERT_TRUE(RunUntil([this] { return !opened_.empty(); }, 5000));
+  EXPECT_EQ(opened_.back().query, "lantern glass");
+
+  Search("keeper below");  // not side by side on the page
+  ASSERT_TRUE(WaitForSearches(3));
   EXPECT_TRUE(Captions().empty());
   EXPECT_TRUE(panel_->contextShown().empty());
 }

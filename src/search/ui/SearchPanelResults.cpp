@@ -82,7 +82,14 @@ void SearchPanel::StartSearch() {
   ShowContext();
   unlisted_.clear();
   endedWith_.reset();
-  resultsQuery_ = std::string(TrimControl(FromWx(typed)));
+  // Marked in the opened page as the page shows it: one blank between words.
+  resultsQuery_.clear();
+  const std::string typedUtf8 = FromWx(typed);
+  for (char c : TrimControl(typedUtf8)) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    if (!blank || resultsQuery_.empty() || resultsQuery_.back() != ' ')
+      resultsQuery_ += blank ? ' ' : c;
+  }
   searchButton_->Disable();
   resultsTree_->DeleteChildren(resultsTree_->GetRootItem());
   // A local cursor that says "working, but go on": the results already
