@@ -1,7 +1,8 @@
 #pragma once
 // Generated books for the search benchmarks: pages of prose from a made-up
 // vocabulary (compressing about as real text does), each page different, a
-// rare word in every 2,000th page and "Chapter N" in every title.
+// rare word in every 2,000th page and "Chapter N" in every title and first
+// heading.
 
 #include <cstdint>
 #include <cstdio>
@@ -54,8 +55,9 @@ inline ProseBook MakeProseBook(const ProseBookShape& shape) {
   for (int p = 0; p < shape.pages; ++p) {
     char name[48];
     std::snprintf(name, sizeof name, "PART%02d/PAGE%05d.HTML", p / 500, p);
-    std::string page =
-        "<html><head><title>Chapter " + std::to_string(p + 1) + "</title></head>\n<body>\n<p>";
+    std::string page = "<html><head><title>Chapter " + std::to_string(p + 1) +
+                       "</title></head>\n<body>\n<h1>Chapter " + std::to_string(p + 1) +
+                       "</h1>\n<p>";
     const std::size_t target = shape.pageBytes / 2 + rng.Below(shape.pageBytes);
     while (page.size() < target) {
       page += words[rng.Below(words.size())];

@@ -101,7 +101,24 @@ void BM_FindInInflatedPages(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 
-// Every page matches: adds the captions of 10,000 results.
+// The same through the visible-text reader the search matches with: tags,
+// references and blanks read byte by byte, then the word found in the text.
+void BM_FindInVisibleTextOfInflatedPages(benchmark::State& state) {
+  const BookImage& book = Book();
+  std::vector<std::string> pages;
+  for (const std::string& name : book.EntryNames()) book.GetEntry(name, pages.emplace_back());
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const std::string& page : pages)
+      hits += ebook::FullTextSearch::SearchPage("PAGE.HTML", page, kRareWord).has_value();
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
+// Every page matches (its heading): adds the captions and contexts of 10,000
+// results.
 void BM_SearchEveryPage(benchmark::State& state) {
   const ebook::FullTextSearch search(Book());
   std::size_t hits = 0;
@@ -131,6 +148,7 @@ BENCHMARK(BM_SearchEveryPage)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_FindInInflatedPages)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_FindInVisibleTextOfInflatedPages)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // Prints the runs as usual and, at the end, search time over inflate time
 // (from the medians when run with --benchmark_repetitions).

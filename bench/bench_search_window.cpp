@@ -55,7 +55,7 @@ using Clock = std::chrono::steady_clock;
 using ebook::BookImage;
 
 using ebook::bench::kRareWord;
-constexpr const char* kEveryPage = "chapter";  // in every title
+constexpr const char* kEveryPage = "chapter";  // in every first heading
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

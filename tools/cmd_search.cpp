@@ -1,5 +1,7 @@
 // ebook-tool search BOOK QUERY: the viewer's all-pages search, one line per
-// page found ("NAME<TAB>CAPTION", container order), then "N Pages found".
+// page found ("NAME<TAB>TITLE<TAB>CONTEXT", container order: the entry name,
+// the page's decoded title, and the page's text around the first match),
+// then "N Pages found".
 
 #include <cstdio>
 #include <string>
@@ -11,8 +13,8 @@ namespace ebook::tool {
 
 namespace {
 
-// Captions are trimmed only at their ends; inner line breaks and tabs would
-// break the one-line-per-page output.
+// Titles and contexts have their blanks collapsed already; a control
+// character left in them would still break the one-line-per-page output.
 std::string OneLine(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
@@ -28,7 +30,8 @@ int CmdSearch(const Args& args) {
 
   SearchHooks hooks;
   hooks.onHit = [](const SearchHit& hit) {
-    std::printf("%s\t%s\n", OneLine(hit.name).c_str(), OneLine(hit.caption).c_str());
+    std::printf("%s\t%s\t%s\n", OneLine(hit.name).c_str(), OneLine(hit.caption).c_str(),
+                OneLine(hit.context.text).c_str());
   };
   const SearchOutcome outcome = FullTextSearch(image).Run(args[1], hooks);
   if (!outcome.ran) return kOk;  // a blank search text searches nothing

@@ -1,20 +1,41 @@
 #include "search/FullTextSearch.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/AsciiText.h"
+#include "common/LetterCase.h"
 #include "common/OrderedWork.h"
+#include "common/TextEncoding.h"
 #include "container/BookImage.h"
-#include "search/FoldedFind.h"
 #include "search/PageReader.h"
-#include "search/PageScan.h"
 
 namespace ebook {
 
 std::string SearchOutcome::Status() const { return std::to_string(hits.size()) + " Pages found"; }
 
+bool FullTextSearch::IsTextFile(std::string_view name) {
+  return name.size() >= 4 && name.substr(name.size() - 4) == ".TXT";
+}
+
 std::string FullTextSearch::NormalizeQuery(std::string_view text) {
-  return std::string(TrimControl(AsciiLower(text)));
+  // The same reading VisibleText gives a page's text, so that what the
+  // reader typed and what the reader sees compare.
+  std::string query;
+  bool blank = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<char32_t> utf8 = NextCodePoint(text, i);
+    const char32_t cp = utf8 ? *utf8 : CodePointOf1252(static_cast<unsigned char>(text[i++]));
+    if (VisibleText::IsUnseen(cp)) continue;
+    if (VisibleText::IsBlankCharacter(cp)) {
+      blank = true;
+      continue;
+    }
+    if (blank && !query.empty()) query += ' ';
+    blank = false;
+    AppendUtf8(query, LowerLetter(cp));
+  }
+  return std::string(TrimControl(query));
 }
 
 bool FullTextSearch::IsSearchedName(std::string_view name) {
@@ -25,17 +46,30 @@ bool FullTextSearch::IsSearchedName(std::string_view name) {
   return ext == ".HTM" || ext == ".HTML" || ext == ".TXT";
 }
 
-std::string FullTextSearch::CaptionOf(std::string_view text, std::string_view name) {
-  constexpr std::string_view kOpen = "<title>";
-  constexpr std::string_view kClose = "</title>";
-  const std::size_t open = FindFolded(text, kOpen);
-  const std::size_t close = FindFolded(text, kClose);
-  // A "</title>" before the end of the first "<title>" has no title text.
-  if (open == std::string_view::npos || close == std::string_view::npos ||
-      close < open + kOpen.size())
-    return std::string(name);
-  const std::size_t from = open + kOpen.size();
-  return std::string(TrimControl(text.substr(from, close - from)));
+namespace {
+
+std::optional<SearchHit> HitOf(const PageScan& scan, std::string_view name) {
+  if (!scan.found()) return std::nullopt;
+  return SearchHit{std::string(name), scan.Caption(name), scan.context()};
+}
+
+}  // namespace
+
+std::optional<SearchHit> FullTextSearch::SearchPage(std::string_view name, std::string_view page,
+                                                    std::string_view query, std::size_t pieceSize) {
+  PageScan scan(query, !IsTextFile(name));
+  pieceSize = std::max<std::size_t>(pieceSize, 1);
+  for (std::size_t at = 0; at < page.size(); at += pieceSize)
+    scan.Take(page.substr(at, pieceSize), at);
+  scan.Finish();
+  return HitOf(scan, name);
+}
+
+std::string FullTextSearch::CaptionOf(std::string_view page, std::string_view name) {
+  PageScan scan("", !IsTextFile(name));
+  scan.Take(page, 0);
+  scan.Finish();
+  return scan.Caption(name);
 }
 
 namespace {
@@ -44,7 +78,7 @@ namespace {
 struct PageResult {
   enum class State { kMiss, kHit, kFailed };
   State state = State::kMiss;
-  std::string caption;
+  std::optional<SearchHit> hit;
   std::string error;
   std::exception_ptr failure;
 };
@@ -70,14 +104,13 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       PageResult result;
       if (!IsSearchedName(names[i])) return result;
       try {
-        PageScan scan(query);
+        PageScan scan(query, !IsTextFile(names[i]));
         reader->ReadInPieces(
             names[i], pieceSize_, scan.overlap(),
             [&scan](std::string_view view, std::uint64_t offset) { scan.Take(view, offset); });
-        if (scan.found()) {
-          result.state = PageResult::State::kHit;
-          result.caption = scan.Caption(names[i]);
-        }
+        scan.Finish();
+        result.hit = HitOf(scan, names[i]);
+        if (result.hit) result.state = PageResult::State::kHit;
       } catch (const std::exception& e) {
         result.state = PageResult::State::kFailed;
         result.error = e.what();
@@ -94,7 +127,7 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       return false;
     }
     if (result.state == PageResult::State::kHit) {
-      outcome.hits.push_back({names[i], std::move(result.caption)});
+      outcome.hits.push_back(std::move(*result.hit));
       if (hooks.onHit) hooks.onHit(outcome.hits.back());
     }
     if (hooks.onProgress) hooks.onProgress(i + 1, names.size());

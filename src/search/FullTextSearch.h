@@ -1,6 +1,8 @@
 #pragma once
-// The all-pages search: finds a word or phrase in every HTML and text entry of
-// a book and names each page found by its HTML title.
+// The all-pages search: finds a word or phrase in the text a reader sees on
+// every HTML and text entry of a book (see VisibleText: markup, scripts and
+// comments left out, references decoded, blanks collapsed, letter case folded
+// as page names fold it), and names each page found by its decoded title.
 //
 // The scan walks the image's entry index, inflates each searched entry once,
 // in pieces of bounded size, and looks for the word in each piece as it
@@ -14,17 +16,21 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/PageScan.h"
 
 namespace ebook {
 
 class BookImage;
 
 struct SearchHit {
-  std::string name;     // the entry name, as the entry walk yields it
-  std::string caption;  // the page's title (8-bit text as stored), or the entry name
+  std::string name;      // the entry name, as the entry walk yields it
+  std::string caption;   // the page's decoded title in UTF-8, or the entry name
+  MatchContext context;  // the page's text around the first match
 };
 
 struct SearchOutcome {
@@ -72,15 +78,24 @@ class FullTextSearch {
   // the error is returned in the outcome after the final count is known.
   SearchOutcome Run(std::string_view text, const SearchHooks& hooks = {}) const;
 
-  // The search text as searched: ASCII-lower-cased, trimmed of characters of
-  // code 32 or below at both ends. Empty means: do not search.
+  // The search text as searched, in UTF-8 (read as the pages are: UTF-8
+  // where it is, else windows-1252): letters lower-cased, blanks as one,
+  // trimmed of characters of code 32 or below at both ends. Empty means: do
+  // not search.
   static std::string NormalizeQuery(std::string_view text);
   // Whether an entry is searched: its extension (from the last "." on,
   // unless a "\" or ":" follows it) is exactly ".HTM", ".HTML" or ".TXT".
   static bool IsSearchedName(std::string_view name);
-  // The caption of a page: the trimmed text between the first "<title>" and
-  // the first "</title>", in any letter case, else `name`.
-  static std::string CaptionOf(std::string_view text, std::string_view name);
+  // Whether a searched entry is a text file (".TXT"), shown as it stands.
+  static bool IsTextFile(std::string_view name);
+  // One whole page searched as the search does, read in pieces of
+  // `pieceSize` bytes: the result, or nullopt when the page does not hold
+  // `query` (as NormalizeQuery makes it).
+  static std::optional<SearchHit> SearchPage(std::string_view name, std::string_view page,
+                                             std::string_view query,
+                                             std::size_t pieceSize = kPieceSize);
+  // The caption of a page: its first title, decoded, else `name`.
+  static std::string CaptionOf(std::string_view page, std::string_view name);
 
  private:
   const BookImage& image_;

@@ -162,9 +162,9 @@ BookImage SmallBook() {
       {"INTRO.HTM", "<html><head><TITLE>  Welcome \r\n</TITLE></head><body>Needle</body>"},
       {"IMG/NEEDLE.GIF", "GIF89a needle"},
       {"NOTES.TXT", "plain notes with a needle in them"},
-      {"CH1/CAFE.HTML", "<title>Caf\xE9 \xE0 la needle</title>"},
+      {"CH1/CAFE.HTML", "<title>Caf\xE9 \xE0 la needle</title><p>A needle at the CAF\xC9</p>"},
       {"CH1/OTHER.HTML", "<title>Other</title><body>nothing here</body>"},
-      {"CH2/END.HTML", "<title>The End</title><p>NEEDLE</p>"},
+      {"CH2/END.HTML", "<title>The End</title><p>NEEDLE at the end</p>"},
   }));
 }
 
@@ -375,6 +375,67 @@ TEST_F(AllPagesSearch, EndingOrDestroyingDuringASearchIsSafe) {
   EXPECT_EQ(Status(), "4 Pages found");
 }
 
+// A page whose word is only in its markup, title or script is no result; the
+// results show decoded titles, the entry name where titles repeat, and the
+// selected result's text around the match below the list.
+TEST_F(AllPagesSearch, ListsWhatTheReaderSeesWithTitlesAndContext) {
+  const BookImage book(test::MakeImage({
+      {"MARKUP.HTM",
+       "<title>Lantern</title><body class='lantern'><a href='LANTERN.HTM'>Light</a>"
+       "<!-- lantern --><script>var lantern;</script></body>"},
+      {"A/INDEX.HTM", "<title>Index &#8212; Lights</title><p>The <b>lan</b>tern room</p>"},
+      {"ROOM.HTM",
+       "<title>Keeper</title><p>A keeper&#39;s room below the l&#97;ntern, "
+       "far below</p>"},
+      {"B/INDEX.HTM", "<title>Index &mdash; Lights</title><p>LANTERN\n   glass</p>"},
+  }));
+  MakeRunner(book);
+  Search("Lantern");
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_EQ(panel_->resultNames(),
+            (std::vector<std::string>{"A/INDEX.HTM", "ROOM.HTM", "B/INDEX.HTM"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"Index \xE2\x80\x94 Lights (A/INDEX.HTM)", "Keeper",
+                                      "Index \xE2\x80\x94 Lights (B/INDEX.HTM)"}));
+  EXPECT_EQ(Status(), "3 Pages found");
+  EXPECT_TRUE(panel_->contextShown().empty());
+
+  const auto context = [this] { return panel_->contextShown().utf8_string(); };
+  const auto label = [this] {
+    wxString text = panel_->contextText().GetLabelText();
+    text.Replace("\n", " ");
+    return text.utf8_string();
+  };
+  const struct {
+    std::size_t node;
+    std::string context;
+  } selections[] = {
+      {1, "A keeper's room below the lantern, far below"},
+      {0, "The lantern room"},
+      {2, "LANTERN glass"},
+  };
+  for (const auto& s : selections) {
+    tree_->SelectItem(Nodes()[s.node]);
+    ASSERT_TRUE(RunUntil([&] { return context() == s.context; }, 2000)) << context();
+    EXPECT_EQ(label(), s.context);
+    EXPECT_TRUE(panel_->contextText().IsShownOnScreen());
+  }
+
+  // Blanks as the page shows them, in the search and in the text marked in
+  // the opened page.
+  Search("lantern \t\n glass");
+  ASSERT_TRUE(WaitForSearches(2));
+  EXPECT_EQ(panel_->resultNames(), std::vector<std::string>{"B/INDEX.HTM"});
+  ClickNode(0);
+  ASSERT_TRUE(RunUntil([this] { return !opened_.empty(); }, 5000));
+  EXPECT_EQ(opened_.back().query, "lantern glass");
+
+  Search("keeper below");  // not side by side on the page
+  ASSERT_TRUE(WaitForSearches(3));
+  EXPECT_TRUE(Captions().empty());
+  EXPECT_TRUE(panel_->contextShown().empty());
+}
+
 // The same through the display server: keys and clicks as a reader makes them.
 TEST_F(AllPagesSearch, RealKeysAndClicks) {
   const BookImage book = SmallBook();
@@ -454,7 +515,7 @@ TEST(SearchPanelText, CaptionsAndQueries) {
   EXPECT_LE(longCaption.length(), 301u);
   EXPECT_EQ(longCaption.Last(), wxUniChar(0x2026));
 
-  EXPECT_EQ(SearchPanel::QueryBytes(wxString::FromUTF8("caf\xC3\xA9")), "caf\xE9");
+  EXPECT_EQ(SearchPanel::QueryBytes(wxString::FromUTF8("caf\xC3\xA9")), "caf\xC3\xA9");
   EXPECT_EQ(SearchPanel::QueryBytes(wxString::FromUTF8("\xCE\xA9mega")), "\xCE\xA9mega");
   EXPECT_EQ(SearchPanel::QueryBytes(""), "");
 }

@@ -11,7 +11,6 @@
 #include "TestBook.h"
 #include "container/BookImage.h"
 #include "container/Inflate.h"
-#include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
 #include "search/PageReader.h"
 
@@ -38,6 +37,7 @@ class SearchTest : public ::testing::Test {
             {"NOTES.TXT", "QUICK notes, no markup"},
             {"BACKWARDS.HTML", "</title>quick<title>"},
             {"UMLAUT.HTM", "<title>\xC4pfel</title>\xC4PFEL"},
+            {"PLAIN.TXT", "<html><body> &amp;</body></html>"},
             {"EMPTY.HTML", ""},
         })),
         search_(image_) {}
@@ -54,10 +54,13 @@ TEST_F(SearchTest, FindsPagesInContainerOrder) {
       {"quick", {"INDEX.HTML", "NOTITLE.HTM", "NOTES.TXT", "BACKWARDS.HTML"}},
       {"QUICK", {"INDEX.HTML", "NOTITLE.HTM", "NOTES.TXT", "BACKWARDS.HTML"}},
       {" \t Quick\r\n", {"INDEX.HTML", "NOTITLE.HTM", "NOTES.TXT", "BACKWARDS.HTML"}},
-      {"body", {"INDEX.HTML", "NOTITLE.HTM"}},  // markup counts
+      {"body", {"PLAIN.TXT"}},  // markup is not text, but in a text file
+      {"no markup", {"NOTES.TXT"}},
+      {"home", {}},  // nor is the title
       {"quick brown", {"INDEX.HTML"}},
-      {"\xC4pfel", {"UMLAUT.HTM"}},  // only A-Z are folded
-      {"\xE4pfel", {}},
+      {"\xC4pfel", {"UMLAUT.HTM"}},  // letters beyond ASCII fold too
+      {"\xE4pfel", {"UMLAUT.HTM"}},
+      {"<body>", {"PLAIN.TXT"}},  // a text file has no markup
       {"zebra", {}},
       {"settings", {}},  // internal entries are not searched
   };
@@ -91,6 +94,7 @@ TEST_F(SearchTest, CaptionIsTheTrimmedTitleElseTheName) {
   const SearchOutcome outcome = search_.Run("quick");
   ASSERT_EQ(outcome.hits.size(), 4u);
   EXPECT_EQ(outcome.hits[0].caption, "Welcome <b>Home</b>");
+  EXPECT_EQ(outcome.hits[0].context.text, "The Quick brown fox");
   EXPECT_EQ(outcome.hits[1].caption, "NOTITLE.HTM");
   EXPECT_EQ(outcome.hits[2].caption, "NOTES.TXT");
   EXPECT_EQ(outcome.hits[3].caption, "BACKWARDS.HTML");
@@ -103,20 +107,26 @@ TEST(SearchCaption, Table) {
       {"<title>One</title>", "One"},
       {"<TiTlE>  Mixed Case\t</tItLe>", "Mixed Case"},
       {"<title>First</title><title>Second</title>", "First"},
-      {"<title></title>", ""},
-      {"<title>open only", "NAME.HTML"},
+      {"<title></title>", "NAME.HTML"},
+      {"<title> \r\n </title>", "NAME.HTML"},
+      {"<title>open only", "open only"},
       {"close only</title>", "NAME.HTML"},
       {"</title>reversed<title>", "NAME.HTML"},
-      {"<title >spaced tag</title>", "NAME.HTML"},
+      {"<title >spaced tag</title >", "spaced tag"},
+      {"<title>Index &#8212; Caf&eacute; &amp; Bar</title>",
+       "Index \xE2\x80\x94 Caf\xC3\xA9 & Bar"},
+      {"<title>\xC4pfel</title>", "\xC3\x84pfel"},  // windows-1252, shown in UTF-8
+      {"<!-- <title>Old</title> -->", "NAME.HTML"},
       {"", "NAME.HTML"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FullTextSearch::CaptionOf(c.text, "NAME.HTML"), c.caption) << c.text;
+  EXPECT_EQ(FullTextSearch::CaptionOf("", "\xC4.HTM"), "\xC3\x84.HTM");
 }
 
 // Pages are inflated in pieces; whatever the piece size, a word or a title
 // across the pieces' boundaries is found as in the whole page, and the
-// results are those of the whole pages (found by FindFolded and CaptionOf).
+// results are those of the whole pages.
 TEST(SearchPieces, FindWhatTheWholePagesFind) {
   const std::string filler(300, '.');
   const std::vector<std::pair<std::string, std::string>> pages = {
@@ -137,15 +147,18 @@ TEST(SearchPieces, FindWhatTheWholePagesFind) {
   SearchOutcome whole;
   whole.ran = true;
   for (const auto& [name, text] : pages)
-    if (FindFolded(text, "needle") != std::string_view::npos)
-      whole.hits.push_back({name, FullTextSearch::CaptionOf(text, name)});
-  ASSERT_EQ(whole.hits.size(), 11u);
+    if (auto hit = FullTextSearch::SearchPage(name, text, "needle", text.size() + 1))
+      whole.hits.push_back(std::move(*hit));
+  // Not in a title left open, nor in a title at all.
+  ASSERT_EQ(whole.hits.size(), 9u);
   for (std::size_t piece : {1, 2, 3, 5, 6, 7, 8, 9, 13, 64, 299, 301, 4096}) {
     const SearchOutcome pieces = FullTextSearch(image, piece).Run("needle");
     ASSERT_EQ(pieces.hits.size(), whole.hits.size()) << "piece " << piece;
     for (std::size_t i = 0; i < whole.hits.size(); ++i) {
       EXPECT_EQ(pieces.hits[i].name, whole.hits[i].name) << "piece " << piece;
       EXPECT_EQ(pieces.hits[i].caption, whole.hits[i].caption)
+          << "piece " << piece << ", " << whole.hits[i].name;
+      EXPECT_EQ(pieces.hits[i].context.text, whole.hits[i].context.text)
           << "piece " << piece << ", " << whole.hits[i].name;
     }
   }
@@ -223,8 +236,8 @@ SearchOutcome SearchOneByOne(const BookImage& image, std::string_view text) {
       outcome.failedEntry = name;
       break;
     }
-    if (FindFolded(page, query) != std::string_view::npos)
-      outcome.hits.push_back({name, FullTextSearch::CaptionOf(page, name)});
+    if (auto hit = FullTextSearch::SearchPage(name, page, query))
+      outcome.hits.push_back(std::move(*hit));
   }
   return outcome;
 }

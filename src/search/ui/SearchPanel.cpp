@@ -68,6 +68,8 @@ void SearchPanel::MakeControls() {
       wxDefaultValidator, "results");
   resultsTree_->SetIndent(19);
   resultsTree_->AddRoot("");
+  contextText_ = new wxStaticText(this, wxID_ANY, "", wxPoint(8, 300), wxSize(218, 48),
+                                  wxST_NO_AUTORESIZE, "context");
   statusStrip_ = new wxPanel(this, wxID_ANY, wxPoint(0, 365), wxSize(236, kStatusHeight),
                              wxBORDER_NONE, "status");
   statusText_ = new wxStaticText(statusStrip_, wxID_ANY, "", wxPoint(8, 3));
@@ -96,6 +98,10 @@ void SearchPanel::BindEvents() {
   resultsTree_->Bind(wxEVT_LEFT_UP, &SearchPanel::OnTreeLeftUp, this);
   resultsTree_->Bind(wxEVT_TREE_KEY_DOWN, &SearchPanel::OnTreeKey, this);
   resultsTree_->Bind(wxEVT_IDLE, &SearchPanel::OnIdle, this);
+  resultsTree_->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+    event.Skip();
+    ShowContext();
+  });
 }
 
 void SearchPanel::OnQueryChar(wxKeyEvent& event) {
@@ -141,7 +147,13 @@ void SearchPanel::LayOut() {
   // Kept 7 pixels from the right edge, at least as wide as designed.
   const int buttonWidth = std::max(kSearchButtonWidth, searchButton_->GetBestSize().x);
   searchButton_->SetSize(w - 7 - buttonWidth, 128, buttonWidth, kButtonHeight);
-  resultsTree_->SetSize(0, 185, w, std::max(h - 185 - kStatusHeight, 1));
+  // Three lines for the selected result's context, between the list and
+  // the status strip.
+  const int contextHeight = 3 * GetCharHeight() + 6;
+  const int contextTop = std::max(h - kStatusHeight - contextHeight, 186);
+  resultsTree_->SetSize(0, 185, w, std::max(contextTop - 185, 1));
+  contextText_->SetSize(8, contextTop + 2, std::max(w - 12, 1), contextHeight - 4);
+  WrapContext();
   statusStrip_->SetSize(0, h - kStatusHeight, w, kStatusHeight);
 }
 

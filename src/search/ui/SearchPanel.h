@@ -6,6 +6,9 @@
 //
 // The panel owns its controls and their behaviour: the button and Enter in
 // the search field start a search, clicks and Enter in the results open one.
+// Results are listed by their titles (with the entry name where titles
+// repeat); below the list, the selected result's text around its first
+// match.
 // The search itself runs as a SearchJob that reports back to the panel. The
 // window stays usable during a search: results are listed in container order
 // as they are found and can be opened at once.
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "search/ResultCaptions.h"
 #include "search/ui/SearchJob.h"
 
 class wxButton;
@@ -87,13 +91,17 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxButton& findInPageButton() const { return *findInPageButton_; }
   wxTreeCtrl& resultsTree() const { return *resultsTree_; }
   wxStaticText& statusText() const { return *statusText_; }
+  // The selected result's context, unwrapped (empty when none is selected).
+  const wxString& contextShown() const { return contextShown_; }
+  wxStaticText& contextText() const { return *contextText_; }
   FlatButton& closeButton() const { return *closeButton_; }
 
-  // How the search text becomes the bytes searched (see ToBookBytes).
+  // How the search text becomes the bytes searched: UTF-8, which the
+  // search reads as it reads the pages.
   static std::string QueryBytes(const wxString& typed);
-  // How an 8-bit caption is shown: book text (see ToWx) where runs of
-  // control characters and blanks become one blank, and overlong captions
-  // are shortened.
+  // How a caption is shown: book text (see ToWx) where runs of control
+  // characters and blanks become one blank, and overlong captions are
+  // shortened.
   static wxString CaptionText(const std::string& caption);
 
  private:
@@ -113,6 +121,8 @@ class SearchPanel : public wxPanel, private SearchResults {
   void OnTreeLeftUp(wxMouseEvent& event);
   void OnTreeKey(wxTreeEvent& event);
   void OnIdle(wxIdleEvent& event);
+  void ShowContext();
+  void WrapContext();
 
   Hooks hooks_;
   wxStaticText* title_ = nullptr;
@@ -125,6 +135,8 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxButton* searchButton_ = nullptr;
   wxStaticText* resultsCaption_ = nullptr;
   wxTreeCtrl* resultsTree_ = nullptr;
+  wxStaticText* contextText_ = nullptr;
+  wxString contextShown_;
   wxPanel* statusStrip_ = nullptr;
   wxStaticText* statusText_ = nullptr;
 
@@ -134,6 +146,9 @@ class SearchPanel : public wxPanel, private SearchResults {
   int finished_ = 0;
   wxCursor savedCursor_;
   std::vector<std::string> names_;
+  std::vector<wxTreeItemId> items_;     // the node of each result
+  std::vector<MatchContext> contexts_;  // the context of each result
+  ResultCaptions captions_;
   std::string resultsQuery_;  // the text the listed results were found for
   int generation_ = 0;        // counts searches started, so a late click finds its list gone
   // The result pressed with the mouse, opened when the button goes up.

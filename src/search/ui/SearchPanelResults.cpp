@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/AsciiText.h"
+#include "common/TextEncoding.h"
 #include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
 #include "search/ui/SearchPanel.h"
@@ -41,7 +42,7 @@ class ResultIndex : public wxTreeItemData {
 
 }  // namespace
 
-std::string SearchPanel::QueryBytes(const wxString& typed) { return ToBookBytes(typed); }
+std::string SearchPanel::QueryBytes(const wxString& typed) { return FromWx(typed); }
 
 wxString SearchPanel::CaptionText(const std::string& caption) {
   const wxString text = ToWx(caption);
@@ -75,9 +76,20 @@ void SearchPanel::StartSearch() {
   ++generation_;
   pressed_.reset();
   names_.clear();
+  items_.clear();
+  contexts_.clear();
+  captions_.Clear();
+  ShowContext();
   unlisted_.clear();
   endedWith_.reset();
-  resultsQuery_ = std::string(TrimControl(FromWx(typed)));
+  // Marked in the opened page as the page shows it: one blank between words.
+  resultsQuery_.clear();
+  const std::string typedUtf8 = FromWx(typed);
+  for (char c : TrimControl(typedUtf8)) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    if (!blank || resultsQuery_.empty() || resultsQuery_.back() != ' ')
+      resultsQuery_ += blank ? ' ' : c;
+  }
   searchButton_->Disable();
   resultsTree_->DeleteChildren(resultsTree_->GetRootItem());
   // A local cursor that says "working, but go on": the results already
@@ -110,9 +122,18 @@ bool SearchPanel::ListSlice() {
     const wxTreeItemId root = resultsTree_->GetRootItem();
     for (std::size_t i = 0; i < count; ++i) {
       SearchHit& hit = unlisted_.front();
-      resultsTree_->AppendItem(root, CaptionText(hit.caption), -1, -1,
-                               new ResultIndex(names_.size()));
+      const std::string name = IsValidUtf8(hit.name) ? hit.name : Windows1252ToUtf8(hit.name);
+      // A title listed before gets its entry name now too.
+      for (std::size_t changed : captions_.Add(hit.caption, name)) {
+        const wxString caption = CaptionText(captions_.Caption(changed));
+        if (changed < items_.size())
+          resultsTree_->SetItemText(items_[changed], caption);
+        else
+          items_.push_back(
+              resultsTree_->AppendItem(root, caption, -1, -1, new ResultIndex(names_.size())));
+      }
       names_.push_back(std::move(hit.name));
+      contexts_.push_back(std::move(hit.context));
       unlisted_.pop_front();
     }
     resultsTree_->Thaw();  // lays out the new nodes
@@ -153,6 +174,22 @@ void SearchPanel::Finish(const SearchOutcome& outcome) {
     hooks_.reportError(message);
   else
     ReportError(message);
+}
+
+// The selected result's text around its first match, below the list.
+void SearchPanel::ShowContext() {
+  const auto index = IndexOf(resultsTree_->GetSelection());
+  const wxString shown =
+      index && *index < contexts_.size() ? CaptionText(contexts_[*index].text) : wxString();
+  if (shown == contextShown_) return;
+  contextShown_ = shown;
+  WrapContext();
+}
+
+void SearchPanel::WrapContext() {
+  if (!contextText_) return;
+  contextText_->SetLabelText(contextShown_);
+  contextText_->Wrap(std::max(contextText_->GetSize().x, 1));
 }
 
 void SearchPanel::OpenSelectedResult() {

@@ -1,0 +1,57 @@
+// Results listed by their titles: a title shared by several results gets
+// each one's entry name beside it, the first one's too once a second comes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "search/ResultCaptions.h"
+
+namespace ebook {
+namespace {
+
+TEST(ResultCaptions, RepeatedTitlesGetTheEntryName) {
+  const std::string longTitle = "Index \xE2\x80\x94 Caf\xC3\xA9 Reference Manual, volume two";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> results;  // title, name
+    std::vector<std::string> captions;
+    std::vector<std::vector<std::size_t>> changed;  // by each Add
+  } cases[] = {
+      {"distinct titles", {{"One", "A.HTM"}, {"Two", "B.HTM"}}, {"One", "Two"}, {{0}, {1}}},
+      {"a title twice",
+       {{"Same", "A.HTM"}, {"Other", "B.HTM"}, {"Same", "C.HTM"}},
+       {"Same (A.HTM)", "Other", "Same (C.HTM)"},
+       {{0}, {1}, {0, 2}}},
+      {"a title three times",
+       {{"Same", "A.HTM"}, {"Same", "B.HTM"}, {"Same", "DIR/C.HTM"}},
+       {"Same (A.HTM)", "Same (B.HTM)", "Same (DIR/C.HTM)"},
+       {{0}, {0, 1}, {2}}},
+      {"letter case and blanks tell titles apart",
+       {{"Same", "A.HTM"}, {"same", "B.HTM"}, {"Same ", "C.HTM"}},
+       {"Same", "same", "Same "},
+       {{0}, {1}, {2}}},
+      {"a long title is cut before the name",
+       {{longTitle, "A.HTM"}, {longTitle, "B.HTM"}},
+       {"Index \xE2\x80\x94 Caf\xC3\xA9 Reference M\xE2\x80\xA6 (A.HTM)",
+        "Index \xE2\x80\x94 Caf\xC3\xA9 Reference M\xE2\x80\xA6 (B.HTM)"},
+       {{0}, {0, 1}}},
+  };
+  for (const auto& c : cases) {
+    ResultCaptions captions;
+    std::vector<std::vector<std::size_t>> changed;
+    for (const auto& [title, name] : c.results) changed.push_back(captions.Add(title, name));
+    ASSERT_EQ(captions.size(), c.captions.size()) << c.what;
+    for (std::size_t i = 0; i < c.captions.size(); ++i)
+      EXPECT_EQ(captions.Caption(i), c.captions[i]) << c.what << ", result " << i;
+    EXPECT_EQ(changed, c.changed) << c.what;
+    captions.Clear();
+    EXPECT_EQ(captions.Add(c.results[0].first, c.results[0].second), std::vector<std::size_t>{0})
+        << c.what << ": a new search starts afresh";
+  }
+}
+
+}  // namespace
+}  // namespace ebook
