@@ -147,7 +147,8 @@ TEST(Origin, BookPagesAreOneOriginAndNoOutsideFileLoads) {
         {"PROBE.HTM", kProbe},
         {"MAIN.HTM", "<title>Main</title>main page"}};
     for (const auto& file : ProbeFiles()) entries.push_back(file);
-    Viewer v(MakeBook(SettingsText(Switches({{17, folder}}), "INDEX.HTM"), entries));
+    Viewer v(
+        MakeBook(SettingsText(Switches({{DataSwitch::FolderMode, folder}}), "INDEX.HTM"), entries));
     ASSERT_TRUE(v.WaitDocuments(1));
     ASSERT_TRUE(RunUntil([&] { return RunScript(v.view(), "String(ready)") == "true"; }));
     std::vector<std::pair<std::string, std::string>> cases = {
