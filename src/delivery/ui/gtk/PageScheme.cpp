@@ -106,10 +106,13 @@ WebKitWebContext* BookWebContext() {
     const std::string scheme(kBookScheme);
     webkit_web_context_register_uri_scheme(c, scheme.c_str(), AnswerRequest, nullptr, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(c);
-    // Local: content from elsewhere (a web page, a frame inside a book page)
-    // can neither load nor navigate to the book's addresses, so it cannot
-    // reach the link commands.
-    webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
+    // The book's pages are one origin: frames script each other and pages
+    // fetch each other. Display-isolated: only the book's own pages may load
+    // or link to its addresses, so content from elsewhere (a web page, a
+    // frame inside a book page) cannot reach the link commands. Not local:
+    // a local scheme would be an origin per page and would let pages load
+    // the reader's files.
+    webkit_security_manager_register_uri_scheme_as_display_isolated(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
     return c;

@@ -14,6 +14,7 @@
 #include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/OutsideLinks.h"
+#include "delivery/ui/gtk/FileConfinement.h"
 #include "delivery/ui/gtk/PageScheme.h"
 #include "delivery/ui/gtk/PaneKeys.h"
 
@@ -178,12 +179,18 @@ struct WebKitPane::Signals {
 };
 
 WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(events)) {
-  // Pages get no file access beyond their own document (see SetPageFolder).
+  // Pages get no file access beyond their own document until the page
+  // folder's rules are in force (see SetPageFolder); until then the rules
+  // block every file a page loads.
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
       "enable-developer-extras", FALSE, "enable-page-cache", FALSE, nullptr);
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BookWebContext(),
-                                       "settings", settings, nullptr));
+  WebKitUserContentManager* rules = webkit_user_content_manager_new();
+  ConfineFileLoads(rules, "");
+  view_ =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BookWebContext(),
+                                   "settings", settings, "user-content-manager", rules, nullptr));
+  g_object_unref(rules);
   g_object_unref(settings);
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::DecidePolicy), this);

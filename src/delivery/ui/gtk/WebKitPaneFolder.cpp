@@ -11,6 +11,7 @@
 #include "common/ui/BookText.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/PageFolder.h"
+#include "delivery/ui/gtk/FileConfinement.h"
 #include "delivery/ui/gtk/WebKitPane.h"
 
 namespace ebook {
@@ -34,9 +35,17 @@ std::string PaneAddressOf(const std::string& address) {
 void WebKitPane::SetPageFolder(const std::string& folder) {
   pageFolder_ = folder;
   aliaser_ = folder.empty() ? nullptr : std::make_unique<CaseAliaser>(folder);
-  // No file access for pages beyond their own document, in folder mode too:
-  // the engine's switch would open every file of the reader's to a page, not
-  // only the page folder's.
+  if (!view_) return;
+  // The folder's pages are one origin (frames script each other, pages fetch
+  // each other) once the content rules keep every load inside the folder:
+  // the engine's switch alone would open every file of the reader's to them.
+  WebKitUserContentManager* rules = webkit_web_view_get_user_content_manager(view_);
+  const bool confined = ConfineFileLoads(rules, folder);
+  // Rules the engine could not compile leave the former state, and the book
+  // still readable: no rules, and each page an origin of its own.
+  if (!confined && !folder.empty()) webkit_user_content_manager_remove_all_filters(rules);
+  webkit_settings_set_allow_file_access_from_file_urls(webkit_web_view_get_settings(view_),
+                                                       confined && !folder.empty());
 }
 
 void WebKitPane::EnsureAlias(const std::string& uri) {
