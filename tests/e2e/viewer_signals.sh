@@ -19,7 +19,7 @@ make_book() {  # make_book NAME START_MESSAGE
   printf '[cSettings]\r\nDATA=%s\r\nhome=INDEX.HTM\r\n[cEve]\r\nbookmark=1\r\nwidth=700\r\nheight=500\r\nstart=%s\r\n[cInfo]\r\ntitle=Signals\r\nenumber=%s\r\n' \
     "$(printf '1111111111%07d100%014d' 0 0)" "$2" "$1" > "$dir/_book/settings.ini"
   printf '<html style="height:100%%"><body style="height:100%%" onclick="print()">page</body></html>' > "$dir/INDEX.HTM"
-  check "$1: pack" "$tool" pack "$dir" "$work/$1" --viewer "$viewer"
+  check "$1: pack" "$tool" pack "$dir" "$work/$1" --viewer "$viewer" >/dev/null 2>&1
 }
 
 ends_normally() {  # ends_normally NAME
