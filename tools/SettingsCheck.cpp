@@ -12,9 +12,6 @@ namespace ebook::tool {
 
 namespace {
 
-// Switches 0 to 33 of DATA mean something to the viewer.
-constexpr std::size_t kSwitchCount = 34;
-
 // One key line of a settings text, with its line number.
 struct KeyLine {
   std::size_t number;
@@ -122,11 +119,11 @@ void CheckData(const std::string& file, const BookSettings& s, std::size_t dataL
     out.Warning(file, dataLine,
                 "DATA is missing or empty: every switch is off (no toolbar buttons, pages from "
                 "memory); see the switches in examples/sample-book/_book/settings.ini");
-  } else if (s.data.size() < kSwitchCount) {
+  } else if (s.data.size() < kDataSwitchCount) {
     out.Warning(file, dataLine,
                 "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
-                    std::to_string(kSwitchCount) + " (0 to " + std::to_string(kSwitchCount - 1) +
-                    ") and takes the missing ones as off");
+                    std::to_string(kDataSwitchCount) + " (0 to " +
+                    std::to_string(kDataSwitchCount - 1) + ") and takes the missing ones as off");
   }
   if (s.data.find_first_not_of("0123456789") != std::string::npos)
     out.Warning(file, dataLine, "DATA holds characters other than digits");

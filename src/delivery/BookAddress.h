@@ -20,7 +20,7 @@ inline constexpr std::string_view kBookScheme = "ebook";
 #endif
 inline constexpr std::string_view kBookHost = "pages";
 // kBookScheme + "://" + kBookHost + "/", all lower case. It is both the
-// protocol-mode location prefix and the acceptance prefix of PageProtocolHandler.
+// protocol-mode location prefix and the prefix IsBookAddress accepts.
 #ifdef _WIN32
 inline constexpr std::string_view kBookPrefix = "http://pages/";
 #else

@@ -1,6 +1,6 @@
 #pragma once
-// Which input the page pane swallows when the book asks for it (DATA switch 10
-// '1'): right-button presses (single, double and triple), context-menu
+// Which input the page pane swallows when the book's settings turn the input
+// filter on: right-button presses (single, double and triple), context-menu
 // requests (whether from the mouse, the Menu key or Shift+F10) and key presses
 // made while Ctrl is held. Everything else passes: right-button releases, the
 // left and middle buttons, the wheel, Alt combinations and plain keys. Input

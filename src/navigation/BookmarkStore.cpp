@@ -56,14 +56,21 @@ std::string BookmarkGroupPath(std::string_view title, std::string_view number) {
   return group;
 }
 
-std::string MemoryBookmarkStore::Read(std::string_view title, std::string_view number) const {
-  const auto it = values_.find(BookmarkKeyPath(title, number));
+std::string MemoryBookmarkStore::ReadValue(std::string_view title, std::string_view number,
+                                           std::string_view name) const {
+  std::vector<std::string> key = BookmarkKeyPath(title, number);
+  key.emplace_back(name);
+  const auto it = values_.find(key);
   return it == values_.end() ? std::string() : it->second;
 }
 
-bool MemoryBookmarkStore::Write(std::string_view title, std::string_view number,
-                                std::string_view address) {
-  values_[BookmarkKeyPath(title, number)] = std::string(address);
+bool MemoryBookmarkStore::WriteValues(std::string_view title, std::string_view number,
+                                      const StoreValues& values) {
+  for (const auto& [name, value] : values) {
+    std::vector<std::string> key = BookmarkKeyPath(title, number);
+    key.push_back(name);
+    values_[key] = value;
+  }
   return true;
 }
 

@@ -59,15 +59,16 @@ fs::path FileBookmarkStore::DefaultFile() {
   return UserConfigFolder() / "ORVELA eBook" / "bookmarks.ini";
 }
 
-std::string FileBookmarkStore::Read(std::string_view title, std::string_view number) const {
+std::string FileBookmarkStore::ReadValue(std::string_view title, std::string_view number,
+                                         std::string_view name) const {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return {};
-  return ReadIniValue(ReadText(file_), BookmarkGroupPath(title, number), kBookmarkValueName)
+  return ReadIniValue(ReadText(file_), BookmarkGroupPath(title, number), name)
       .value_or(std::string());
 }
 
-bool FileBookmarkStore::Write(std::string_view title, std::string_view number,
-                              std::string_view address) {
+bool FileBookmarkStore::WriteValues(std::string_view title, std::string_view number,
+                                    const StoreValues& values) {
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
   fs::path lockFile = file_;
@@ -76,8 +77,9 @@ bool FileBookmarkStore::Write(std::string_view title, std::string_view number,
   if (!lock.held()) return false;
   RemoveStaleTemporaries(file_);
 
-  const std::string text =
-      WriteIniValue(ReadText(file_), BookmarkGroupPath(title, number), kBookmarkValueName, address);
+  const std::string group = BookmarkGroupPath(title, number);
+  std::string text = ReadText(file_);
+  for (const auto& [name, value] : values) text = WriteIniValue(text, group, name, value);
   try {
     WriteFileAtomically(file_, text, fs::perms::owner_read | fs::perms::owner_write);
   } catch (const std::system_error&) {

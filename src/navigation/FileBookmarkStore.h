@@ -1,7 +1,8 @@
 #pragma once
 // The bookmarks of all books of one user, in one INI file:
 // ${XDG_CONFIG_HOME:-$HOME/.config}/ORVELA eBook/bookmarks.ini, one group per
-// book (Software/ORVELA eBook/<title><number>) holding the value "bookmark".
+// book (Software/ORVELA eBook/<title><number>) holding the value "bookmark"
+// and the reader's view of the book.
 // The file's form is read and edited by BookmarkIni.h.
 //
 // A save rewrites the file as a new file beside it and renames that over the
@@ -25,8 +26,10 @@ class FileBookmarkStore final : public BookmarkStore {
   // $HOME/.config).
   static std::filesystem::path DefaultFile();
 
-  std::string Read(std::string_view title, std::string_view number) const override;
-  bool Write(std::string_view title, std::string_view number, std::string_view address) override;
+  std::string ReadValue(std::string_view title, std::string_view number,
+                        std::string_view name) const override;
+  bool WriteValues(std::string_view title, std::string_view number,
+                   const StoreValues& values) override;
 
   const std::filesystem::path& file() const { return file_; }
 

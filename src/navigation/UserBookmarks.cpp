@@ -12,14 +12,21 @@ namespace ebook {
 
 namespace {
 
-// HKEY_CURRENT_USER\Software\ORVELA eBook\<title><number>, value "bookmark".
+// HKEY_CURRENT_USER\Software\ORVELA eBook\<title><number>, value "bookmark"
+// and the view's values beside it, all string values.
 class RegistryBookmarkStore final : public BookmarkStore {
  public:
-  std::string Read(std::string_view title, std::string_view number) const override {
-    return ReadUserRegistryString(BookmarkKeyPath(title, number), kBookmarkValueName);
+  std::string ReadValue(std::string_view title, std::string_view number,
+                        std::string_view name) const override {
+    return ReadUserRegistryString(BookmarkKeyPath(title, number), name);
   }
-  bool Write(std::string_view title, std::string_view number, std::string_view address) override {
-    return WriteUserRegistryString(BookmarkKeyPath(title, number), kBookmarkValueName, address);
+  bool WriteValues(std::string_view title, std::string_view number,
+                   const StoreValues& values) override {
+    const std::vector<std::string> key = BookmarkKeyPath(title, number);
+    bool written = true;
+    for (const auto& [name, value] : values)
+      written = WriteUserRegistryString(key, name, value) && written;
+    return written;
   }
 };
 

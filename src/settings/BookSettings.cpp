@@ -7,13 +7,13 @@
 
 namespace ebook {
 
-char BookSettings::SwitchAt(int n) const {
-  if (n < 0 || static_cast<std::size_t>(n) >= data.size()) return '\0';
-  return data[static_cast<std::size_t>(n)];
+char BookSettings::SwitchAt(DataSwitch which) const {
+  const std::size_t at = SwitchOffset(which);
+  return at < data.size() ? data[at] : '\0';
 }
 
 BookSettings::Frame BookSettings::FrameKind() const {
-  switch (SwitchAt(28)) {
+  switch (SwitchAt(DataSwitch::Frame)) {
     case '0':
       return Frame::Borderless;
     case '1':
@@ -30,7 +30,7 @@ BookSettings::Frame BookSettings::FrameKind() const {
 }
 
 BookSettings::StartState BookSettings::WindowStartState() const {
-  switch (SwitchAt(29)) {
+  switch (SwitchAt(DataSwitch::StartState)) {
     case '0':
       return StartState::Centred;
     case '1':

@@ -2,9 +2,10 @@
 // The book settings: every value the viewer reads from the settings entry
 // "XSE1.ORVC", with its default. Read once at start, read-only afterwards.
 //
-// The DATA switch string: switch N is the byte at offset N (from 0). A switch
-// at or beyond the end of the string is absent and equals no character. The
-// switches are read only through the named accessors below.
+// The DATA switch string: one character per switch, at the offsets that
+// DataSwitch names. A switch at or beyond the end of the string is absent and
+// equals no character. The switches are read only through the named accessors
+// below.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "container/EntryNames.h"
+#include "settings/DataSwitch.h"
 
 namespace ebook {
 
@@ -24,8 +26,8 @@ struct BookSettings {
   // [cSettings]
   std::string data;  // "DATA": the switch string
   std::string home;  // "home": the first page's name
-  // [cNav] "interval": seconds between automatic steps; read only when
-  // switch 26 is '1', else 0.
+  // [cNav] "interval": seconds between automatic steps; read only with
+  // auto-advance on, else 0.
   std::int32_t interval = 0;
   // [cEve]
   std::string startMessage;  // "start"
@@ -56,23 +58,25 @@ struct BookSettings {
   bool contentsOpenAtStart = false;
 
   // Toolbar button `number` (1 to 10, as in "BL<number>" and "B<number>.ORVC")
-  // is shown.
-  bool ToolbarButtonOn(int number) const { return Switch(number - 1, '1'); }
+  // is shown; any other number is not.
+  bool ToolbarButtonOn(int number) const {
+    return number >= 1 && number <= 10 && Switch(ToolbarButtonSwitch(number), '1');
+  }
   // The browser pane swallows context menus, double clicks and Ctrl keys.
-  bool InputFilterOn() const { return Switch(10, '1'); }
+  bool InputFilterOn() const { return Switch(DataSwitch::InputFilter, '1'); }
   // The toolbar logo: the book's own picture "LOGO.ORVC" (stretched to its
   // place or not), or none at all; otherwise the built-in one.
-  bool BookLogo() const { return Switch(15, '1'); }
-  bool BookLogoStretched() const { return BookLogo() && Switch(16, '1'); }
-  bool LogoHidden() const { return Switch(15, '2'); }
+  bool BookLogo() const { return Switch(DataSwitch::Logo, '1'); }
+  bool BookLogoStretched() const { return BookLogo() && Switch(DataSwitch::LogoStretched, '1'); }
+  bool LogoHidden() const { return Switch(DataSwitch::Logo, '2'); }
   // Pages are extracted to a folder instead of served by the book scheme.
-  bool FolderMode() const { return Switch(17, '1'); }
-  bool ToolbarHidden() const { return Switch(18, '1'); }
+  bool FolderMode() const { return Switch(DataSwitch::FolderMode, '1'); }
+  bool ToolbarHidden() const { return Switch(DataSwitch::ToolbarHidden, '1'); }
   // Back and Next step through the contents in reading order...
-  bool ContentsOrder() const { return Switch(19, '1'); }
+  bool ContentsOrder() const { return Switch(DataSwitch::Paging, '1'); }
   // ...or follow the pane's history (any other value: neither).
-  bool HistoryPaging() const { return Switch(19, '0'); }
-  bool AutoAdvance() const { return Switch(26, '1'); }
+  bool HistoryPaging() const { return Switch(DataSwitch::Paging, '0'); }
+  bool AutoAdvance() const { return Switch(DataSwitch::AutoAdvance, '1'); }
 
   enum class Frame { Default, Borderless, Fixed, Sizeable, ToolWindow, SizeableToolWindow };
   Frame FrameKind() const;
@@ -80,10 +84,10 @@ struct BookSettings {
   enum class StartState { SystemPlaced, Centred, Minimised, Maximised };
   StartState WindowStartState() const;
   // Title bar boxes of Fixed and Sizeable frames.
-  bool MinimiseBox() const { return !Switch(30, '0'); }
-  bool MaximiseBox() const { return !Switch(31, '0'); }
-  bool SystemMenu() const { return !Switch(32, '0'); }
-  bool ToolbarAtBottom() const { return Switch(33, '1'); }
+  bool MinimiseBox() const { return !Switch(DataSwitch::MinimiseBox, '0'); }
+  bool MaximiseBox() const { return !Switch(DataSwitch::MaximiseBox, '0'); }
+  bool SystemMenu() const { return !Switch(DataSwitch::SystemMenu, '0'); }
+  bool ToolbarAtBottom() const { return Switch(DataSwitch::ToolbarAtBottom, '1'); }
 
   // The auto-advance timer period: interval x 1000 ms. 0 (no automatic step)
   // when auto-advance is off or the interval is 0 or negative; capped at
@@ -92,10 +96,10 @@ struct BookSettings {
 
  private:
   friend struct BookSettingsSwitches;  // the settings tests
-  // Switch n, or '\0' when absent.
-  char SwitchAt(int n) const;
-  // Whether switch n is present and equals c.
-  bool Switch(int n, char c) const { return c != '\0' && SwitchAt(n) == c; }
+  // The switch's character, or '\0' when absent.
+  char SwitchAt(DataSwitch which) const;
+  // Whether the switch is present and equals c.
+  bool Switch(DataSwitch which, char c) const { return c != '\0' && SwitchAt(which) == c; }
 };
 
 // Reads the settings from a settings text (the inflated entry).

@@ -11,12 +11,6 @@
 
 namespace ebook::gui {
 
-std::string Switches(const std::map<int, char>& set) {
-  std::string data(34, '0');
-  for (const auto& [at, value] : set) data[static_cast<std::size_t>(at)] = value;
-  return data;
-}
-
 std::string SettingsText(const std::string& data, const std::string& home,
                          const std::string& more) {
   return "[cSettings]\r\nDATA=" + data + "\r\nhome=" + home + "\r\n" + more;

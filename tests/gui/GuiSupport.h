@@ -4,12 +4,12 @@
 // and the boxes the viewer would show, recorded instead.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../support/DataSwitches.h"
 #include "container/BookImage.h"
 #include "navigation/BookmarkStore.h"
 
@@ -21,8 +21,9 @@ class WebKitPane;
 
 namespace ebook::gui {
 
-// A DATA string of 34 switches, all '0' except those given.
-std::string Switches(const std::map<int, char>& set);
+// DATA strings: every switch '0' except those given.
+using test::Switches;
+using test::SwitchSet;
 
 // A settings text with [cSettings] DATA and home, then `more` (section lines).
 std::string SettingsText(const std::string& data, const std::string& home,

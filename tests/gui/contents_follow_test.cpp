@@ -28,7 +28,9 @@ std::string Outline() {
 }
 
 BookImage FollowBook(bool folder) {
-  return MakeBook(SettingsText(Switches({{5, '1'}, {17, folder ? '1' : '0'}}), "HOME.HTM",
+  return MakeBook(SettingsText(Switches({{DataSwitch::SearchButton, '1'},
+                                         {DataSwitch::FolderMode, folder ? '1' : '0'}}),
+                               "HOME.HTM",
                                "[cInfo]\r\ntitle=Follow\r\nenumber=7\r\n[cEve]\r\nbookmark=1\r\n"
                                "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
                   {{"HOME.HTM", Page("home")},

@@ -46,7 +46,7 @@ std::vector<std::pair<std::string, std::string>> Pages() {
   };
 }
 
-BookImage LinksBook(const std::map<int, char>& switches) {
+BookImage LinksBook(const SwitchSet& switches) {
   return MakeBook(SettingsText(Switches(switches), "INDEX.HTM",
                                "[cInfo]\r\ntitle=Links\r\n[PFiles]\r\nUseTOC=1\r\n"),
                   Pages());
@@ -64,7 +64,7 @@ class LinksInBothModes : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
   const bool folder = GetParam();
-  Viewer v(LinksBook(folder ? std::map<int, char>{{17, '1'}} : std::map<int, char>{}));
+  Viewer v(LinksBook(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}));
   const std::string index = v.w().locationPrefix() + "INDEX.HTM";
   ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
   const std::string home = v.pane().address();
@@ -152,7 +152,7 @@ TEST(Links, ScriptStartedCommandShowsTheTextAndIsNoBookmark) {
 // A book in contents order without contents opens its home page, and Home
 // goes there.
 TEST(Links, ContentsOrderWithoutContentsOpensHome) {
-  Viewer v(MakeBook(SettingsText(Switches({{19, '1'}}), "INDEX.HTM"),
+  Viewer v(MakeBook(SettingsText(Switches({{DataSwitch::Paging, '1'}}), "INDEX.HTM"),
                     {{"INDEX.HTM", Page("home")}, {"B.HTM", Page("page b")}}));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   v.pane().Navigate("ebook://pages/B.HTM");

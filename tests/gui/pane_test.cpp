@@ -47,9 +47,9 @@ void PointAtPane(Viewer& v) {
 
 TEST(Pane, InputFilterSwallowsRightClicksMenusAndCtrlKeysInThePage) {
   for (const char filter : {'1', '0'}) {
-    SCOPED_TRACE(std::string("switch 10 = ") + filter);
-    Viewer v(
-        MakeBook(SettingsText(Switches({{10, filter}}), "INDEX.HTM"), {{"INDEX.HTM", kCounting}}));
+    SCOPED_TRACE(std::string("input filter switch ") + filter);
+    Viewer v(MakeBook(SettingsText(Switches({{DataSwitch::InputFilter, filter}}), "INDEX.HTM"),
+                      {{"INDEX.HTM", kCounting}}));
     ASSERT_TRUE(v.WaitDocuments(1));
     EXPECT_EQ(v.webkit().inputFilter().on(), filter == '1');
     PointAtPane(v);
@@ -74,7 +74,8 @@ TEST(Pane, InputFilterSwallowsRightClicksMenusAndCtrlKeysInThePage) {
 }
 
 TEST(Pane, LinkCommandsRunAndKeepThePage) {
-  Viewer v(MakeBook(SettingsText(Switches({{5, '1'}}), "INDEX.HTM", "[cInfo]\r\ntitle=Alpha\r\n"),
+  Viewer v(MakeBook(SettingsText(Switches({{DataSwitch::SearchButton, '1'}}), "INDEX.HTM",
+                                 "[cInfo]\r\ntitle=Alpha\r\n"),
                     {{"INDEX.HTM",
                       "<a id=show href='#do#show#Hello%20world'>s</a>"
                       "<a id=find href='#DO#FIND#'>f</a>"
@@ -160,10 +161,12 @@ namespace {
 
 TEST(Pane, AllPagesSearchListsPagesAndOpensThemInBothModes) {
   for (const char folder : {'0', '1'}) {
-    SCOPED_TRACE(std::string("switch 17 = ") + folder);
-    Viewer v(MakeBook(SettingsText(Switches({{5, '1'}, {17, folder}}), "INDEX.HTM"),
-                      {{"INDEX.HTM", "<title>Home</title>nothing"},
-                       {"LIGHT.HTM", "<title> Lights </title>a lantern here"}}));
+    SCOPED_TRACE(std::string("folder mode switch ") + folder);
+    Viewer v(MakeBook(
+        SettingsText(Switches({{DataSwitch::SearchButton, '1'}, {DataSwitch::FolderMode, folder}}),
+                     "INDEX.HTM"),
+        {{"INDEX.HTM", "<title>Home</title>nothing"},
+         {"LIGHT.HTM", "<title> Lights </title>a lantern here"}}));
     ASSERT_TRUE(v.WaitDocuments(1));
     v.w().RunCommand(ToolbarCommand::Search);
     v.w().sidePanel().search().queryField().ChangeValue("LANTERN");

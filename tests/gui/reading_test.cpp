@@ -29,7 +29,7 @@ std::string Page(const std::string& title, const std::string& body = "") {
 }
 
 // A book whose contents come from an outline ("Caption<TAB>PAGE" lines).
-BookImage ContentsBook(const std::map<int, char>& switches, const std::string& outline,
+BookImage ContentsBook(const SwitchSet& switches, const std::string& outline,
                        std::vector<std::pair<std::string, std::string>> pages,
                        const std::string& more = "") {
   pages.emplace_back("XTOC.ORVC", WriteContentsStream(ParseContentsOutline(outline)));
@@ -163,7 +163,11 @@ TEST(Contents, TreeShowsOurPicturesAndFollowsTheReadersClicksAndKeys) {
 }
 
 TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
-  Viewer v(ContentsBook({{0, '1'}, {1, '1'}, {3, '1'}, {19, '1'}}, kOutline, FourPages()));
+  Viewer v(ContentsBook({{DataSwitch::BackButton, '1'},
+                         {DataSwitch::NextButton, '1'},
+                         {DataSwitch::HomeButton, '1'},
+                         {DataSwitch::Paging, '1'}},
+                        kOutline, FourPages()));
   MainWindow& w = v.w();
   // The home page is not the start: the first node is.
   ASSERT_TRUE(v.WaitAddress(Book("A.HTM")));
@@ -199,7 +203,8 @@ TEST(Paging, ContentsOrderStartsAtTheFirstNodeWrapsAtBothEndsAndHomeGoesBack) {
 // A heading directly after page P: Next selects the heading and P stays; the
 // next Next goes on to Q (not back to P, which would trap Next at headings).
 TEST(Paging, HeadingAfterAPageTakesTheSelectionAndKeepsThePage) {
-  Viewer v(ContentsBook({{1, '1'}, {19, '1'}}, "P\tP.HTM\nHeading\nQ\tQ.HTM\n",
+  Viewer v(ContentsBook({{DataSwitch::NextButton, '1'}, {DataSwitch::Paging, '1'}},
+                        "P\tP.HTM\nHeading\nQ\tQ.HTM\n",
                         {{"P.HTM", Page("P")}, {"Q.HTM", Page("Q")}}));
   ASSERT_TRUE(v.WaitAddress(Book("P.HTM")));
   const int loaded = v.loads();
@@ -215,9 +220,12 @@ TEST(Paging, HeadingAfterAPageTakesTheSelectionAndKeepsThePage) {
 
 TEST(Paging, FolderModeStepsOnFromAPageReachedByALink) {
   for (const char folder : {'1', '0'}) {
-    SCOPED_TRACE(std::string("switch 17 = ") + folder);
+    SCOPED_TRACE(std::string("folder mode switch ") + folder);
     const std::string links = "<a id=c href='C.HTM'>c</a><a id=x href='X.HTM'>x</a>";
-    Viewer v(ContentsBook({{0, '1'}, {1, '1'}, {17, folder}, {19, '1'}},
+    Viewer v(ContentsBook({{DataSwitch::BackButton, '1'},
+                           {DataSwitch::NextButton, '1'},
+                           {DataSwitch::FolderMode, folder},
+                           {DataSwitch::Paging, '1'}},
                           "A\tSUB/A.HTM\nB\tSUB/B.HTM\nC\tSUB/C.HTM\nD\tSUB/D.HTM\n",
                           {{"SUB/A.HTM", Page("A", links)},
                            {"SUB/B.HTM", Page("B")},
@@ -258,8 +266,11 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
   // The selections the ticks make, in order ("-" for none). They are what
   // the timer does whatever the pages' loading times; the pages follow them.
   std::vector<std::string> steps;
-  // Switch 19 plays no part in the timer's steps.
-  Viewer v(ContentsBook({{1, '1'}, {4, '1'}, {26, '1'}}, "A\tA.HTM\nB\tB.HTM\nC\tC.HTM\n",
+  // The paging switch plays no part in the timer's steps.
+  Viewer v(ContentsBook({{DataSwitch::NextButton, '1'},
+                         {DataSwitch::StopButton, '1'},
+                         {DataSwitch::AutoAdvance, '1'}},
+                        "A\tA.HTM\nB\tB.HTM\nC\tC.HTM\n",
                         {{"HOME.HTM", Page("Home")},
                          {"A.HTM", Page("A")},
                          {"B.HTM", Page("B")},
@@ -357,9 +368,10 @@ TEST(LinkCommands, PagesFromOutsideTheBookRunNothing) {
   };
   const Case cases[] = {{'0', std::string("data:text/html,") + kForeign}, {'0', file}, {'1', file}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("switch 17 = ") + c.folder + ", " + c.address);
+    SCOPED_TRACE(std::string("folder mode switch ") + c.folder + ", " + c.address);
     RecordedBoxes().messages.clear();
-    Viewer v(ContentsBook({{17, c.folder}}, "A\tINDEX.HTM\n", {{"HOME.HTM", Page("Home")}}));
+    Viewer v(ContentsBook({{DataSwitch::FolderMode, c.folder}}, "A\tINDEX.HTM\n",
+                          {{"HOME.HTM", Page("Home")}}));
     ASSERT_TRUE(v.WaitDocuments(1));
     const std::string home = v.pane().address();
     v.pane().Navigate(c.address);

@@ -79,7 +79,7 @@ TEST(Splash, BadEntriesAreReportedAndTheTimerDecidesWhatStays) {
   }
 }
 
-std::string ClosingSettings(const std::map<int, char>& switches, const std::string& more = "") {
+std::string ClosingSettings(const SwitchSet& switches, const std::string& more = "") {
   return SettingsText(Switches(switches), "INDEX.HTM",
                       "[cEve]\r\nbookmark=1\r\nclose=Good bye\r\n[cInfo]\r\ntitle=Alpha\r\n"
                       "enumber=42\r\n" +
@@ -92,9 +92,11 @@ TEST(Closing, SavesTheBookmarkShowsTheMessageAndRemovesThePageFolder) {
   FileBookmarkStore store(file);
   std::string folder;
   {
-    Viewer v(MakeBook(ClosingSettings({{17, '1'}, {26, '1'}}, "[cNav]\r\ninterval=100\r\n"),
-                      {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}}),
-             "", &store);
+    Viewer v(
+        MakeBook(ClosingSettings({{DataSwitch::FolderMode, '1'}, {DataSwitch::AutoAdvance, '1'}},
+                                 "[cNav]\r\ninterval=100\r\n"),
+                 {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}}),
+        "", &store);
     folder = v.w().locationPrefix();
     ASSERT_TRUE(fs::is_directory(folder));
     const int before = v.loads();

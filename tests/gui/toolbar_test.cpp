@@ -26,18 +26,14 @@ namespace {
 const char kIndex[] = "<html><head><title>Index</title></head><body>index</body></html>";
 const char kChapter[] = "<html><head><title>Chapter</title></head><body>chapter</body></html>";
 
-BookImage Book(const std::map<int, char>& switches, const std::string& more = "",
+BookImage Book(const SwitchSet& switches, const std::string& more = "",
                std::vector<std::pair<std::string, std::string>> extra = {}) {
   extra.emplace_back("INDEX.HTM", kIndex);
   extra.emplace_back("CHAPTER.HTM", kChapter);
   return MakeBook(SettingsText(Switches(switches), "INDEX.HTM", more), std::move(extra));
 }
 
-std::map<int, char> AllButtons() {
-  std::map<int, char> on;
-  for (int i = 0; i <= 9; ++i) on[i] = '1';
-  return on;
-}
+using test::AllButtons;
 
 TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
   Viewer v(Book(AllButtons(), "[cTool]\r\nbuttonwidth=48\r\nbuttonheight=45\r\n"));
@@ -71,19 +67,22 @@ TEST(Toolbar, ButtonsStandInPlacingOrderWithTheirSizes) {
 
 TEST(Toolbar, HiddenButtonsTakeNoRoomAndToolbarHiddenHidesTheStrip) {
   {
-    Viewer v(Book({{5, '1'}, {8, '1'}, {33, '1'}}));
+    Viewer v(Book({{DataSwitch::SearchButton, '1'},
+                   {DataSwitch::ExitButton, '1'},
+                   {DataSwitch::ToolbarAtBottom, '1'}}));
     EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Search).GetPosition().x, 0);
     EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Exit).GetPosition().x, 49);
     for (auto* b : v.w().toolbar().buttons())
       EXPECT_EQ(b->IsShown(), b == &v.w().toolbar().Button(ToolbarCommand::Search) ||
                                   b == &v.w().toolbar().Button(ToolbarCommand::Exit));
-    // Switch 33: the strip stands at the bottom.
+    // The strip stands at the bottom.
     EXPECT_EQ(v.w().toolbar().GetPosition().y + v.w().toolbar().GetSize().y,
               v.w().GetClientSize().y);
   }
   {
-    Viewer v(Book({{0, '1'}, {18, '1'}, {15, '1'}}, "",
-                  {{"LOGO.ORVC", "not a bitmap"}, {"B1.ORVC", "not a bitmap"}}));
+    Viewer v(Book(
+        {{DataSwitch::BackButton, '1'}, {DataSwitch::ToolbarHidden, '1'}, {DataSwitch::Logo, '1'}},
+        "", {{"LOGO.ORVC", "not a bitmap"}, {"B1.ORVC", "not a bitmap"}}));
     EXPECT_FALSE(v.w().toolbar().IsShown());
     EXPECT_FALSE(v.w().toolbar().IsEnabled());
     // Nothing of the strip was read, so the bad pictures raised nothing.
@@ -94,9 +93,10 @@ TEST(Toolbar, HiddenButtonsTakeNoRoomAndToolbarHiddenHidesTheStrip) {
 }
 
 TEST(Toolbar, CaptionsColoursAndBookPictures) {
-  Viewer v(Book({{5, '1'}, {6, '1'}, {15, '1'}},
-                "[cTool]\r\nBL6=Search\r\nbgColor=clbtnface\r\ntxColor=$00400000\r\n",
-                {{"B6.ORVC", MakeBmp(20, 10, 9, 8, 7)}, {"LOGO.ORVC", MakeBmp(30, 20, 1, 2, 3)}}));
+  Viewer v(Book(
+      {{DataSwitch::SearchButton, '1'}, {DataSwitch::PrintButton, '1'}, {DataSwitch::Logo, '1'}},
+      "[cTool]\r\nBL6=Search\r\nbgColor=clbtnface\r\ntxColor=$00400000\r\n",
+      {{"B6.ORVC", MakeBmp(20, 10, 9, 8, 7)}, {"LOGO.ORVC", MakeBmp(30, 20, 1, 2, 3)}}));
   MainWindow& w = v.w();
   EXPECT_EQ(w.toolbar().Button(ToolbarCommand::Search).caption(), "Search");
   EXPECT_EQ(w.sidePanel().search().searchButton().GetLabel(), "Search");
@@ -129,19 +129,23 @@ TEST(Toolbar, CaptionsFitTheDefaultButton) {
 TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
   struct Case {
     const char* what;
-    std::map<int, char> switches;
+    SwitchSet switches;
     std::string more;
     std::vector<std::pair<std::string, std::string>> entries;
     const char* message;
   } cases[] = {
       {"colour",
-       {{0, '1'}},
+       {{DataSwitch::BackButton, '1'}},
        "[cTool]\r\nbgColor=nocolour\r\n",
        {},
        "'nocolour' is not a valid integer value"},
-      {"button picture", {{0, '1'}}, "", {{"B3.ORVC", "GIF89a"}}, "Bitmap image is not valid"},
-      {"logo", {{15, '1'}}, "", {{"LOGO.ORVC", "PNG"}}, "Bitmap image is not valid"},
-      {"damaged logo", {{15, '1'}}, "", {}, "data error"},
+      {"button picture",
+       {{DataSwitch::BackButton, '1'}},
+       "",
+       {{"B3.ORVC", "GIF89a"}},
+       "Bitmap image is not valid"},
+      {"logo", {{DataSwitch::Logo, '1'}}, "", {{"LOGO.ORVC", "PNG"}}, "Bitmap image is not valid"},
+      {"damaged logo", {{DataSwitch::Logo, '1'}}, "", {}, "data error"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,7 +166,8 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
 }
 
 TEST(Toolbar, BackAndNextFollowTheHistoryOnlyInHistoryPaging) {
-  Viewer v(Book({{0, '1'}, {1, '1'}, {19, '0'}}));
+  Viewer v(Book(
+      {{DataSwitch::BackButton, '1'}, {DataSwitch::NextButton, '1'}, {DataSwitch::Paging, '0'}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   // The first page has nothing before it.
   EXPECT_FALSE(v.w().backAvailable());
@@ -181,8 +186,8 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyInHistoryPaging) {
   ASSERT_TRUE(v.WaitDocuments(4));
   EXPECT_EQ(v.pane().address(), "ebook://pages/CHAPTER.HTM");
 
-  // Any other switch 19 keeps the flags clear.
-  Viewer other(Book({{19, '2'}}));
+  // Any other paging switch keeps the flags clear.
+  Viewer other(Book({{DataSwitch::Paging, '2'}}));
   ASSERT_TRUE(other.WaitDocuments(1));
   other.pane().Navigate("ebook://pages/CHAPTER.HTM");
   ASSERT_TRUE(other.WaitDocuments(2));
@@ -192,7 +197,7 @@ TEST(Toolbar, BackAndNextFollowTheHistoryOnlyInHistoryPaging) {
 }
 
 TEST(Toolbar, HomeReloadAndStop) {
-  Viewer v(Book({{3, '1'}}), "chapter.htm");
+  Viewer v(Book({{DataSwitch::HomeButton, '1'}}), "chapter.htm");
   ASSERT_TRUE(v.WaitAddress("ebook://pages/chapter.htm"));
   v.w().toolbar().Button(ToolbarCommand::Home).Click();
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
@@ -204,7 +209,7 @@ TEST(Toolbar, HomeReloadAndStop) {
 }
 
 TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
-  Viewer v(Book({{26, '1'}}, "[cNav]\r\ninterval=600\r\n"));
+  Viewer v(Book({{DataSwitch::AutoAdvance, '1'}}, "[cNav]\r\ninterval=600\r\n"));
   EXPECT_TRUE(v.w().autoAdvanceEnabled());
   EXPECT_EQ(v.w().autoAdvancePeriodMs(), 600000);
   EXPECT_TRUE(v.w().autoAdvanceRunning());
@@ -220,7 +225,7 @@ TEST(Toolbar, AutoAdvanceTimerFollowsBackNextAndStop) {
 }
 
 TEST(SidePanel, SearchContentsAndCloseButtonsShowAndHideIt) {
-  Viewer v(Book({{5, '1'}, {9, '1'}}));
+  Viewer v(Book({{DataSwitch::SearchButton, '1'}, {DataSwitch::ContentsButton, '1'}}));
   MainWindow& w = v.w();
   EXPECT_FALSE(w.sidePanel().IsShown());
   w.toolbar().Button(ToolbarCommand::Search).Click();
@@ -260,7 +265,7 @@ TEST(SidePanel, SearchContentsAndCloseButtonsShowAndHideIt) {
 }
 
 TEST(AboutBox, ShowsTheBookInformationWithCaptionsOfTheMoment) {
-  Viewer v(Book({{7, '1'}},
+  Viewer v(Book({{DataSwitch::AboutButton, '1'}},
                 "[cInfo]\r\ntitle=Alpha\r\nabout=All about it\r\n[cTool]\r\nBL8=About\r\n"
                 "[search]\r\n5=Shut\r\n"));
   AboutBox about(v.get());
@@ -281,7 +286,7 @@ TEST(AboutBox, ShowsTheBookInformationWithCaptionsOfTheMoment) {
 }
 
 TEST(Toolbar, PrintOpensAPreviewNeverThePrinter) {
-  Viewer v(Book({{6, '1'}}));
+  Viewer v(Book({{DataSwitch::PrintButton, '1'}}));
   ASSERT_TRUE(v.WaitDocuments(1));
   v.w().toolbar().Button(ToolbarCommand::Print).Click();
   ASSERT_TRUE(RunUntil([&] { return v.webkit().printPreview() != nullptr; }));

@@ -38,10 +38,12 @@ std::vector<std::pair<std::string, std::string>> Pages() {
 std::string Title(Viewer& v) { return RunScript(v.view(), "document.title"); }
 
 TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
-  Viewer v(MakeBook(SettingsText(Switches({{0, '1'}, {1, '1'}}), "INDEX.HTM",
-                                 "[cInfo]\r\ntitle=  Alpha Book  \r\n[cEve]\r\nwidth=800\r\n"
-                                 "height=600\r\n"),
-                    Pages()));
+  Viewer v(MakeBook(
+      SettingsText(Switches({{DataSwitch::BackButton, '1'}, {DataSwitch::NextButton, '1'}}),
+                   "INDEX.HTM",
+                   "[cInfo]\r\ntitle=  Alpha Book  \r\n[cEve]\r\nwidth=800\r\n"
+                   "height=600\r\n"),
+      Pages()));
   // The set-up ran to its end: the start page shows.
   EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   EXPECT_EQ(v.w().locationPrefix(), std::string(kBookPrefix));
@@ -86,7 +88,10 @@ TEST(ViewerSetup, MissingPageIsEmptyAndDamagedPageIsAnError) {
 }
 
 TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
-  Viewer v(MakeBook(SettingsText(Switches({{17, '1'}, {0, '1'}}), "index.htm"), Pages()));
+  Viewer v(MakeBook(
+      SettingsText(Switches({{DataSwitch::FolderMode, '1'}, {DataSwitch::BackButton, '1'}}),
+                   "index.htm"),
+      Pages()));
   // SetUpFromSettings returned only after the first page had loaded.
   EXPECT_GE(v.loads(), 1);
   const std::string folder = v.w().locationPrefix();
@@ -111,7 +116,10 @@ TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
 TEST(ViewerSetup, FolderModeOpensWithoutPagesTheDiskRefusesAndNamesThem) {
   auto pages = Pages();
   pages.emplace_back(std::string(300, 'L') + ".HTM", "<p>too long</p>");
-  Viewer v(MakeBook(SettingsText(Switches({{17, '1'}, {0, '1'}}), "index.htm"), pages));
+  Viewer v(MakeBook(
+      SettingsText(Switches({{DataSwitch::FolderMode, '1'}, {DataSwitch::BackButton, '1'}}),
+                   "index.htm"),
+      pages));
   EXPECT_EQ(Title(v), "Index");
   ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().errors.empty(); }));
   ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
@@ -224,10 +232,10 @@ TEST(ViewerSetup, StartAddressFollowsArgumentBookmarkAndContentsOrder) {
                              "\r\n[cInfo]\r\ntitle=T\r\n[PFiles]\r\nUseTOC=1\r\n";
     MemoryBookmarkStore store;
     store.Write("T", "", c.stored);
-    Viewer v(
-        MakeBook(SettingsText(Switches({{19, c.contentsOrder ? '1' : '0'}}), "INDEX.HTM", more),
-                 pages),
-        c.argument, &store);
+    Viewer v(MakeBook(SettingsText(Switches({{DataSwitch::Paging, c.contentsOrder ? '1' : '0'}}),
+                                   "INDEX.HTM", more),
+                      pages),
+             c.argument, &store);
     EXPECT_TRUE(v.WaitAddress(c.expected)) << v.pane().address();
     EXPECT_EQ(v.w().storedBookmark(), c.bookmarkSetting ? c.stored : "");
   }

@@ -67,5 +67,16 @@ TEST(BookmarkStore, SameTitleAndNumberShareOneBookmark) {
   EXPECT_EQ(store.values().size(), 1u);
 }
 
+TEST(BookmarkStore, ViewValuesShareTheBookmarksKey) {
+  MemoryBookmarkStore store;
+  ASSERT_TRUE(store.Write("Alpha", "42", "ebook://book/P2.HTML"));
+  ASSERT_TRUE(store.WriteValues("Alpha", "42", {{"zoom", "125"}, {"sidepanel", "300"}}));
+  EXPECT_EQ(store.Read("Alpha", "42"), "ebook://book/P2.HTML");
+  EXPECT_EQ(store.ReadValue("Alpha4", "2", "zoom"), "125");
+  EXPECT_EQ(store.ReadValue("Alpha", "42", "sidepanel"), "300");
+  EXPECT_EQ(store.ReadValue("Alpha", "42", "window"), "");
+  EXPECT_EQ(store.ReadValue("Beta", "", "zoom"), "");
+}
+
 }  // namespace
 }  // namespace ebook

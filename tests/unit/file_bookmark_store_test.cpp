@@ -115,6 +115,29 @@ TEST_F(FileBookmarkStoreTest, KeepsOtherBooksAndIsReplacedWhole) {
   }
 }
 
+// The view's values live beside the bookmark in the book's group: a file an
+// earlier viewer wrote (the bookmark alone) stays readable, a save of the
+// view keeps the bookmark, and the values are set in one save.
+TEST_F(FileBookmarkStoreTest, ViewValuesSitBesideTheBookmarkOfOldFiles) {
+  const fs::path file = dir_ / "bookmarks.ini";
+  fs::create_directories(dir_);
+  WriteWholeFile(file, "[Software/ORVELA\\ eBook/Alpha42]\nbookmark=ebook://pages/A.HTM\n");
+  FileBookmarkStore store(file);
+  EXPECT_EQ(store.Read("Alpha", "42"), "ebook://pages/A.HTM");
+  EXPECT_EQ(store.ReadValue("Alpha", "42", "zoom"), "");
+  ASSERT_TRUE(store.WriteValues("Alpha", "42", {{"zoom", "150"}, {"window", "10,20,640,480"}}));
+  EXPECT_EQ(store.Read("Alpha", "42"), "ebook://pages/A.HTM");
+  EXPECT_EQ(store.ReadValue("Alpha", "42", "zoom"), "150");
+  EXPECT_EQ(store.ReadValue("Alpha", "42", "window"), "10,20,640,480");
+  EXPECT_EQ(store.ReadValue("Alpha", "43", "zoom"), "");
+  // One section, the bookmark's line as it was, one line per value.
+  const std::string text = ReadWholeFile(file);
+  EXPECT_EQ(text.find("[Software"), text.rfind("[Software")) << text;
+  for (const char* line :
+       {"\nbookmark=ebook://pages/A.HTM\n", "\nzoom=150\n", "\nwindow=10,20,640,480\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
 // A damaged file (a byte that is not UTF-8) loses nothing at the next save,
 // and temporary files that a killed save left behind are removed; files of
 // the reader's own beside it, however alike in name, are kept.

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "DataSwitches.h"
 #include "TestBook.h"
 #include "common/AsciiText.h"
 #include "container/BookImage.h"
@@ -17,14 +18,23 @@ namespace ebook {
 
 // The raw switch reader is private to the settings; its rules are tested here.
 struct BookSettingsSwitches {
-  static char At(const BookSettings& s, int n) { return s.SwitchAt(n); }
-  static bool Is(const BookSettings& s, int n, char c) { return s.Switch(n, c); }
+  static char At(const BookSettings& s, DataSwitch w) { return s.SwitchAt(w); }
+  static bool Is(const BookSettings& s, DataSwitch w, char c) { return s.Switch(w, c); }
 };
 
 namespace {
 
-char SwitchAt(const BookSettings& s, int n) { return BookSettingsSwitches::At(s, n); }
-bool SwitchIs(const BookSettings& s, int n, char c) { return BookSettingsSwitches::Is(s, n, c); }
+using test::Switches;
+using W = DataSwitch;
+
+char SwitchAt(const BookSettings& s, DataSwitch w) { return BookSettingsSwitches::At(s, w); }
+bool SwitchIs(const BookSettings& s, DataSwitch w, char c) {
+  return BookSettingsSwitches::Is(s, w, c);
+}
+
+BookSettings WithData(const std::string& data) {
+  return ReadBookSettings("[cSettings]\r\nDATA=" + data);
+}
 
 using namespace std::string_literals;
 
@@ -126,7 +136,7 @@ TEST(SettingsBook, EmptyTextGivesEveryDefault) {
                                         "Search all pages for:", "Search results:", "Close"}));
   EXPECT_FALSE(s.contentsEnabled);
   EXPECT_FALSE(s.contentsOpenAtStart);
-  EXPECT_EQ(SwitchAt(s, 0), '\0');
+  EXPECT_EQ(SwitchAt(s, W::BackButton), '\0');
 }
 
 TEST(SettingsBook, ReadsTypedValues) {
@@ -173,18 +183,26 @@ TEST(SettingsBook, BookmarkIsAnInteger) {
 }
 
 TEST(SettingsBook, SwitchesOfAShortDataString) {
-  const BookSettings s = ReadBookSettings("[cSettings]\r\nDATA=0000010011");
-  EXPECT_TRUE(SwitchIs(s, 9, '1'));
-  EXPECT_TRUE(SwitchIs(s, 0, '0'));
-  EXPECT_EQ(SwitchAt(s, 10), '\0');
-  EXPECT_EQ(SwitchAt(s, -1), '\0');
+  // The ten button switches only.
+  const BookSettings s = WithData("0000010011");
+  EXPECT_TRUE(SwitchIs(s, W::ContentsButton, '1'));
+  EXPECT_TRUE(SwitchIs(s, W::BackButton, '0'));
+  EXPECT_EQ(SwitchAt(s, W::InputFilter), '\0');
   for (char c : {'0', '1', '2', '\0'}) {
-    EXPECT_FALSE(SwitchIs(s, 28, c)) << c;
-    EXPECT_FALSE(SwitchIs(s, -1, c)) << c;
+    EXPECT_FALSE(SwitchIs(s, W::Frame, c)) << c;
+    EXPECT_FALSE(SwitchIs(s, static_cast<DataSwitch>(-1), c)) << c;
   }
   EXPECT_FALSE(s.FolderMode());
   EXPECT_FALSE(s.ContentsOrder());
   EXPECT_FALSE(s.AutoAdvance());
+}
+
+// Button numbers outside 1 to 10 name no switch, not even a neighbour's.
+TEST(SettingsBook, ToolbarButtonsOutsideTheTenAreOff) {
+  const BookSettings s = WithData(Switches({}, '1'));
+  EXPECT_TRUE(s.ToolbarButtonOn(1));
+  EXPECT_TRUE(s.ToolbarButtonOn(10));
+  for (int number : {-1, 0, 11, 12, 100}) EXPECT_FALSE(s.ToolbarButtonOn(number)) << number;
 }
 
 // Each named switch reads its own place in DATA: one switch set at a time
@@ -192,67 +210,68 @@ TEST(SettingsBook, SwitchesOfAShortDataString) {
 TEST(SettingsBook, NamedSwitchesReadTheirOwnPlace) {
   using S = BookSettings;
   const struct {
-    int index;
+    DataSwitch which;
     char value;
     bool (*read)(const S&);
   } cases[] = {
-      {0, '1', [](const S& s) { return s.ToolbarButtonOn(1); }},
-      {9, '1', [](const S& s) { return s.ToolbarButtonOn(10); }},
-      {10, '1', [](const S& s) { return s.InputFilterOn(); }},
-      {15, '1', [](const S& s) { return s.BookLogo(); }},
-      {15, '2', [](const S& s) { return s.LogoHidden(); }},
-      {17, '1', [](const S& s) { return s.FolderMode(); }},
-      {18, '1', [](const S& s) { return s.ToolbarHidden(); }},
-      {19, '1', [](const S& s) { return s.ContentsOrder(); }},
-      {19, '0', [](const S& s) { return s.HistoryPaging(); }},
-      {26, '1', [](const S& s) { return s.AutoAdvance(); }},
-      {30, '0', [](const S& s) { return !s.MinimiseBox(); }},
-      {31, '0', [](const S& s) { return !s.MaximiseBox(); }},
-      {32, '0', [](const S& s) { return !s.SystemMenu(); }},
-      {33, '1', [](const S& s) { return s.ToolbarAtBottom(); }},
+      {W::BackButton, '1', [](const S& s) { return s.ToolbarButtonOn(1); }},
+      {W::ReloadButton, '1', [](const S& s) { return s.ToolbarButtonOn(3); }},
+      {W::ContentsButton, '1', [](const S& s) { return s.ToolbarButtonOn(10); }},
+      {W::InputFilter, '1', [](const S& s) { return s.InputFilterOn(); }},
+      {W::Logo, '1', [](const S& s) { return s.BookLogo(); }},
+      {W::Logo, '2', [](const S& s) { return s.LogoHidden(); }},
+      {W::FolderMode, '1', [](const S& s) { return s.FolderMode(); }},
+      {W::ToolbarHidden, '1', [](const S& s) { return s.ToolbarHidden(); }},
+      {W::Paging, '1', [](const S& s) { return s.ContentsOrder(); }},
+      {W::Paging, '0', [](const S& s) { return s.HistoryPaging(); }},
+      {W::AutoAdvance, '1', [](const S& s) { return s.AutoAdvance(); }},
+      {W::MinimiseBox, '0', [](const S& s) { return !s.MinimiseBox(); }},
+      {W::MaximiseBox, '0', [](const S& s) { return !s.MaximiseBox(); }},
+      {W::SystemMenu, '0', [](const S& s) { return !s.SystemMenu(); }},
+      {W::ToolbarAtBottom, '1', [](const S& s) { return s.ToolbarAtBottom(); }},
   };
   for (const auto& c : cases) {
-    std::string data(34, c.value == '1' ? '0' : '1');
-    EXPECT_FALSE(c.read(ReadBookSettings("[cSettings]\r\nDATA=" + data))) << c.index;
-    data[static_cast<std::size_t>(c.index)] = c.value;
-    EXPECT_TRUE(c.read(ReadBookSettings("[cSettings]\r\nDATA=" + data))) << c.index;
+    const char others = c.value == '1' ? '0' : '1';
+    const int at = static_cast<int>(c.which);
+    EXPECT_FALSE(c.read(WithData(Switches({}, others)))) << at;
+    EXPECT_TRUE(c.read(WithData(Switches({{c.which, c.value}}, others)))) << at;
   }
   // The stretched logo needs the book logo too.
-  std::string data(34, '0');
-  data[16] = '1';
-  EXPECT_FALSE(ReadBookSettings("[cSettings]\r\nDATA=" + data).BookLogoStretched());
-  data[15] = '1';
-  EXPECT_TRUE(ReadBookSettings("[cSettings]\r\nDATA=" + data).BookLogoStretched());
+  EXPECT_FALSE(WithData(Switches({{W::LogoStretched, '1'}})).BookLogoStretched());
+  EXPECT_TRUE(WithData(Switches({{W::Logo, '1'}, {W::LogoStretched, '1'}})).BookLogoStretched());
 }
 
 TEST(SettingsBook, FrameKindAndStartStateByTheirSwitches) {
   using F = BookSettings::Frame;
-  using W = BookSettings::StartState;
+  using St = BookSettings::StartState;
   const struct {
     char value;
     F frame;
-    W state;
-  } cases[] = {{'0', F::Borderless, W::Centred},
-               {'1', F::Fixed, W::Minimised},
-               {'2', F::Sizeable, W::Maximised},
-               {'3', F::ToolWindow, W::SystemPlaced},
-               {'4', F::SizeableToolWindow, W::SystemPlaced},
-               {'5', F::Default, W::SystemPlaced}};
+    St state;
+  } cases[] = {{'0', F::Borderless, St::Centred},
+               {'1', F::Fixed, St::Minimised},
+               {'2', F::Sizeable, St::Maximised},
+               {'3', F::ToolWindow, St::SystemPlaced},
+               {'4', F::SizeableToolWindow, St::SystemPlaced},
+               {'5', F::Default, St::SystemPlaced}};
   for (const auto& c : cases) {
-    std::string data(30, '9');
-    data[28] = data[29] = c.value;
-    const BookSettings s = ReadBookSettings("[cSettings]\r\nDATA=" + data);
+    // Ends right after the start state.
+    const std::size_t length = SwitchOffset(W::StartState) + 1;
+    const BookSettings s =
+        WithData(Switches({{W::Frame, c.value}, {W::StartState, c.value}}, '9', length));
     EXPECT_EQ(s.FrameKind(), c.frame) << c.value;
     EXPECT_EQ(s.WindowStartState(), c.state) << c.value;
   }
   const BookSettings none = ReadBookSettings("");
   EXPECT_EQ(none.FrameKind(), F::Default);
-  EXPECT_EQ(none.WindowStartState(), W::SystemPlaced);
+  EXPECT_EQ(none.WindowStartState(), St::SystemPlaced);
   EXPECT_TRUE(none.MinimiseBox() && none.MaximiseBox() && none.SystemMenu());
 }
 
 TEST(SettingsBook, IntervalOnlyWithAutoAdvance) {
-  const std::string data26 = std::string(26, '0') + "1";
+  // Ends right after the auto-advance switch.
+  const std::size_t length = SwitchOffset(W::AutoAdvance) + 1;
+  const std::string autoAdvance = Switches({{W::AutoAdvance, '1'}}, '0', length);
   const struct {
     std::string data;
     const char* interval;
@@ -260,14 +279,14 @@ TEST(SettingsBook, IntervalOnlyWithAutoAdvance) {
     std::int32_t periodMs;
   } cases[] = {
       {"", "5", 0, 0},
-      {std::string(27, '0'), "5", 0, 0},
-      {data26, "5", 5, 5000},
-      {data26, "0", 0, 0},
-      {data26, "-3", -3, 0},
-      {data26, "2147483", 2147483, 2147483000},
-      {data26, "2147484", 2147484, INT_MAX},
-      {data26, "$7FFFFFFF", INT_MAX, INT_MAX},
-      {data26, "soon", 0, 0},
+      {Switches({}, '0', length), "5", 0, 0},
+      {autoAdvance, "5", 5, 5000},
+      {autoAdvance, "0", 0, 0},
+      {autoAdvance, "-3", -3, 0},
+      {autoAdvance, "2147483", 2147483, 2147483000},
+      {autoAdvance, "2147484", 2147484, INT_MAX},
+      {autoAdvance, "$7FFFFFFF", INT_MAX, INT_MAX},
+      {autoAdvance, "soon", 0, 0},
   };
   for (const auto& c : cases) {
     const BookSettings s =

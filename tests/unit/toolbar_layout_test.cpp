@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DataSwitches.h"
 #include "settings/BookSettings.h"
 #include "viewer/ToolbarLayout.h"
 
@@ -49,15 +50,22 @@ TEST(ToolbarLayout, PlacesShownButtonsSideBySideInPlacingOrder) {
   }
 }
 
-TEST(ToolbarLayout, SwitchEighteenHidesTheStrip) {
-  const ToolbarLayout layout = LayOutToolbar(WithData("111111111100000111100"), 48, 45);
+TEST(ToolbarLayout, TheHiddenToolbarShowsNoButton) {
+  test::SwitchSet set = test::AllButtons();
+  set.insert({{DataSwitch::Logo, '1'},
+              {DataSwitch::LogoStretched, '1'},
+              {DataSwitch::FolderMode, '1'},
+              {DataSwitch::ToolbarHidden, '1'}});
+  const ToolbarLayout layout = LayOutToolbar(WithData(test::Switches(set)), 48, 45);
   EXPECT_TRUE(layout.hidden);
   for (const ButtonPlacement& b : layout.buttons) EXPECT_FALSE(b.shown);
 }
 
-TEST(ToolbarLayout, LogoModeFromSwitchesFifteenAndSixteen) {
+TEST(ToolbarLayout, LogoModeFromTheLogoAndStretchSwitches) {
+  // The logo switch and the stretch switch after it, as far as the DATA
+  // string reaches.
   const struct {
-    const char* s15_16;
+    const char* logoThenStretch;
     LogoMode mode;
   } cases[] = {
       {"1", LogoMode::BookLogo},  {"11", LogoMode::BookLogoStretched},
@@ -66,8 +74,8 @@ TEST(ToolbarLayout, LogoModeFromSwitchesFifteenAndSixteen) {
       {"01", LogoMode::BuiltIn},  {"", LogoMode::BuiltIn},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LayOutToolbar(WithData(std::string(15, '0') + c.s15_16), 48, 45).logo, c.mode)
-        << c.s15_16;
+    const std::string data = std::string(SwitchOffset(DataSwitch::Logo), '0') + c.logoThenStretch;
+    EXPECT_EQ(LayOutToolbar(WithData(data), 48, 45).logo, c.mode) << c.logoThenStretch;
   }
 }
 

@@ -28,6 +28,16 @@ enum class PaneState {
 
 enum class PaneNavigation { kProceed, kCancel };
 
+// A key pressed inside the page, before the page sees it. `code` numbers the
+// key as wxWidgets does (WXK_LEFT, WXK_F3, WXK_NUMPAD_ADD, ...; letters as
+// their upper-case ASCII, digits and signs as their ASCII).
+struct PaneKey {
+  int code = 0;
+  bool ctrl = false;
+  bool alt = false;
+  bool shift = false;
+};
+
 class PagePane {
  public:
   struct Events {
@@ -47,6 +57,12 @@ class PagePane {
     // A page asked for `address` in a new window; the same sources as
     // outsideLink.
     std::function<void(const std::string& address)> newWindowRequested;
+    // A key the input filter let through, before the page sees it: true when
+    // the window took it (a shortcut), and the page never sees it then.
+    std::function<bool(const PaneKey& key)> keyPressed;
+    // The wheel turned over the page with Ctrl held: +1 a notch away from
+    // the reader (zoom in), -1 towards the reader. The page does not scroll.
+    std::function<void(int notches)> zoomWheel;
   };
 
   virtual ~PagePane() = default;
@@ -75,6 +91,17 @@ class PagePane {
   virtual void ShowPrintPreview() = 0;
   // The find-on-page dialog; nothing happens before a document is shown.
   virtual void ShowFindDialog() = 0;
+  // The find dialog with the keyboard in its text field, holding the page's
+  // selected text or, without a selection, the text last looked for.
+  virtual void FindInPage() = 0;
+  // The next (or previous) occurrence of the text last looked for in the
+  // page (the find dialog's or the marked search text), wrapping around.
+  virtual void FindAgain(bool forward) = 0;
+
+  // Zoom of the whole page, text and pictures, in percent (100: as the page
+  // asks); kept for the pages shown later.
+  virtual void SetZoom(int percent) = 0;
+  virtual int zoom() const = 0;
 
   // Marks every occurrence of `text` (UTF-8, letter case ignored) in the page
   // shown and scrolls to the first; "" removes the marks. `counted` hears how

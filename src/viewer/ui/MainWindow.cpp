@@ -93,6 +93,7 @@ MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::st
   BuildComposition();
 
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  Bind(wxEVT_CHAR_HOOK, &MainWindow::OnCharHook, this);
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
     if (event.IsShown()) OnShow();
@@ -141,7 +142,9 @@ void MainWindow::BuildComposition() {
   sidePanel_->search().SetOnFinished(
       [this] { ReportSearchFinished(sidePanel_->search().resultNames().size()); });
 
-  pane_ = CreatePagePane(splitter_, PaneEvents());
+  PagePane::Events events = PaneEvents();
+  AddShortcutEvents(events);
+  pane_ = CreatePagePane(splitter_, std::move(events));
   splitter_->Initialize(pane_->window());
   highlight_ = std::make_unique<SearchHighlight>(*pane_);
 

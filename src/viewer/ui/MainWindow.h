@@ -22,6 +22,7 @@
 #include "settings/BookSettings.h"
 #include "viewer/HandOverLimit.h"
 #include "viewer/ToolbarLayout.h"
+#include "viewer/ui/Shortcuts.h"
 
 class wxBoxSizer;
 class wxSplitterWindow;
@@ -55,6 +56,10 @@ class MainWindow : public wxFrame {
 
   // What a toolbar button does; link commands run the same.
   void RunCommand(ToolbarCommand command);
+
+  // Zoom of the pages, in percent; kept per book for the next opening.
+  int zoom() const { return zoom_; }
+  void SetZoom(int percent);
 
   // --- Parts ---
   Toolbar& toolbar() const { return *toolbar_; }
@@ -90,6 +95,21 @@ class MainWindow : public wxFrame {
   void OnShow();
   void OnClose(wxCloseEvent& event);
   void TearDown();
+
+  // The reader's view of the book: zoom, window place and size, side panel
+  // width (MainWindowView.cpp).
+  void RestoreReadingView();
+  void SaveReadingView();
+
+  // Keyboard shortcuts and Ctrl+wheel zoom (MainWindowKeys.cpp).
+  void AddShortcutEvents(PagePane::Events& events);
+  void OnCharHook(wxKeyEvent& event);
+  // True when `key` is a shortcut that is on now; its command runs soon
+  // after, once the key's own handling is over.
+  bool OnShortcutKey(const PaneKey& key);
+  bool ShortcutOn(Shortcut shortcut) const;
+  void RunShortcut(Shortcut shortcut);
+  void OnZoomWheel(int notches);
 
   // The commands.
   void GoBack();
@@ -146,6 +166,7 @@ class MainWindow : public wxFrame {
   bool autoAdvanceEnabled_ = false;
   int autoAdvancePeriodMs_ = 1000;
   BookSettings::StartState startState_ = BookSettings::StartState::Centred;
+  int zoom_ = 100;
   bool closing_ = false;
   HandOverLimit handOvers_;
   // The address the contents asked the pane for last, as the pane reports it.

@@ -115,6 +115,7 @@ void MainWindow::OnClose(wxCloseEvent& event) {
   }
   closing_ = true;
   if (settings_.AutoAdvance()) EnableAutoAdvance(false);
+  Guarded([&] { SaveReadingView(); });
   if (settings_.bookmark) {
     // A bookmark that cannot be saved is reported, but the book still closes.
     try {

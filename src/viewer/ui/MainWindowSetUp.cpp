@@ -38,6 +38,7 @@ void MainWindow::SetUpFromSettings() {
   settings_ = ReadBookSettings(image_);
   pane_->SetInputFilter(settings_.InputFilterOn());
   ApplySettingsToWindow();
+  RestoreReadingView();
 
   if (settings_.bookmark) ReadBookmark();
   if (!settings_.title.empty()) {

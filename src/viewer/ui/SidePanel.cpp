@@ -19,7 +19,8 @@ SidePanel::SidePanel(wxSplitterWindow* splitter, const BookImage& image,
                      SearchPanel::Hooks searchHooks)
     : wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxSize(kInitialWidth, -1), wxBORDER_NONE,
               "sidePanel"),
-      splitter_(splitter) {
+      splitter_(splitter),
+      openingWidth_(FromDIP(kInitialWidth)) {
   search_ = new SearchPanel(this, image, std::move(searchHooks));
   contents_ = new ContentsPanel(this);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -41,7 +42,7 @@ void SidePanel::ShowPage(bool contents) {
   Show();
   // Unsplit, the splitter's only window is the pane.
   if (!splitter_->IsSplit())
-    splitter_->SplitVertically(this, splitter_->GetWindow1(), FromDIP(kInitialWidth));
+    splitter_->SplitVertically(this, splitter_->GetWindow1(), openingWidth_);
   Layout();
   if (contents)
     contents_->LayOut();
@@ -49,7 +50,18 @@ void SidePanel::ShowPage(bool contents) {
     search_->LayOut();
 }
 
+int SidePanel::width() const {
+  return splitter_->IsSplit() ? splitter_->GetSashPosition() : openingWidth_;
+}
+
+void SidePanel::SetWidth(int width) {
+  openingWidth_ = width;
+  if (splitter_->IsSplit()) splitter_->SetSashPosition(width);
+}
+
 void SidePanel::Close() {
+  // It opens again as wide as the reader left it.
+  if (splitter_->IsSplit()) openingWidth_ = splitter_->GetSashPosition();
   if (splitter_->IsSplit()) splitter_->Unsplit(this);
   Hide();
   contents_->Hide();

@@ -27,12 +27,18 @@ class SidePanel : public wxPanel {
   bool searchShown() const;
   bool contentsShown() const;
 
+  // The panel's width: while shown, as the reader dragged it; else the one
+  // it opens with next.
+  int width() const;
+  void SetWidth(int width);
+
  private:
   void ShowPage(bool contents);
 
   wxSplitterWindow* splitter_;
   SearchPanel* search_ = nullptr;
   ContentsPanel* contents_ = nullptr;
+  int openingWidth_;
 };
 
 }  // namespace ebook

@@ -12,6 +12,7 @@
 #include "viewer/ui/BookBitmap.h"
 #include "viewer/ui/BuiltinPictures.h"
 #include "viewer/ui/LogoImage.h"
+#include "viewer/ui/Shortcuts.h"
 
 namespace ebook {
 
@@ -67,6 +68,10 @@ void Toolbar::SetCaptions(const BookSettings& settings) {
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     const auto label = static_cast<std::size_t>(kToolbarButtons[i].number - 1);
     buttons_[i]->SetCaption(ToWx(settings.buttonLabels[label]));
+    // A button with a key names it in its tooltip.
+    const std::string tooltip =
+        ButtonTooltip(kToolbarButtons[i].command, FromWx(buttons_[i]->caption()));
+    if (!tooltip.empty()) buttons_[i]->SetToolTip(ToWx(tooltip));
   }
 }
 

@@ -28,7 +28,8 @@ class Toolbar : public wxPanel {
   LogoImage& logo() const { return *logo_; }
   const ToolbarLayout& layout() const { return layout_; }
 
-  // The buttons' captions "BL1" to "BL10".
+  // The buttons' captions "BL1" to "BL10", and the tooltips that name the
+  // keys of the buttons that have one.
   void SetCaptions(const BookSettings& settings);
   // Places the buttons and the logo with buttons `width` x `height`, and
   // applies the book's colours and pictures. A colour or picture the book

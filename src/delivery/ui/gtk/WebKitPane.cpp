@@ -15,6 +15,7 @@
 #include "delivery/CaseAliases.h"
 #include "delivery/OutsideLinks.h"
 #include "delivery/ui/gtk/PageScheme.h"
+#include "delivery/ui/gtk/PaneKeys.h"
 
 namespace ebook {
 
@@ -161,15 +162,13 @@ struct WebKitPane::Signals {
     return FALSE;
   }
 
-  static gboolean KeyPress(GtkWidget* widget, GdkEventKey* event, gpointer p) {
-    if (!Self(p)->filter_.Swallows(KeyInput(event))) {
-      Self(p)->NoteInput();
-      return FALSE;
-    }
-    // The window's own accelerators still see the key.
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    if (GTK_IS_WINDOW(top)) gtk_window_activate_key(GTK_WINDOW(top), event);
-    return TRUE;
+  static gboolean KeyPress(GtkWidget*, GdkEventKey* event, gpointer p) {
+    // A key the filter swallows reaches neither the page nor the window's
+    // shortcuts; any other is offered to the shortcuts before the page.
+    if (Self(p)->filter_.Swallows(KeyInput(event))) return TRUE;
+    if (Self(p)->OfferKey(PaneKeyOf(event))) return TRUE;
+    Self(p)->NoteInput();
+    return FALSE;
   }
 
   static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
@@ -203,6 +202,7 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::ButtonPress), this);
   g_signal_connect(view_, "key-press-event", G_CALLBACK(Signals::KeyPress), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::ContextMenu), this);
+  ConnectShortcuts();
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
                    G_CALLBACK(Signals::HistoryChanged), this);
   WebKitFindController* finder = webkit_web_view_get_find_controller(view_);

@@ -49,6 +49,11 @@ class WebKitPane final : public PagePane {
   // button opens the print dialog.
   void ShowPrintPreview() override;
   void ShowFindDialog() override;
+  // Reads the page's selection first; the dialog opens when it is known.
+  void FindInPage() override;
+  void FindAgain(bool forward) override;
+  void SetZoom(int percent) override;
+  int zoom() const override { return zoom_; }
   void MarkText(const std::string& text, std::function<void(int matches)> counted) override;
   void NextMark() override;
   void PreviousMark() override;
@@ -70,6 +75,10 @@ class WebKitPane final : public PagePane {
   // How long after a click or key press of the reader's in the pane a page
   // may open one dialog (print, alert, confirm, prompt).
   static constexpr int kInputWindowMs = 1000;
+  // A key pressed in the page, offered to the window's shortcuts: true when
+  // taken. Ctrl+wheel notches (fractions add up) zoom through the window.
+  bool OfferKey(const PaneKey& key);
+  void OnZoomWheel(double notches);
   // How long WaitWhileLoading waits at most.
   static constexpr int kWaitLimitMs = 20000;
 
@@ -111,6 +120,9 @@ class WebKitPane final : public PagePane {
   void ReportHistory();
   void ReportMarks(int matches);
   void OnFind(wxFindDialogEvent& event);
+  // The find dialog's text field set to `text` (when not empty) and focused.
+  void OpenFindWith(const std::string& text);
+  void ConnectShortcuts();
   void EnsureAlias(const std::string& uri);
   bool Loading() const;
 
@@ -137,6 +149,12 @@ class WebKitPane final : public PagePane {
   wxWeakRef<wxWindow> findDialog_;
   std::string findText_;
   int findFlags_ = -1;
+  // The text last looked for, by the find dialog or the marks; whether the
+  // engine still holds a search for it.
+  std::string lastFindText_;
+  bool findActive_ = false;
+  int zoom_ = 100;
+  double wheelNotches_ = 0;
   std::function<void(int)> marksCounted_;
   wxWeakRef<wxWindow> preview_;
 };

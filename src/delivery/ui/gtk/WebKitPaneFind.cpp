@@ -4,11 +4,27 @@
 #include <webkit2/webkit2.h>
 #include <wx/fdrepdlg.h>
 #include <wx/nativewin.h>
+#include <wx/textctrl.h>
+
+#include <memory>
 
 #include "common/ui/UserMessages.h"
 #include "delivery/ui/gtk/WebKitPane.h"
 
 namespace ebook {
+
+namespace {
+
+// The dialog's text field: its first text control.
+wxTextCtrl* FindField(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(child)) return text;
+    if (wxTextCtrl* inner = FindField(child)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 wxFindReplaceDialog* WebKitPane::findDialog() const {
   return dynamic_cast<wxFindReplaceDialog*>(findDialog_.get());
@@ -28,10 +44,80 @@ void WebKitPane::ShowFindDialog() {
     if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
     findText_.clear();
     findFlags_ = -1;
+    findActive_ = false;
     event.GetDialog()->Destroy();
+  });
+  // Escape leaves the field for the page; F3 goes on looking from here too.
+  dialog->Bind(wxEVT_CHAR_HOOK, [this, dialog](wxKeyEvent& event) {
+    const bool plain = !event.ControlDown() && !event.AltDown();
+    if (plain && event.GetKeyCode() == WXK_ESCAPE) {
+      dialog->Close();
+      FocusPage();
+    } else if (plain && event.GetKeyCode() == WXK_F3) {
+      FindAgain(!event.ShiftDown());
+    } else {
+      event.Skip();
+    }
   });
   findDialog_ = dialog;
   dialog->Show();
+}
+
+void WebKitPane::FindInPage() {
+  if (!view_ || !hasDocument_) return;
+  // The selection is the page's: asked for, and the dialog opens with the
+  // answer, unless the pane is gone by then.
+  struct Asking {
+    WebKitPane* pane;
+    wxWeakRef<wxWindow> holder;
+  };
+  webkit_web_view_evaluate_javascript(
+      view_, "String(window.getSelection())", -1, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer p) {
+        std::unique_ptr<Asking> asking(static_cast<Asking*>(p));
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        std::string selection;
+        if (value) {
+          gchar* text = jsc_value_to_string(value);
+          selection = text ? text : "";
+          g_free(text);
+          g_object_unref(value);
+        }
+        if (asking->holder) Guarded([&] { asking->pane->OpenFindWith(selection); });
+      },
+      new Asking{this, holder_});
+}
+
+void WebKitPane::OpenFindWith(const std::string& selection) {
+  // A selection over several lines is no text to look for.
+  std::string text = selection.substr(0, selection.find_first_of("\r\n"));
+  if (text.find_first_not_of(" \t") == std::string::npos) text = lastFindText_;
+  ShowFindDialog();
+  if (!findDialog_) return;
+  if (wxTextCtrl* field = FindField(findDialog_)) {
+    if (!text.empty()) field->ChangeValue(wxString::FromUTF8(text));
+    findDialog_->Raise();
+    field->SetFocus();
+    field->SelectAll();
+  }
+}
+
+void WebKitPane::FindAgain(bool forward) {
+  if (!view_ || !hasDocument_) return;
+  WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
+  if (findActive_) {
+    if (forward)
+      webkit_find_controller_search_next(finder);
+    else
+      webkit_find_controller_search_previous(finder);
+    return;
+  }
+  if (lastFindText_.empty()) return;
+  findActive_ = true;
+  guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+  if (!forward) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
+  webkit_find_controller_search(finder, lastFindText_.c_str(), options, G_MAXUINT);
 }
 
 void WebKitPane::OnFind(wxFindDialogEvent& event) {
@@ -48,8 +134,9 @@ void WebKitPane::OnFind(wxFindDialogEvent& event) {
       webkit_find_controller_search_previous(finder);
     return;
   }
-  findText_ = text;
+  findText_ = lastFindText_ = text;
   findFlags_ = flags;
+  findActive_ = true;
   guint32 options = WEBKIT_FIND_OPTIONS_WRAP_AROUND;
   if (!(flags & wxFR_MATCHCASE)) options |= WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE;
   if (flags & wxFR_WHOLEWORD) options |= WEBKIT_FIND_OPTIONS_AT_WORD_STARTS;
@@ -61,10 +148,12 @@ void WebKitPane::MarkText(const std::string& text, std::function<void(int matche
   marksCounted_ = std::move(counted);
   if (!view_) return;
   WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
+  findActive_ = !text.empty();
   if (text.empty()) {
     webkit_find_controller_search_finish(finder);
     return;
   }
+  lastFindText_ = text;
   webkit_find_controller_search(
       finder, text.c_str(), WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND,
       G_MAXUINT);

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "delivery/PageProtocolHandler.h"
 #include "delivery/PageProtocolRegistry.h"
 #include "delivery/ui/PagePane.h"
 #include "delivery/ui/msw/ComObject.h"
+#include "delivery/ui/msw/PageProtocolHandler.h"
 #include "platform/windows/WindowsText.h"
 
 namespace ebook {

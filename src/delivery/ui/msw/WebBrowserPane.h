@@ -36,6 +36,11 @@ class WebBrowserPane : public PagePane {
   void FocusPage() override;
   void ShowPrintPreview() override;
   void ShowFindDialog() override;
+  // The control's own find dialog takes the page's selection itself.
+  void FindInPage() override { ShowFindDialog(); }
+  void FindAgain(bool forward) override;
+  void SetZoom(int percent) override;
+  int zoom() const override { return zoom_; }
   void MarkText(const std::string& text, std::function<void(int matches)> counted) override;
   void NextMark() override;
   void PreviousMark() override;
@@ -56,6 +61,11 @@ class WebBrowserPane : public PagePane {
   static LRESULT CALLBACK FilterMessages(int code, WPARAM wParam, LPARAM lParam);
   bool Swallows(const MSG& message) const;
   bool InsideControl(HWND window) const;
+  // Offers a key or Ctrl+wheel message inside the control to the window's
+  // shortcuts and zoom: true when taken (the control must not see it).
+  bool TakeShortcut(const MSG& message);
+  // The zoom on the document shown (the control starts each at its own).
+  void ApplyZoom();
   // Selects the `step`th match from the current one (0: the first).
   void SelectMark(int step);
 
@@ -73,6 +83,8 @@ class WebBrowserPane : public PagePane {
   int markIndex_ = 0;
   int markCount_ = 0;
   std::string pageFolder_;
+  int zoom_ = 100;
+  int wheelDelta_ = 0;
 };
 
 // The process's entry in the system's browser emulation list, so that pages

@@ -85,6 +85,7 @@ void WebBrowserPane::OnEvent(wxActiveXEvent& event) {
     case DISPID_DOCUMENTCOMPLETE:
       if (IsTopLevel(DispatchOf(Argument(event, 0, 2)))) {
         state_ = PaneState::kLoaded;
+        ApplyZoom();
         if (events_.loaded) events_.loaded(TextOf(Argument(event, 1, 2)));
       }
       break;
@@ -170,7 +171,9 @@ LRESULT CALLBACK WebBrowserPane::FilterMessages(int code, WPARAM wParam, LPARAM 
   // not. A dropped message becomes WM_NULL: nothing reads or dispatches it.
   if (code == HC_ACTION && wParam == PM_REMOVE && pane) {
     auto* message = reinterpret_cast<MSG*>(lParam);
-    if (pane->InsideControl(message->hwnd) && pane->Swallows(*message)) message->message = WM_NULL;
+    if (pane->InsideControl(message->hwnd) &&
+        (pane->Swallows(*message) || pane->TakeShortcut(*message)))
+      message->message = WM_NULL;
   }
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

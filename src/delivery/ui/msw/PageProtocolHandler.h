@@ -1,8 +1,9 @@
 #pragma once
-// The handler that answers the browser's requests for the book's pages from
-// the book image in memory. One handler serves one request: Start decides
-// whether the address is the book's and builds the whole response at once,
-// Read hands it out, Terminate lets go of it.
+// The handler that answers the WebBrowser control's requests for the book's
+// pages from the book image in memory, in the shape urlmon calls it
+// (BookProtocol wraps it in the COM interface). One handler serves one
+// request: Start decides whether the address is the book's and builds the
+// whole response at once, Read hands it out, Terminate lets go of it.
 
 #include <cstddef>
 #include <memory>
@@ -11,7 +12,7 @@
 
 #include "delivery/PageProtocolRegistry.h"
 #include "delivery/PageRequest.h"
-#include "delivery/ProtocolResult.h"
+#include "delivery/ui/msw/ProtocolResult.h"
 
 namespace ebook {
 

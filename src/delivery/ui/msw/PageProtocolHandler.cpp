@@ -1,4 +1,4 @@
-#include "delivery/PageProtocolHandler.h"
+#include "delivery/ui/msw/PageProtocolHandler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
-// Result codes and flags of the page protocol, with the values the browser's
-// URL layer uses for them.
+// Result codes and flags of the Windows pane's page protocol, with the values
+// urlmon uses for them.
 
 #include <cstdint>
 #include <string_view>

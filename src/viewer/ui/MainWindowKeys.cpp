@@ -1,0 +1,82 @@
+// The main window's keyboard shortcuts (see Shortcuts.h) and zoom. Keys in
+// the page come from the pane, after the book's input filter: a key it
+// swallows reaches no shortcut. Keys elsewhere in the window (the trees, the
+// search field, the toolbar) come through the window's key hook.
+
+#include <algorithm>
+
+#include "common/ui/UserMessages.h"
+#include "delivery/ui/PagePane.h"
+#include "viewer/ReadingView.h"
+#include "viewer/ui/MainWindow.h"
+#include "viewer/ui/Toolbar.h"
+
+namespace ebook {
+
+void MainWindow::AddShortcutEvents(PagePane::Events& events) {
+  events.keyPressed = [this](const PaneKey& key) { return OnShortcutKey(key); };
+  events.zoomWheel = [this](int notches) { OnZoomWheel(notches); };
+}
+
+void MainWindow::OnCharHook(wxKeyEvent& event) {
+  PaneKey key;
+  key.code = event.GetKeyCode();
+  key.ctrl = event.ControlDown();
+  key.alt = event.AltDown();
+  key.shift = event.ShiftDown();
+  if (!OnShortcutKey(key)) event.Skip();
+}
+
+bool MainWindow::OnShortcutKey(const PaneKey& key) {
+  const Shortcut shortcut = ShortcutFor(key);
+  if (shortcut == Shortcut::kNone || !ShortcutOn(shortcut)) return false;
+  // Escape is the page's own unless there is something to stop.
+  if (shortcut == Shortcut::kStop && pane_->state() != PaneState::kLoading &&
+      !autoAdvance_.IsRunning())
+    return false;
+  CallAfter([this, shortcut] { Guarded([&] { RunShortcut(shortcut); }); });
+  return true;
+}
+
+bool MainWindow::ShortcutOn(Shortcut shortcut) const {
+  const std::optional<ToolbarCommand> button = ButtonOf(shortcut);
+  if (!button) return true;
+  // The key of a button the book hides (or whose toolbar it hides) is off.
+  const ToolbarLayout& layout = toolbar_->layout();
+  return !layout.hidden && toolbar_->IsEnabled() &&
+         layout.buttons[ToolbarButtonIndex(*button)].shown;
+}
+
+void MainWindow::RunShortcut(Shortcut shortcut) {
+  if (const std::optional<ToolbarCommand> button = ButtonOf(shortcut)) return RunCommand(*button);
+  switch (shortcut) {
+    case Shortcut::kFind:
+      return pane_->FindInPage();
+    case Shortcut::kFindNext:
+      return pane_->FindAgain(true);
+    case Shortcut::kFindPrevious:
+      return pane_->FindAgain(false);
+    case Shortcut::kZoomIn:
+      return SetZoom(ZoomIn(zoom_));
+    case Shortcut::kZoomOut:
+      return SetZoom(ZoomOut(zoom_));
+    case Shortcut::kZoomReset:
+      return SetZoom(kDefaultZoom);
+    default:
+      return;
+  }
+}
+
+void MainWindow::OnZoomWheel(int notches) {
+  int zoom = zoom_;
+  for (; notches > 0; --notches) zoom = ZoomIn(zoom);
+  for (; notches < 0; ++notches) zoom = ZoomOut(zoom);
+  SetZoom(zoom);
+}
+
+void MainWindow::SetZoom(int percent) {
+  zoom_ = std::clamp(percent, kZoomSteps.front(), kZoomSteps.back());
+  if (pane_) pane_->SetZoom(zoom_);
+}
+
+}  // namespace ebook
