@@ -222,7 +222,7 @@ TEST(Sources, QuestionsWithoutAClickAreRefusedQuietly) {
 TEST(Sources, FolderModePagesAreTheBooks) {
   std::vector<std::string> opened;
   SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
-  Viewer v(MakeBook(SettingsText(Switches({{17, '1'}}), "INDEX.HTM"),
+  Viewer v(MakeBook(SettingsText(Switches({{DataSwitch::FolderMode, '1'}}), "INDEX.HTM"),
                     {{"INDEX.HTM", Document("location.href = 'mailto:keeper@example.org';"
                                             " window.open('https://example.org/new');",
                                             false)}}));
