@@ -58,7 +58,8 @@ check "about: window shows" wait_for count_windows Signals 1
 win=$(windows_named Signals | head -1)
 sleep 1
 click_button "$win" 9
-check "about: the About box shows" wait_for count_windows " About" 1
+# Its title is the About button's caption, none here: a second window of the book's.
+check "about: the About box shows" wait_for bash -c "[ \$(xdotool search --onlyvisible --pid $pid | grep -c .) -ge 2 ]"
 kill -TERM "$pid"
 ends_normally about
 
