@@ -11,6 +11,14 @@ namespace ebook {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool GivesUp(const HandoffEnvironment& env, std::chrono::steady_clock::time_point deadline) {
+  return std::chrono::steady_clock::now() >= deadline || (env.endRequested && env.endRequested());
+}
+
+}  // namespace
+
 bool IsHandoffCopy(const fs::path& executable) {
   return AsciiUpper(Utf8Of(executable.filename())) == AsciiUpper(kHandoffCopyName);
 }
@@ -28,7 +36,7 @@ void DeleteWithRetry(const fs::path& file, const HandoffEnvironment& env) {
     if (!statusError && status.type() == fs::file_type::regular &&
         (status.permissions() & fs::perms::owner_write) == fs::perms::none)
       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, statusError);
-    if (std::chrono::steady_clock::now() >= deadline)
+    if (GivesUp(env, deadline))
       throw HandoffError("Cannot delete \"" + Utf8Of(file) + "\": " + ec.message());
     if (env.waitProcessingMessages) env.waitProcessingMessages(10);
   }
@@ -38,7 +46,7 @@ void WaitUntilEnded(const fs::path& file, const HandoffEnvironment& env) {
   RunningLockProbe probe(file);
   const auto deadline = std::chrono::steady_clock::now() + env.retryLimit;
   while (probe.StillHeld()) {
-    if (std::chrono::steady_clock::now() >= deadline)
+    if (GivesUp(env, deadline))
       throw HandoffError("Cannot delete \"" + Utf8Of(file) + "\": " +
                          std::make_error_code(std::errc::resource_unavailable_try_again).message());
     if (env.waitProcessingMessages) env.waitProcessingMessages(10);

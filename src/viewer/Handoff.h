@@ -45,6 +45,9 @@ struct HandoffEnvironment {
   // How long a deletion, or the wait for the target to end, is retried
   // before giving up.
   std::chrono::milliseconds retryLimit{30000};
+  // True once the system has asked the program to end: the retries stop as
+  // at the limit.
+  std::function<bool()> endRequested;
   // Told about a problem that does not stop start-up (a leftover copy that
   // could not be deleted); when not set, the problem is raised instead.
   std::function<void(const std::string& message)> reportProblem;

@@ -79,7 +79,8 @@ run_hostile() {  # run_hostile NAME FOLDER_SWITCH
   xdotool mousemove --window "$win" 350 300 click 1
   sleep 2
   check "$name: no box from a foreign frame" test "$(windows_named Hostile | grep -c .)" -eq 1
-  check "$name: at most one hand-over for the click" test "$(grep -c . "$work/opened")" -le 1
+  # The book's page floods window.open() and "OPEN#": held to the limit.
+  check "$name: at most three hand-overs for the flood" test "$(grep -c . "$work/opened")" -le 3
   check "$name: the foreign frame started nothing" bash -c "! grep -q started-by-frame '$work/opened'"
   check "$name: nothing read reached the server" bash -c "! grep -q canary '$log'"
   check "$name: home files untouched" test "$(cat "$HOME/victim.txt" "$HOME/Downloads/victim.txt")" = "keep

@@ -70,8 +70,9 @@ class Viewer {
   std::unique_ptr<LoadRecorder> loads_;
 };
 
-// A click of the reader's inside the page (on its empty lower part): it
-// allows one hand-over to the desktop. Waits until the pane has seen it.
+// A click of the reader's inside the page (on its empty lower part): a
+// gesture for the frame there, and for a dialog the page asks for. Waits
+// until the pane has seen it.
 inline bool ClickInPage(Viewer& v) {
   wxWindow* page = v.pane().window();
   const wxPoint at =

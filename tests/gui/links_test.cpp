@@ -106,17 +106,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, LinksInBothModes, ::testing::Values(false, true)
                          [](const auto& info) { return info.param ? "Folder" : "Protocol"; });
 
 // Outside links of schemes the engine cannot show go to the desktop from the
-// same window, and the page stays.
+// same window, and the page stays; from the book's page, no click of the
+// reader's is needed.
 TEST(Links, OutsideSchemesGoToTheDesktopAndThePageStays) {
   std::vector<std::string> opened;
   SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
   Viewer v(LinksBook({}));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
   const int before = v.loads();
-  // One hand-over per input of the reader's.
-  ASSERT_TRUE(ClickInPage(v));
   Click(v, "mail");
-  ASSERT_TRUE(ClickInPage(v));
   Click(v, "tel");
   EXPECT_TRUE(RunUntil([&] { return opened.size() == 2; }, 10000));
   SetOpenHook({});

@@ -331,7 +331,6 @@ TEST(LinkCommands, RunFromTheBooksPagesAndKeepThePage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.href);
-    ClickInPage(v);
     FollowLink(v, c.href);
     ASSERT_TRUE(RunUntil([&] { return c.done(v.w()); }));
     EXPECT_EQ(v.pane().address(), Book("INDEX.HTM"));

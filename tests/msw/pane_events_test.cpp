@@ -96,7 +96,6 @@ TEST_F(PaneEventsTest, QuietBeforeTheFirstDocument) {
   pane_->ShowFindDialog();
   pane_->FocusPage();
   pane_->MarkText("x", nullptr);
-  EXPECT_FALSE(pane_->TakeHandOver());
 }
 
 }  // namespace

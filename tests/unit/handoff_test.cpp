@@ -72,6 +72,14 @@ TEST_F(HandoffTest, CopyWithoutTargetAndEndlessRetriesEndWithAnError) {
   fs::create_directories(dir_ / "stuck" / "child");
   EXPECT_THROW(DeleteWithRetry(dir_ / "stuck", Env("book", "")), HandoffError);
   EXPECT_GT(waits_, 0);
+
+  // The system's request to end stops the retries long before the limit.
+  HandoffEnvironment ending = Env("book", "");
+  ending.retryLimit = std::chrono::hours(1);
+  ending.endRequested = [this] { return waits_ >= 100; };
+  waits_ = 0;
+  EXPECT_THROW(DeleteWithRetry(dir_ / "stuck", ending), HandoffError);
+  EXPECT_EQ(waits_, 100);
 }
 
 // The copy replaces a book only after it has ended: a running book holds the

@@ -51,9 +51,11 @@ class PagePane {
     // possible or impossible.
     std::function<void(bool canGoBack, bool canGoForward)> historyChanged;
     // An address for the desktop (a web page, a "mailto:" link) that the pane
-    // decided to hand over.
+    // decided to hand over: asked for by the book's pages or the viewer, or
+    // by other content through the reader's own click or key in its frame.
     std::function<void(const std::string& address)> outsideLink;
-    // A page asked for `address` in a new window.
+    // A page asked for `address` in a new window; the same sources as
+    // outsideLink.
     std::function<void(const std::string& address)> newWindowRequested;
     // A key the input filter let through, before the page sees it: true when
     // the window took it (a shortcut), and the page never sees it then.
@@ -100,11 +102,6 @@ class PagePane {
   // asks); kept for the pages shown later.
   virtual void SetZoom(int percent) = 0;
   virtual int zoom() const = 0;
-
-  // Hand-overs to the desktop (a page's command to open a file, a link for
-  // another program) are limited to one per click or key press of the
-  // reader's in the page: true once after each such input.
-  virtual bool TakeHandOver() = 0;
 
   // Marks every occurrence of `text` (UTF-8, letter case ignored) in the page
   // shown and scrolls to the first; "" removes the marks. `counted` hears how

@@ -20,6 +20,7 @@
 #include "navigation/ContentsNavigator.h"
 #include "navigation/LinkCommands.h"
 #include "settings/BookSettings.h"
+#include "viewer/HandOverLimit.h"
 #include "viewer/ToolbarLayout.h"
 #include "viewer/ui/Shortcuts.h"
 
@@ -131,6 +132,9 @@ class MainWindow : public wxFrame {
   PaneNavigation OnNavigating(const std::string& address);
   void OnPageLoaded(const std::string& address);
   void OnHistoryChanged(bool canGoBack, bool canGoForward);
+  // Hands `target` to the desktop for a page or a command link, within the
+  // limit.
+  void HandOver(const std::string& target);
 
   // What the contents and the link commands ask of the window.
   struct ContentsBridge : ContentsHost {
@@ -164,6 +168,9 @@ class MainWindow : public wxFrame {
   BookSettings::StartState startState_ = BookSettings::StartState::Centred;
   int zoom_ = 100;
   bool closing_ = false;
+  HandOverLimit handOvers_;
+  // The address the contents asked the pane for last, as the pane reports it.
+  std::string contentsAddress_;
   // Serves the book's pages, which must come before the pane exists.
   PageDelivery delivery_;
   ContentsBridge contentsBridge_{*this};

@@ -27,13 +27,13 @@ PagePane::Events MainWindow::PaneEvents() {
   events.historyChanged = [this](bool canGoBack, bool canGoForward) {
     OnHistoryChanged(canGoBack, canGoForward);
   };
-  events.outsideLink = [](const std::string& address) { OpenWithSystem(address); };
-  events.newWindowRequested = [](const std::string& address) {
+  events.outsideLink = [this](const std::string& address) { HandOver(address); };
+  events.newWindowRequested = [this](const std::string& address) {
     // Web addresses and links the pane cannot show go to the desktop; local
     // files asked for by a page are not opened at all.
     const std::string lower = AsciiLower(address);
     if (lower.starts_with("http:") || lower.starts_with("https:") || IsOutsideLink(address))
-      OpenWithSystem(address);
+      HandOver(address);
   };
   return events;
 }
@@ -41,8 +41,10 @@ PagePane::Events MainWindow::PaneEvents() {
 PaneNavigation MainWindow::OnNavigating(const std::string& address) {
   // A command whose action fails still keeps the page where it is.
   const bool command = ParseLinkCommand(address).has_value();
+  // The contents' own navigation runs its command whatever page is shown.
+  const std::string shown = address == contentsAddress_ ? std::string() : pane_->address();
   try {
-    const NavigationDecision decision = links_.BeforeNavigate(address, pane_->address());
+    const NavigationDecision decision = links_.BeforeNavigate(address, shown);
     if (decision.currentPageText) contents_.SetCurrentPageText(*decision.currentPageText);
     return decision.cancel ? PaneNavigation::kCancel : PaneNavigation::kProceed;
   } catch (...) {
@@ -73,6 +75,7 @@ void MainWindow::OnHistoryChanged(bool canGoBack, bool canGoForward) {
 }
 
 void MainWindow::ContentsBridge::Navigate(const std::string& address) {
+  window.contentsAddress_ = PaneAddressOf(address);
   window.pane_->Navigate(address);
 }
 
@@ -86,8 +89,13 @@ void MainWindow::LinkBridge::ShowMessage(const std::string& text) {
 }
 
 void MainWindow::LinkBridge::Open(const std::string& target) {
-  // A page looping over "OPEN#" must not start program after program.
-  if (window.pane_ && window.pane_->TakeHandOver()) OpenWithSystem(target);
+  // Only the book's pages and the contents reach the commands: whatever
+  // started the command, it runs.
+  window.HandOver(target);
+}
+
+void MainWindow::HandOver(const std::string& target) {
+  if (handOvers_.Take()) OpenWithSystem(target);
 }
 
 void MainWindow::ReadBookmark() { storedBookmark_ = ReadBookBookmark(bookmarks_, settings_); }

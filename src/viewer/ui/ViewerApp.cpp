@@ -6,6 +6,10 @@
 #include <chrono>
 #include <vector>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "common/ui/UserMessages.h"
 #include "container/ProcessBook.h"
 #include "navigation/UserBookmarks.h"
@@ -25,6 +29,31 @@ std::string g_argument1;
 void Launch(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
   // The result is not examined: a restart that fails goes unnoticed.
   StartProgram(program, arguments);
+}
+
+// Ends the modal windows open now: the book's boxes, wx dialogs (the About
+// box) and the toolkit's own (the print dialog). True when any was open.
+bool EndModalWindows() {
+  EndMessageBoxes();
+  bool modalOpen = MessageBoxOpen();
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal()) {
+      dialog->EndModal(wxID_CANCEL);
+      modalOpen = true;
+    }
+#ifdef __WXGTK__
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    if (GTK_IS_DIALOG(window) && gtk_window_get_modal(window) &&
+        gtk_widget_get_visible(GTK_WIDGET(window))) {
+      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+      modalOpen = true;
+    }
+  }
+  g_list_free(windows);
+#endif
+  return modalOpen;
 }
 
 }  // namespace
@@ -64,6 +93,10 @@ void ViewerApp::StartUp() {
   // Error boxes before the main window exists carry this title too.
   SetAppDisplayName("eBook");
 
+  // Ending by signal closes the book as the reader would, so that the page
+  // folder goes and the bookmark is kept; from the first box on.
+  OnEndRequest([this] { NoteEndRequest(); });
+
   // Held until the program ends: a hand-off copy replacing this book waits
   // for it.
   runningLock_ = std::make_unique<RunningLock>(RunningProgramPath());
@@ -75,6 +108,7 @@ void ViewerApp::StartUp() {
   handoff.argument1 = g_argument1;
   handoff.waitProcessingMessages = WaitProcessingMessages;
   handoff.launch = Launch;
+  handoff.endRequested = [this] { return endRequested_; };
   if (RunHandoff(handoff)) {
     // This process was the hand-off copy: its work is done.
     endAtOnce_ = true;
@@ -100,22 +134,31 @@ void ViewerApp::StartUp() {
   SetMessageBoxParent(main);
   main->SetAboutBox(new AboutBox(main));
   main->ShowInStartState();
+}
 
-  // Ending by signal closes the book as the reader would, so that the page
-  // folder goes and the bookmark is kept.
-  OnEndRequest([this] { CallAfter([this] { Guarded([this] { CloseOnSignal(0); }); }); });
+void ViewerApp::NoteEndRequest() {
+#ifdef __WXGTK__
+  // Straight to the toolkit's loop, which every modal window's own loop runs
+  // too, before the main loop exists as well.
+  g_idle_add(
+      [](gpointer app) -> gboolean {
+        Guarded([app] { static_cast<ViewerApp*>(app)->CloseOnSignal(0); });
+        return G_SOURCE_REMOVE;
+      },
+      this);
+#else
+  CallAfter([this] { Guarded([this] { CloseOnSignal(0); }); });
+#endif
 }
 
 void ViewerApp::CloseOnSignal(int) {
+  endRequested_ = true;
   // A box or dialog open now runs its own loop on the main window's stack:
   // end them first and close the window once they have returned.
-  EndMessageBoxes();
-  bool modalOpen = MessageBoxOpen();
-  for (wxWindow* window : wxTopLevelWindows)
-    if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal()) {
-      dialog->EndModal(wxID_CANCEL);
-      modalOpen = true;
-    }
+  const bool modalOpen = EndModalWindows();
+  // During the start-up the set-up goes on without boxes; the main loop
+  // closes the book once it runs.
+  if (!IsMainLoopRunning()) return;
   if (modalOpen) {
     if (!signalRetry_.IsRunning()) signalRetry_.StartOnce(50);
     return;
@@ -132,6 +175,7 @@ void ViewerApp::CloseOnSignal(int) {
 
 int ViewerApp::OnRun() {
   if (endAtOnce_) return exitCode_;
+  if (endRequested_) CallAfter([this] { Guarded([this] { CloseOnSignal(0); }); });
   wxApp::OnRun();
   return 0;
 }

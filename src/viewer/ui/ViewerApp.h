@@ -31,6 +31,8 @@ class ViewerApp : public wxApp {
 
  private:
   void StartUp();
+  // From the thread that hears the system's request to end.
+  void NoteEndRequest();
   void CloseOnSignal(int signal);
 
   std::unique_ptr<RunningLock> runningLock_;
@@ -39,6 +41,8 @@ class ViewerApp : public wxApp {
   wxTimer signalRetry_;
   int exitCode_ = 0;
   bool endAtOnce_ = false;
+  // The system asked the program to end.
+  bool endRequested_ = false;
 };
 
 // Services events for `ms` milliseconds (the hand-off's retry waits).

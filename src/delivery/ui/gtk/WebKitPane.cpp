@@ -79,13 +79,16 @@ struct WebKitPane::Signals {
     const gchar* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string uri = raw ? raw : "";
     WebKitPane* self = Self(p);
+    // The engine marks a navigation as the reader's only while a click or key
+    // of theirs is handled in the very frame that navigates.
+    const bool userGesture = webkit_navigation_action_is_user_gesture(action);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
-      self->QueueNewWindowRequest(uri);
+      self->QueueNewWindowRequest(uri, userGesture);
       return TRUE;
     }
     const int navigationType = webkit_navigation_action_get_navigation_type(action);
-    if (self->Decide(uri, navigationType) == PaneNavigation::kCancel) {
+    if (self->Decide(uri, navigationType, userGesture) == PaneNavigation::kCancel) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -95,7 +98,8 @@ struct WebKitPane::Signals {
   static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction* action, gpointer p) {
     const gchar* raw = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string uri = raw ? raw : "";
-    if (!uri.empty() && uri != "about:blank") Self(p)->QueueNewWindowRequest(uri);
+    if (!uri.empty() && uri != "about:blank")
+      Self(p)->QueueNewWindowRequest(uri, webkit_navigation_action_is_user_gesture(action));
     return nullptr;  // no second window, ever
   }
 
@@ -109,6 +113,8 @@ struct WebKitPane::Signals {
     } else if (event == WEBKIT_LOAD_COMMITTED) {
       self->hasDocument_ = self->loadCommitted_ = true;
       self->committedURL_ = ShownUri(self->view_);
+      // The new document's frames report themselves from here on.
+      self->foreignContent_ = false;
       self->ReportHistory();
     } else if (event == WEBKIT_LOAD_FINISHED) {
       // A same-document change (a fragment jump, pushState) starts no load:
@@ -152,16 +158,18 @@ struct WebKitPane::Signals {
   }
 
   static gboolean ButtonPress(GtkWidget*, GdkEventButton* event, gpointer p) {
-    ++Self(p)->inputsSeen_;
-    return Self(p)->filter_.Swallows(ButtonInput(event)) ? TRUE : FALSE;
+    if (Self(p)->filter_.Swallows(ButtonInput(event))) return TRUE;
+    Self(p)->NoteInput();
+    return FALSE;
   }
 
   static gboolean KeyPress(GtkWidget*, GdkEventKey* event, gpointer p) {
-    ++Self(p)->inputsSeen_;
     // A key the filter swallows reaches neither the page nor the window's
     // shortcuts; any other is offered to the shortcuts before the page.
     if (Self(p)->filter_.Swallows(KeyInput(event))) return TRUE;
-    return Self(p)->OfferKey(PaneKeyOf(event)) ? TRUE : FALSE;
+    if (Self(p)->OfferKey(PaneKeyOf(event))) return TRUE;
+    Self(p)->NoteInput();
+    return FALSE;
   }
 
   static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
@@ -207,6 +215,7 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
   g_signal_connect(finder, "found-text", G_CALLBACK(Signals::FoundText), this);
   g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Signals::FailedToFind), this);
+  WatchSources();
 
   holder_ = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(view_));
 }
@@ -228,6 +237,7 @@ void WebKitPane::Destroy() {
   webkit_web_view_stop_loading(view_);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view_), this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
   view_ = nullptr;
   marksCounted_ = nullptr;
@@ -299,19 +309,13 @@ void WebKitPane::ReportHistory() {
   Guarded([&] { events_.historyChanged(back, forward); });
 }
 
-bool WebKitPane::TakeHandOver() {
-  if (inputsSeen_ == inputsSpent_) return false;
-  inputsSpent_ = inputsSeen_;
-  return true;
-}
-
-PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType) {
+PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bool userGesture) {
   if (!MayShow(uri, navigationType)) return PaneNavigation::kCancel;
   if (IsOutsideLink(uri)) {
-    // The engine would show nothing for it: the desktop opens it (once per
-    // input of the reader's), the page stays. Not inside the engine's
-    // decision: queued on the pane's own window, so it dies with the pane.
-    if (TakeHandOver())
+    // The engine would show nothing for it: the desktop opens it, the page
+    // stays. Not inside the engine's decision: queued on the pane's own
+    // window, so it dies with the pane.
+    if (MayHandOver(uri, userGesture))
       holder_->CallAfter([this, uri] {
         Guarded([&] {
           if (events_.outsideLink) events_.outsideLink(uri);
@@ -327,16 +331,16 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType) {
   return decision;
 }
 
-void WebKitPane::QueueNewWindowRequest(const std::string& uri) {
+void WebKitPane::QueueNewWindowRequest(const std::string& uri, bool userGesture) {
   // Not inside the engine's decision: the routing may navigate this view.
-  const bool handOver = TakeHandOver();
+  const bool handOver = MayHandOver(uri, userGesture);
   holder_->CallAfter(
       [this, uri, handOver] { Guarded([&] { OpenNewWindowRequest(uri, handOver); }); });
 }
 
 void WebKitPane::OpenNewWindowRequest(const std::string& address, bool handOver) {
   if (!view_ || address.empty()) return;
-  if (AsciiLower(address).rfind(kBookPrefix, 0) == 0 || InPageFolder(address)) {
+  if (IsBookAddress(address)) {
     webkit_web_view_load_uri(view_, address.c_str());
   } else if (handOver && events_.newWindowRequested) {
     events_.newWindowRequested(address);

@@ -5,6 +5,7 @@
 
 #include <wx/window.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +54,6 @@ class WebKitPane final : public PagePane {
   void FindAgain(bool forward) override;
   void SetZoom(int percent) override;
   int zoom() const override { return zoom_; }
-  bool TakeHandOver() override;
   void MarkText(const std::string& text, std::function<void(int matches)> counted) override;
   void NextMark() override;
   void PreviousMark() override;
@@ -68,6 +68,13 @@ class WebKitPane final : public PagePane {
   const InputFilter& inputFilter() const { return filter_; }
   PrintPreview* printPreview() const;
   wxFindReplaceDialog* findDialog() const;
+  // Whether the document shown holds content that is not the book's (itself
+  // or a frame): its scripts may then reach the desktop only through the
+  // reader's gesture.
+  bool foreignContent() const { return foreignContent_; }
+  // How long after a click or key press of the reader's in the pane a page
+  // may open one dialog (print, alert, confirm, prompt).
+  static constexpr int kInputWindowMs = 1000;
   // A key pressed in the page, offered to the window's shortcuts: true when
   // taken. Ctrl+wheel notches (fractions add up) zoom through the window.
   bool OfferKey(const PaneKey& key);
@@ -80,20 +87,36 @@ class WebKitPane final : public PagePane {
   friend struct Signals;
   struct Printing;
   friend struct Printing;
+  struct Sources;
+  friend struct Sources;
 
   // Routes an address a page wanted in a new window: book pages and files of
   // the page folder open in the pane; others go to the window when
   // `handOver` allows it.
   void OpenNewWindowRequest(const std::string& address, bool handOver);
+  // Whether a navigation to `uri` may reach the desktop: one the reader's
+  // gesture started, the viewer's own, or one of a book page with nothing
+  // foreign in it.
+  bool MayHandOver(const std::string& uri, bool userGesture) const;
+  // True for the book's addresses and the page folder's files.
+  bool IsBookAddress(const std::string& uri) const;
+  // A frame of the document shown now holds `uri`.
+  void NoteFrame(const std::string& uri);
+  // Reports every frame's address to NoteFrame; gates the page's dialogs.
+  void WatchSources();
+  void NoteInput();
+  // True once for a click or key press of the reader's in the last
+  // kInputWindowMs.
+  bool TakeRecentInput();
   // Whether a frame may navigate to `uri`: local files only inside the page
   // folder, unless the viewer asked for the address itself or it comes from
   // the history.
   bool MayShow(const std::string& uri, int navigationType);
   // True for a file:// address of a file inside the page folder.
   bool InPageFolder(const std::string& uri) const;
-  PaneNavigation Decide(const std::string& uri, int navigationType);
+  PaneNavigation Decide(const std::string& uri, int navigationType, bool userGesture);
   // Routes a new-window request once the engine's call has returned.
-  void QueueNewWindowRequest(const std::string& uri);
+  void QueueNewWindowRequest(const std::string& uri, bool userGesture);
   void ReportHistory();
   void ReportMarks(int matches);
   void OnFind(wxFindDialogEvent& event);
@@ -117,8 +140,10 @@ class WebKitPane final : public PagePane {
   std::string committedURL_;
   std::string pageFolder_;
   std::string viewerAddress_;
-  unsigned inputsSeen_ = 0;
-  unsigned inputsSpent_ = 0;
+  bool foreignContent_ = false;
+  // The reader's latest click or key press in the pane, until a dialog used it.
+  std::chrono::steady_clock::time_point lastInput_;
+  bool inputUnused_ = false;
   std::unique_ptr<CaseAliaser> aliaser_;
   wxEventLoopBase* waitLoop_ = nullptr;
   wxWeakRef<wxWindow> findDialog_;

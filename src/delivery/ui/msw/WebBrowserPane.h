@@ -41,7 +41,6 @@ class WebBrowserPane : public PagePane {
   void FindAgain(bool forward) override;
   void SetZoom(int percent) override;
   int zoom() const override { return zoom_; }
-  bool TakeHandOver() override;
   void MarkText(const std::string& text, std::function<void(int matches)> counted) override;
   void NextMark() override;
   void PreviousMark() override;
@@ -80,10 +79,6 @@ class WebBrowserPane : public PagePane {
   bool lastCancelled_ = false;
   InputFilter filter_;
   HHOOK hook_ = nullptr;
-  // Clicks and key presses of the reader's inside the page, and how many of
-  // them a hand-over has used.
-  unsigned inputsSeen_ = 0;
-  unsigned inputsSpent_ = 0;
   std::string markedText_;
   int markIndex_ = 0;
   int markCount_ = 0;

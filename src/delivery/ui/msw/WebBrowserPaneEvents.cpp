@@ -143,12 +143,6 @@ bool WebBrowserPane::InsideControl(HWND window) const {
   return container_ && window && ::IsChild(static_cast<HWND>(container_->GetHWND()), window);
 }
 
-bool WebBrowserPane::TakeHandOver() {
-  if (inputsSeen_ == inputsSpent_) return false;
-  inputsSpent_ = inputsSeen_;
-  return true;
-}
-
 bool WebBrowserPane::Swallows(const MSG& message) const {
   PaneInput input;
   input.ctrlHeld = ::GetKeyState(VK_CONTROL) < 0;
@@ -177,14 +171,9 @@ LRESULT CALLBACK WebBrowserPane::FilterMessages(int code, WPARAM wParam, LPARAM 
   // not. A dropped message becomes WM_NULL: nothing reads or dispatches it.
   if (code == HC_ACTION && wParam == PM_REMOVE && pane) {
     auto* message = reinterpret_cast<MSG*>(lParam);
-    if (pane->InsideControl(message->hwnd)) {
-      if (pane->Swallows(*message) || pane->TakeShortcut(*message)) {
-        message->message = WM_NULL;
-      } else if (message->message == WM_LBUTTONDOWN || message->message == WM_MBUTTONDOWN ||
-                 message->message == WM_KEYDOWN) {
-        ++pane->inputsSeen_;
-      }
-    }
+    if (pane->InsideControl(message->hwnd) &&
+        (pane->Swallows(*message) || pane->TakeShortcut(*message)))
+      message->message = WM_NULL;
   }
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
