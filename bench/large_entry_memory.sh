@@ -59,8 +59,9 @@ viewer_peak() {  # the viewer's and its WebKit processes' peaks once the frames 
   local out=$work/out.txt pid p engine=0 v
   : > "$out"
   EBOOK_REPORT_FIRST_PAGE=1 "$1" > "$out" 2>/dev/null & pid=$!
-  for _ in $(seq 1 1800); do grep -q first-page-loaded "$out" && break; sleep 0.1; done
-  grep -q first-page-loaded "$out" || echo "  (the page had not loaded after 180 s)"
+  local deadline=$(($(date +%s) + ${EBOOK_BENCH_WAIT_SECONDS:-180}))
+  while ! grep -q first-page-loaded "$out" && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.2; done
+  grep -q first-page-loaded "$out" || echo "  (the page had not loaded after ${EBOOK_BENCH_WAIT_SECONDS:-180} s)"
   sleep 1
   last_viewer=$(hwm_kib "$pid")
   for p in $(descendants "$pid"); do v=$(hwm_kib "$p"); engine=$((engine + ${v:-0})); done
