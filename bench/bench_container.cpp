@@ -203,17 +203,32 @@ void BM_ExtractFromFileAgainstInflateAndWrite(benchmark::State& state) {
     wall[which] += took.count();
     return took.count();
   };
-  for (auto _ : state) {
+  auto extract = [&] {
     const auto dir = Scratch();
-    state.SetIterationTime(timed(0, [&] { ebook::ExtractEntries(file, dir); }));
-    const auto floorDir = Scratch();
+    return timed(0, [&] { ebook::ExtractEntries(file, dir); });
+  };
+  auto inflateAndWrite = [&] {
+    const auto dir = Scratch();
     timed(1, [&] {
       for (std::size_t i = 0; i < names.size(); ++i) {
         const auto slash = names[i].rfind('/');
-        std::filesystem::create_directories(floorDir / names[i].substr(0, slash));
-        ebook::WriteWholeFile(floorDir / names[i], ebook::Inflate(stored[i]));
+        std::filesystem::create_directories(dir / names[i].substr(0, slash));
+        ebook::WriteWholeFile(dir / names[i], ebook::Inflate(stored[i]));
       }
     });
+  };
+  // Each goes first every other time, so neither pays alone for the clean-up
+  // of the files the one before wrote.
+  bool extractFirst = true;
+  for (auto _ : state) {
+    if (extractFirst) {
+      state.SetIterationTime(extract());
+      inflateAndWrite();
+    } else {
+      inflateAndWrite();
+      state.SetIterationTime(extract());
+    }
+    extractFirst = !extractFirst;
   }
   state.counters["ratio"] = wall[0] / wall[1];
   state.counters["cpu_ratio"] = cpu[0] / cpu[1];
