@@ -153,6 +153,7 @@ bench: build
 	@$(DEPS) --check show
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; scripts/with-display.sh $$b; done
 	@bench/startup_memory.sh $(BUILD)
+	@bench/large_entry_memory.sh $(BUILD)
 
 # A book on a minimal Debian root with only WebKitGTK 4.1, Xvfb and a font
 # (downloads a few hundred MB the first time; needs root).

@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -174,6 +177,68 @@ void BM_InflateAndWriteAll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InflateAndWriteAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Extraction from the book file, as the viewer's folder mode and `extract`
+// read it, timed side by side with the floor above: each iteration times one
+// extraction and one inflate-and-write, so a busy machine slows both alike.
+// `ratio` is extraction over the floor in elapsed time, `cpu_ratio` in
+// processor time (steadier on a busy machine; the goal is under 1.05).
+void BM_ExtractFromFileAgainstInflateAndWrite(benchmark::State& state) {
+  std::vector<std::string> names;
+  const BookImage& book = Book(10000, 100 << 20, &names);
+  const auto path = std::filesystem::temp_directory_path() / "ebook-bench-extract.book";
+  ebook::WriteWholeFile(path, book.AllBytes());
+  BookImage file;
+  file.OpenFile(path);
+  std::vector<std::string> stored;
+  for (const auto& n : names) stored.push_back(*book.FindStored(n));
+  using Clock = std::chrono::steady_clock;
+  double wall[2] = {0, 0}, cpu[2] = {0, 0};
+  auto timed = [&](int which, const std::function<void()>& work) {
+    const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
+    work();
+    cpu[which] += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const std::chrono::duration<double> took = Clock::now() - start;
+    wall[which] += took.count();
+    return took.count();
+  };
+  auto extract = [&] {
+    const auto dir = Scratch();
+    return timed(0, [&] { ebook::ExtractEntries(file, dir); });
+  };
+  auto inflateAndWrite = [&] {
+    const auto dir = Scratch();
+    timed(1, [&] {
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto slash = names[i].rfind('/');
+        std::filesystem::create_directories(dir / names[i].substr(0, slash));
+        ebook::WriteWholeFile(dir / names[i], ebook::Inflate(stored[i]));
+      }
+    });
+  };
+  // Each goes first every other time, so neither pays alone for the clean-up
+  // of the files the one before wrote.
+  bool extractFirst = true;
+  for (auto _ : state) {
+    if (extractFirst) {
+      state.SetIterationTime(extract());
+      inflateAndWrite();
+    } else {
+      inflateAndWrite();
+      state.SetIterationTime(extract());
+    }
+    extractFirst = !extractFirst;
+  }
+  state.counters["ratio"] = wall[0] / wall[1];
+  state.counters["cpu_ratio"] = cpu[0] / cpu[1];
+  state.counters["floor_ms"] = 1000 * wall[1] / static_cast<double>(state.iterations());
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ExtractFromFileAgainstInflateAndWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
 
 }  // namespace
 

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
 
 #include "ToolSupport.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
+#include "container/EntryReader.h"
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
 
@@ -26,16 +29,20 @@ int CmdCat(const Args& args) {
   if (args.size() != 2) return Usage("cat BOOK NAME");
   BookImage image;
   if (!OpenBook(args[0], image)) return kNoInput;
-  std::string text;
+  // Written as it inflates, so an entry of any size costs the same memory.
   try {
-    if (!image.GetEntry(args[1], text)) {
+    const std::unique_ptr<EntryReader> reader = EntryReader::Open(image, args[1]);
+    if (!reader) {
       Fail("no entry '" + args[1] + "' in " + args[0]);
       return kNotFound;
     }
+    std::string piece(std::size_t{256} << 10, '\0');
+    while (const std::size_t n = reader->Read(piece.data(), piece.size()))
+      std::fwrite(piece.data(), 1, n, stdout);
   } catch (const InflateError& e) {
+    std::fflush(stdout);
     return FailWith("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.what(), e);
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
   return kOk;
 }
 

@@ -277,10 +277,32 @@ std::optional<std::string> BookImage::FindStoredByScan(std::string_view name) co
   return ReadBytes(span->offset, span->size);
 }
 
+namespace {
+
+// Refuses stored data longer than any entry may inflate to, before reading it.
+void CheckStoredSize(const BookImage::StoredSpan& span) {
+  if (span.size > kMaxEntrySize + (kMaxEntrySize >> 10)) throw InflateError(-4 /* Z_MEM_ERROR */);
+}
+
+// What GetEntry keeps from call to call on each thread: extracting thousands
+// of entries then costs one read and one inflate each, without allocating,
+// zero-filling and growing buffers every time.
+struct EntryScratch {
+  std::string stored;
+  Inflater inflater;
+  void Trim() {
+    constexpr std::size_t kKept = std::size_t{4} << 20;
+    if (stored.capacity() > kKept) std::string().swap(stored);
+    inflater.Trim(kKept);
+  }
+};
+
+}  // namespace
+
 std::optional<std::string> BookImage::ReadStoredEntry(std::string_view name) const {
   const auto span = LocateStored(name);
   if (!span) return std::nullopt;
-  if (span->size > kMaxEntrySize + (kMaxEntrySize >> 10)) throw InflateError(-4 /* Z_MEM_ERROR */);
+  CheckStoredSize(*span);
   std::string stored;
   try {
     stored = ReadBytes(span->offset, span->size);
@@ -292,9 +314,25 @@ std::optional<std::string> BookImage::ReadStoredEntry(std::string_view name) con
 }
 
 bool BookImage::GetEntry(std::string_view name, std::string& text) const {
-  const auto stored = ReadStoredEntry(name);
-  if (!stored) return false;
-  text = Inflate(*stored);
+  const auto span = LocateStored(name);
+  if (!span) return false;
+  CheckStoredSize(*span);
+  RefuseUnholdableRead(span->size);
+  thread_local EntryScratch scratch;
+  try {
+    scratch.stored.resize(static_cast<std::size_t>(span->size));
+    const std::size_t got =
+        source_->ReadInto(span->offset, scratch.stored.data(), scratch.stored.size());
+    if (got < span->size) throw InflateError(-5 /* Z_BUF_ERROR */);
+    text.assign(scratch.inflater.Inflate(scratch.stored));
+  } catch (const std::bad_alloc&) {
+    scratch.Trim();
+    throw InflateError(-4 /* Z_MEM_ERROR */);
+  } catch (...) {
+    scratch.Trim();
+    throw;
+  }
+  scratch.Trim();
   return true;
 }
 

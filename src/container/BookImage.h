@@ -115,13 +115,14 @@ class BookImage {
   std::vector<WalkItem> Walk() const;
 
  private:
+  friend class EntryReader;
   struct Index;
   struct Source;
   void Build(std::string_view image);
   std::uint64_t ScanFrom(std::uint64_t from, std::string_view key) const;
 
   std::uint64_t size_ = 0;
-  std::unique_ptr<Source> source_;
+  std::shared_ptr<const Source> source_;  // shared with entry readers
   std::unique_ptr<Index> index_;
 };
 

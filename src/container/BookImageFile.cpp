@@ -26,6 +26,15 @@ std::string BookImage::Source::Read(std::uint64_t offset, std::uint64_t count) c
   return out;
 }
 
+std::size_t BookImage::Source::ReadInto(std::uint64_t offset, char* out, std::size_t count) const {
+  if (file) return file->ReadAt(offset, out, count);
+  if (offset >= bytes.size()) return 0;
+  const std::size_t n =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes.size() - offset));
+  std::copy_n(bytes.data() + offset, n, out);
+  return n;
+}
+
 std::uint64_t BookImage::Source::Scan(std::uint64_t from, std::string_view key,
                                       std::uint64_t size) const {
   if (!file) return FindOccurrence(bytes, key, from);
@@ -45,12 +54,15 @@ std::uint64_t BookImage::Source::Scan(std::uint64_t from, std::string_view key,
 std::string BookImage::ReadBytes(std::uint64_t offset, std::uint64_t count) const {
   if (!source_ || offset >= size_) return {};
   const std::uint64_t wanted = std::min(count, size_ - offset);
+  RefuseUnholdableRead(wanted);
+  return source_->Read(offset, wanted);
+}
+
+void RefuseUnholdableRead(std::uint64_t count) {
   // A 32-bit program cannot hold every span a large file has: say so rather
   // than let the length wrap.
-  if (wanted > std::string().max_size() / 2)
-    throw std::length_error("an entry of " + std::to_string(wanted) +
-                            " bytes is too large to read");
-  return source_->Read(offset, wanted);
+  if (count > std::string().max_size() / 2)
+    throw std::length_error("an entry of " + std::to_string(count) + " bytes is too large to read");
 }
 
 std::uint64_t BookImage::ScanFrom(std::uint64_t from, std::string_view key) const {

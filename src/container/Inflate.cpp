@@ -61,6 +61,10 @@ std::string Inflater::InflateToString(std::string_view stored, std::size_t* cons
   return out;
 }
 
+void Inflater::Trim(std::size_t keep) {
+  if (buffer_.size() > keep) std::string().swap(buffer_);
+}
+
 void Inflater::Reset() {
   const int rc = stream_->open ? inflateReset(&stream_->zs) : inflateInit(&stream_->zs);
   if (rc != Z_OK) throw InflateError(rc);

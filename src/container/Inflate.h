@@ -56,6 +56,8 @@ class Inflater {
   void InflateInPieces(std::string_view stored, std::size_t pieceSize, std::size_t overlap,
                        const std::function<void(std::string_view, std::uint64_t)>& take,
                        std::size_t limit = kMaxEntrySize);
+  // Lets go of the kept buffer when it holds more than `keep` bytes.
+  void Trim(std::size_t keep);
   // The content in a string of its own, sized to it.
   std::string InflateToString(std::string_view stored, std::size_t* consumed = nullptr,
                               std::size_t limit = kMaxEntrySize);

@@ -41,25 +41,24 @@ std::vector<std::string> PageNameSpellings(std::string_view name) {
   return spellings;
 }
 
-bool GetPageEntry(const BookImage& image, std::string_view name, std::string& content,
-                  std::string* storedName) {
-  for (const std::string& spelling : PageNameSpellings(name)) {
-    if (image.GetEntry(spelling, content)) {
-      if (storedName) *storedName = spelling;
-      return true;
-    }
-  }
-  if (IsAscii(name)) return false;  // the container's own lookup ignores ASCII case already
+std::optional<std::string> FindPageEntry(const BookImage& image, std::string_view name) {
+  for (std::string& spelling : PageNameSpellings(name))
+    if (image.LocateStored(spelling)) return std::move(spelling);
+  if (IsAscii(name)) return std::nullopt;  // the container's own lookup ignores ASCII case already
   // A name that differs from the stored one in the case of a non-ASCII
   // letter: the first entry in container order whose name folds the same.
   const std::string key = FoldedNameKey(name);
-  for (const std::string& stored : image.EntryNames()) {
-    if (FoldedNameKey(stored) == key && image.GetEntry(stored, content)) {
-      if (storedName) *storedName = stored;
-      return true;
-    }
-  }
-  return false;
+  for (std::string& stored : image.EntryNames())
+    if (FoldedNameKey(stored) == key && image.LocateStored(stored)) return std::move(stored);
+  return std::nullopt;
+}
+
+bool GetPageEntry(const BookImage& image, std::string_view name, std::string& content,
+                  std::string* storedName) {
+  const std::optional<std::string> found = FindPageEntry(image, name);
+  if (!found || !image.GetEntry(*found, content)) return false;
+  if (storedName) *storedName = *found;
+  return true;
 }
 
 std::string PageNameKey(std::string_view name) {

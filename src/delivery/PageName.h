@@ -33,6 +33,10 @@ std::string AddressFragment(std::string_view address);
 // spelling in the other encoding when there is one (UTF-8 <-> windows-1252).
 std::vector<std::string> PageNameSpellings(std::string_view name);
 
+// The stored spelling of the entry `name` reaches (any spelling, any letter
+// case of the folding table in common/LetterCase), nullopt when none does.
+std::optional<std::string> FindPageEntry(const BookImage& image, std::string_view name);
+
 // The content of the entry `name` reaches (any spelling, any letter case of
 // the folding table in common/LetterCase); false when none does. `storedName`, when given, is set
 // to the spelling found. Damaged data raises InflateError.

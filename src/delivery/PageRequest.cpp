@@ -30,8 +30,24 @@ std::string PageNameFromAddress(std::string_view address) {
   return PageNameFromPath(rest);
 }
 
+namespace {
+
+// Reads the entry as far as `wholeUpTo` bytes; the rest stays in the reader.
+void ReadReplyContent(const BookImage& image, PageReply& reply, std::size_t wholeUpTo) {
+  if (wholeUpTo == kWholeReply) {
+    if (!GetPageEntry(image, reply.pageName, reply.bytes)) reply.bytes.clear();
+    return;
+  }
+  const std::optional<std::string> stored = FindPageEntry(image, reply.pageName);
+  std::unique_ptr<EntryReader> reader = stored ? EntryReader::Open(image, *stored) : nullptr;
+  if (!reader) return;
+  if (!reader->ReadInto(reply.bytes, wholeUpTo)) reply.rest = std::move(reader);
+}
+
+}  // namespace
+
 PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& registry,
-                            std::string_view address) {
+                            std::string_view address, std::size_t wholeUpTo) {
   PageReply reply;
   if (!IsBookAddress(address)) return reply;
   // After unregistering, book addresses are no longer answered from the book.
@@ -39,11 +55,13 @@ PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& 
 
   reply.pageName = PageNameFromAddress(address);
   if (registry.served()) {
-    // The browser must get an error for a damaged entry, never part of a page.
+    // The browser must get an error for a damaged entry, never part of a
+    // page as if it were whole (a streamed entry fails where it is read).
     try {
-      if (!GetPageEntry(image, reply.pageName, reply.bytes)) reply.bytes.clear();
+      ReadReplyContent(image, reply, wholeUpTo);
     } catch (const std::exception& e) {
       reply.bytes.clear();
+      reply.rest.reset();
       reply.status = PageReply::Status::kFailed;
       reply.error = *e.what() ? e.what() : "the page could not be read";
       return reply;

@@ -1,11 +1,15 @@
 #pragma once
-// One browser request for a book address, answered whole: what the browser
-// engine's scheme callback needs to finish the request. The acceptance rule,
+// One browser request for a book address: what the browser engine's scheme
+// callback needs to finish the request, whole or as a stream. The acceptance rule,
 // the page-name rule and the results are the page protocol's.
 
+#include <cstddef>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "container/EntryReader.h"
 #include "delivery/PageProtocolRegistry.h"
 
 namespace ebook {
@@ -25,12 +29,16 @@ std::string PageNameFromAddress(std::string_view address);
 struct PageReply {
   enum class Status {
     kDeclined,  // not a book address, or the protocol has been unregistered
-    kServed,    // `bytes` is the whole response (possibly 0 bytes)
+    kServed,    // `bytes` and then `rest` are the response (possibly 0 bytes)
     kFailed,    // the entry could not be delivered; `error` says why
   };
   Status status = Status::kDeclined;
   std::string bytes;
-  std::string_view mimeType;  // for kServed: by the extension, else by the bytes
+  // For kServed, an entry larger than the caller takes whole: the content
+  // after `bytes`, read as the engine asks for it; its errors come while it
+  // is read. Null when `bytes` is all of it.
+  std::unique_ptr<EntryReader> rest;
+  std::string_view mimeType;  // for kServed: by the extension, else by the first bytes
   std::string pageName;       // the page name asked for (before upper-casing)
   std::string error;
 };
@@ -38,8 +46,11 @@ struct PageReply {
 // Safe to call for any address, including hostile ones; never throws for bad
 // input (only std::bad_alloc can escape). Before the protocol is registered
 // a book address is served with 0 bytes; a missing entry is a complete
-// 0-byte response; a damaged entry fails with the error's message.
+// 0-byte response; a damaged entry fails with the error's message. Content
+// beyond `wholeUpTo` bytes is left in `rest` (damage there is not seen
+// before the engine reads it).
+inline constexpr std::size_t kWholeReply = std::numeric_limits<std::size_t>::max();
 PageReply AnswerPageRequest(const BookImage& image, const PageProtocolRegistry& registry,
-                            std::string_view address);
+                            std::string_view address, std::size_t wholeUpTo = kWholeReply);
 
 }  // namespace ebook

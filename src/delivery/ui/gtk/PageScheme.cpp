@@ -9,6 +9,7 @@
 #include "delivery/BookAddress.h"
 #include "delivery/PageRequest.h"
 #include "delivery/ui/PagePane.h"
+#include "delivery/ui/gtk/ReplyStream.h"
 
 namespace ebook {
 
@@ -32,6 +33,10 @@ void FinishWithError(WebKitURISchemeRequest* request, GQuark domain, int code,
   g_error_free(error);
 }
 
+// Entries up to this size are handed over whole; larger ones are inflated as
+// the engine reads them.
+constexpr std::size_t kWholeReplyUpTo = std::size_t{1} << 20;
+
 // Runs on the GUI thread for every request the engine makes under the scheme:
 // the reply is the page-request rule's, straight from the book.
 void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
@@ -44,7 +49,7 @@ void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
   }
   PageReply reply;
   try {
-    reply = AnswerPageRequest(*source.image, *source.registry, uri);
+    reply = AnswerPageRequest(*source.image, *source.registry, uri, kWholeReplyUpTo);
   } catch (...) {
     // Nothing may pass through the engine's C code.
     reply.status = PageReply::Status::kFailed;
@@ -53,13 +58,9 @@ void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
   switch (reply.status) {
     case PageReply::Status::kServed: {
       const std::string mime(reply.mimeType.empty() ? "application/octet-stream" : reply.mimeType);
-      const auto size = static_cast<gint64>(reply.bytes.size());
-      auto* bytes = new std::string(std::move(reply.bytes));
-      GBytes* data = g_bytes_new_with_free_func(
-          bytes->data(), bytes->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
-          bytes);
-      GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
-      g_bytes_unref(data);
+      // A streamed entry's length is known only once it is inflated.
+      const gint64 size = reply.rest ? -1 : static_cast<gint64>(reply.bytes.size());
+      GInputStream* stream = NewReplyStream(std::move(reply));
       webkit_uri_scheme_request_finish(request, stream, size, mime.c_str());
       g_object_unref(stream);
       return;
