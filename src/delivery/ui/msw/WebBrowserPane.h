@@ -55,6 +55,11 @@ class WebBrowserPane : public PagePane {
   void OnEvent(wxActiveXEvent& event);
   void OnBeforeNavigate(wxActiveXEvent& event);
   bool IsTopLevel(IDispatch* frame) const;
+  // Whether a document's address is not the book's (a web page, a file
+  // outside the page folder); "" and "about:" are their maker's.
+  bool IsForeignDocument(const std::string& address) const;
+  // True once after each click or key press of the reader's in the control.
+  bool TakeInput();
   bool Busy() const;
   void InstallHook();
   void RemoveHook();
@@ -79,6 +84,10 @@ class WebBrowserPane : public PagePane {
   bool lastCancelled_ = false;
   InputFilter filter_;
   HHOOK hook_ = nullptr;
+  // Clicks and key presses of the reader's inside the control, and how many
+  // of them foreign frames have used.
+  unsigned inputsSeen_ = 0;
+  unsigned inputsSpent_ = 0;
   std::string markedText_;
   int markIndex_ = 0;
   int markCount_ = 0;

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include "common/AsciiText.h"
+#include "delivery/BookAddress.h"
+#include "delivery/OutsideLinks.h"
 #include "platform/RunningProgram.h"
 #include "platform/windows/WindowsText.h"
 
@@ -73,9 +76,46 @@ bool SameObject(IUnknown* a, IUnknown* b) {
   return same;
 }
 
+// The address of the document a frame shows now; "" when it has none.
+std::string FrameAddress(IDispatch* frame) {
+  if (!frame) return {};
+  IWebBrowser2* browser = nullptr;
+  if (FAILED(frame->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser))) ||
+      !browser)
+    return {};
+  std::string text;
+  BSTR url = nullptr;
+  if (SUCCEEDED(browser->get_LocationURL(&url)) && url) {
+    text = BookTextFromWide(url);
+    SysFreeString(url);
+  }
+  browser->Release();
+  return text;
+}
+
 }  // namespace
 
 bool WebBrowserPane::IsTopLevel(IDispatch* frame) const { return SameObject(frame, browser_); }
+
+bool WebBrowserPane::IsForeignDocument(const std::string& address) const {
+  const std::string shown = AsciiLower(address);
+  // A frame with no document yet runs its maker's scripts, which are judged
+  // by the maker's own navigations.
+  if (shown.empty() || shown.starts_with("about:")) return false;
+  if (shown.starts_with(kBookPrefix)) return false;
+  if (!pageFolder_.empty()) {
+    const std::string folder = AsciiLower(PaneAddressOf(pageFolder_));
+    const std::string inside = folder.ends_with("/") ? folder : folder + "/";
+    if (shown.starts_with(inside)) return false;
+  }
+  return true;
+}
+
+bool WebBrowserPane::TakeInput() {
+  if (inputsSeen_ == inputsSpent_) return false;
+  inputsSpent_ = inputsSeen_;
+  return true;
+}
 
 void WebBrowserPane::OnEvent(wxActiveXEvent& event) {
   switch (event.GetDispatchId()) {
@@ -102,8 +142,11 @@ void WebBrowserPane::OnEvent(wxActiveXEvent& event) {
       break;
     }
     case DISPID_NEWWINDOW3:
-      // No second browser window: the window decides what becomes of it.
+      // (ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl). No second browser
+      // window: the window decides what becomes of it, when the opener is the
+      // book's or the reader clicked or pressed a key for it.
       SetCancel(Argument(event, 1, 5));
+      if (IsForeignDocument(TextOf(Argument(event, 3, 5))) && !TakeInput()) break;
       if (events_.newWindowRequested) events_.newWindowRequested(TextOf(Argument(event, 4, 5)));
       break;
     default:
@@ -115,8 +158,17 @@ void WebBrowserPane::OnBeforeNavigate(wxActiveXEvent& event) {
   // (pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
   constexpr unsigned kArguments = 7;
   const std::string url = TextOf(Argument(event, 1, kArguments));
-  const bool topLevel = IsTopLevel(DispatchOf(Argument(event, 0, kArguments)));
-  lastCancelled_ = events_.navigating && events_.navigating(url) == PaneNavigation::kCancel;
+  IDispatch* frame = DispatchOf(Argument(event, 0, kArguments));
+  const bool topLevel = IsTopLevel(frame);
+  // The book's addresses share the http name space with the web, so a frame
+  // showing other content could reach the link commands or the desktop: it
+  // may, but only at the reader's own click or key press, one each.
+  const bool reachesOut = AsciiLower(url).starts_with(kBookPrefix) || IsOutsideLink(url);
+  if (reachesOut && IsForeignDocument(FrameAddress(frame)) && !TakeInput()) {
+    lastCancelled_ = true;
+  } else {
+    lastCancelled_ = events_.navigating && events_.navigating(url) == PaneNavigation::kCancel;
+  }
   if (lastCancelled_) {
     SetCancel(Argument(event, 6, kArguments));
   } else if (topLevel) {
@@ -171,9 +223,14 @@ LRESULT CALLBACK WebBrowserPane::FilterMessages(int code, WPARAM wParam, LPARAM 
   // not. A dropped message becomes WM_NULL: nothing reads or dispatches it.
   if (code == HC_ACTION && wParam == PM_REMOVE && pane) {
     auto* message = reinterpret_cast<MSG*>(lParam);
-    if (pane->InsideControl(message->hwnd) &&
-        (pane->Swallows(*message) || pane->TakeShortcut(*message)))
-      message->message = WM_NULL;
+    if (pane->InsideControl(message->hwnd)) {
+      if (pane->Swallows(*message) || pane->TakeShortcut(*message)) {
+        message->message = WM_NULL;
+      } else if (message->message == WM_LBUTTONDOWN || message->message == WM_MBUTTONDOWN ||
+                 message->message == WM_KEYDOWN) {
+        ++pane->inputsSeen_;
+      }
+    }
   }
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
