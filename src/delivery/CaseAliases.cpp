@@ -7,6 +7,7 @@
 
 #include "common/AsciiText.h"
 #include "common/LetterCase.h"
+#include "common/OrderedWork.h"
 #include "common/PercentDecode.h"
 #include "common/Utf8Path.h"
 #include "container/BookImage.h"
@@ -150,14 +151,22 @@ std::size_t CaseAliaser::AliasLowerCase() {
   return linksMade_ - before;
 }
 
-void CaseAliaser::AliasReferencesIn(const fs::path& file, bool withStyleSheets) {
+std::vector<std::string> CaseAliaser::TargetsIn(const fs::path& file) const {
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const bool html = AsciiLower(Utf8Of(file.extension())) != ".css";
   const std::string from = GenericUtf8Of(file.parent_path().lexically_relative(folder_));
+  std::vector<std::string> targets;
   for (const auto& ref : FindReferences(text, html)) {
-    const std::string target = ResolveReference(ref, from == "." ? "" : from);
-    if (target.empty() || !Ensure(target)) continue;
+    std::string target = ResolveReference(ref, from == "." ? "" : from);
+    if (!target.empty()) targets.push_back(std::move(target));
+  }
+  return targets;
+}
+
+void CaseAliaser::AliasReferencesIn(const fs::path& file, bool withStyleSheets) {
+  for (const auto& target : TargetsIn(file)) {
+    if (!Ensure(target)) continue;
     if (withStyleSheets && AsciiLower(Utf8Of(PathFromUtf8(target).extension())) == ".css")
       AliasReferencesIn(folder_ / PathFromUtf8(target), false);
   }
@@ -170,7 +179,8 @@ std::size_t CaseAliaser::AliasReferencesOf(std::string_view relative) {
   return linksMade_ - before;
 }
 
-std::size_t CaseAliaser::AliasAllReferences(const std::atomic<bool>* stop) {
+std::size_t CaseAliaser::AliasAllReferences(const std::atomic<bool>* stop,
+                                            const std::function<void()>& onWorkerStart) {
   const std::size_t before = linksMade_;
   std::vector<fs::path> files;
   std::error_code ec;
@@ -178,10 +188,20 @@ std::size_t CaseAliaser::AliasAllReferences(const std::atomic<bool>* stop) {
     if (it->is_regular_file(ec) && !it->is_symlink(ec) && IsAliasedFile(it->path()))
       files.push_back(it->path());
   }
-  for (const auto& file : files) {
-    if (stop && stop->load(std::memory_order_relaxed)) break;
-    AliasReferencesIn(file, false);
-  }
+  // Reading and parsing the pages is the cost: they are read on every core,
+  // while the links are made here in the folder's order, as one thread would.
+  OrderedOptions options;
+  options.cancel = stop;
+  RunOrdered<std::vector<std::string>>(
+      files.size(), options,
+      [&] {
+        if (onWorkerStart) onWorkerStart();
+        return [&](std::size_t i) { return TargetsIn(files[i]); };
+      },
+      [&](std::size_t, std::vector<std::string>&& targets) {
+        for (const auto& target : targets) Ensure(target);
+        return true;
+      });
   return linksMade_ - before;
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,8 +57,10 @@ class CaseAliaser {
 
   // Scans every page (.htm, .html) and style sheet (.css) in the folder and
   // ensures each of their references. Returns the number of links made.
-  // Stops early once `stop` becomes true (the window closing).
-  std::size_t AliasAllReferences(const std::atomic<bool>* stop = nullptr);
+  // Stops early once `stop` becomes true (the window closing). The pages
+  // are read on worker threads; `onWorkerStart` runs first on each.
+  std::size_t AliasAllReferences(const std::atomic<bool>* stop = nullptr,
+                                 const std::function<void()>& onWorkerStart = {});
 
   std::size_t linksMade() const { return linksMade_; }
 
@@ -68,6 +71,8 @@ class CaseAliaser {
   const std::map<std::string, std::string>& Listing(const std::filesystem::path& dir);
 
   void AliasReferencesIn(const std::filesystem::path& file, bool withStyleSheets);
+  // The resolved in-folder targets of one page's or style sheet's references.
+  std::vector<std::string> TargetsIn(const std::filesystem::path& file) const;
 
   std::filesystem::path folder_;
   std::map<std::filesystem::path, std::map<std::string, std::string>> listings_;

@@ -5,6 +5,7 @@
 #include "delivery/PageFolder.h"
 #include "delivery/ui/PagePane.h"
 #include "platform/Locks.h"
+#include "platform/Threads.h"
 
 namespace ebook {
 
@@ -42,7 +43,7 @@ void PageDelivery::StartReferenceAliasing() {
   // window must not wait for it.
   aliasing_ = std::thread([this, folder = locationPrefix_] {
     try {
-      CaseAliaser(folder).AliasAllReferences(&stopAliasing_);
+      CaseAliaser(folder).AliasAllReferences(&stopAliasing_, LowerThisThreadPriority);
     } catch (...) {
       // Aliases are a convenience; the pane still makes them as pages ask.
     }
