@@ -295,22 +295,37 @@ TEST(Keys, EscapeStopsAutoAdvance) {
   }
 }
 
-TEST(Keys, BackAndNextWalkTheContentsInContentsOrder) {
+// Alt+Left and Alt+Right go through the history of pages shown, as in a web
+// browser, also where the toolbar's Back and Next walk the contents: from
+// the third page reached straight from the first, the contents would lead
+// to the second. The buttons' tooltips then name no key.
+TEST(Keys, HistoryKeysInContentsOrder) {
   ContentsTree toc;
   toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
   toc.AddTopLevel("Chapter")->data = MakeContentsRecord("CHAPTER.HTM");
+  toc.AddTopLevel("Third")->data = MakeContentsRecord("THIRD.HTM");
   Viewer v(MakeBook(
       SettingsText(
           Switches({{Switch::BackButton, '1'}, {Switch::NextButton, '1'}, {Switch::Paging, '1'}}),
           "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\n"),
-      {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}, {"XTOC.ORVC", WriteContentsStream(toc)}}));
+      {{"INDEX.HTM", kIndex},
+       {"CHAPTER.HTM", kChapter},
+       {"THIRD.HTM", "<html><body>third</body></html>"},
+       {"XTOC.ORVC", WriteContentsStream(toc)}}));
   ASSERT_TRUE(v.WaitAddress(kIndexAddress));
-  FocusPageByClick(v);
-  Xdo("key alt+Right");
-  EXPECT_TRUE(v.WaitAddress(kChapterAddress));
+  v.pane().Navigate("ebook://pages/THIRD.HTM");
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/THIRD.HTM"));
   FocusPageByClick(v);
   Xdo("key alt+Left");
   EXPECT_TRUE(v.WaitAddress(kIndexAddress));
+  FocusPageByClick(v);
+  Xdo("key alt+Right");
+  EXPECT_TRUE(v.WaitAddress("ebook://pages/THIRD.HTM"));
+  // The toolbar's Back still walks the contents: from Third to Chapter.
+  v.w().RunCommand(ToolbarCommand::Back);
+  EXPECT_TRUE(v.WaitAddress(kChapterAddress));
+  EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Back).GetToolTipText(), "");
+  EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Next).GetToolTipText(), "");
 }
 
 }  // namespace

@@ -48,6 +48,18 @@ bool MainWindow::ShortcutOn(Shortcut shortcut) const {
 }
 
 void MainWindow::RunShortcut(Shortcut shortcut) {
+  switch (shortcut) {
+    // The history of pages shown, as in a web browser, whatever the book's
+    // own Back and Next do (walk the contents, restart the slide show).
+    case Shortcut::kBack:
+      if (historyBack_) pane_->GoBack();
+      return;
+    case Shortcut::kNext:
+      if (historyForward_) pane_->GoForward();
+      return;
+    default:
+      break;
+  }
   if (const std::optional<ToolbarCommand> button = ButtonOf(shortcut)) return RunCommand(*button);
   switch (shortcut) {
     case Shortcut::kFind:
