@@ -14,6 +14,14 @@ good_book() {
 good_book "$work/good"
 check "check of a faultless book prints nothing, exits 0" \
   bash -c "[ -z \"\$('$tool' check '$work/good' 2>&1)\" ]"
+# Links that differ from a stored name only in the case of letters beyond
+# ASCII find their page in the viewer, in a UTF-8 and a windows-1252 name.
+b=$work/letters; good_book "$b"
+printf '<html>x</html>' > "$b/$(printf '\xc3\x89T\xc3\x89.HTM')"  # ÉTÉ.HTM in UTF-8
+printf '<html>x</html>' > "$b/$(printf '\x8cUVRE.HTM')"              # ŒUVRE.HTM in windows-1252
+printf '<a href="\xc3\xa9t\xc3\xa9.htm">a</a><a href="\xc5\x93uvre.htm">b</a>\n' >> "$b/INDEX.HTM"
+check "check finds pages whatever the case of their letters beyond ASCII" \
+  bash -c "[ -z \"\$('$tool' check '$b' 2>&1)\" ]"
 check "check of the sample book exits 0" "$tool" check "$src/examples/sample-book"
 
 # Each case: a change to the faultless book, the exit code of check, and a
