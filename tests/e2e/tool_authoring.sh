@@ -123,6 +123,16 @@ Part & One	PART/INDEX.HTML
 Pages no link reaches
   Lonely	LONELY.HTML
 OUTLINE
+# Sibling pages titled alike are told apart by their file names.
+b2=$work/alike; mkdir -p "$b2"
+printf '<title>Home &#8212; Site</title><link rel="next" href="genindex-A.html">' > "$b2/index.html"
+printf '<title>Index &#8212; Site</title><link rel="next" href="genindex-B.html">' > "$b2/genindex-A.html"
+printf '<title>Index &#8212; Site</title>' > "$b2/genindex-B.html"
+check "contents names the files of pages titled alike" diff <("$tool" contents "$b2" --stdout) - <<'OUTLINE'
+Home	INDEX.HTML
+Index (genindex-A.html)	GENINDEX-A.HTML
+Index (genindex-B.html)	GENINDEX-B.HTML
+OUTLINE
 check "pack drafts settings and contents for a bare folder" bash -c \
   "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"
 check "init writes the drafts for editing" bash -c \
