@@ -233,6 +233,26 @@ TEST(Keys, FindOpensWithTheSelectionAndEscapeLeavesIt) {
   EXPECT_TRUE(RunUntil([&] { return v.webkit().findDialog() == nullptr; }));
 }
 
+// The Search button gives the search field the keyboard; Escape there goes
+// back to the page, also with nothing to stop.
+TEST(Keys, SearchFieldTakesTheKeyboardAndEscapeLeavesIt) {
+  Viewer v(Book(AllButtonsAndFilter('1')));
+  ASSERT_TRUE(v.WaitAddress(kIndexAddress));
+  FocusPageByClick(v);
+  v.w().toolbar().Button(ToolbarCommand::Search).Click();
+  wxTextCtrl& field = v.w().search().queryField();
+  ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &field; }, 3000));
+  Xdo("type apple");
+  EXPECT_TRUE(RunUntil([&] { return field.GetValue() == "apple"; }, 3000));
+  Xdo("key Escape");
+  EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() != &field; }, 3000));
+  // The keyboard is in the page again: Ctrl keys there meet the filter.
+  Xdo("key ctrl+minus");
+  EXPECT_FALSE(RunUntil([&] { return v.w().zoom() != 100; }, 1500));
+  Xdo("key alt+Home");
+  EXPECT_TRUE(v.WaitDocuments(2));
+}
+
 TEST(Keys, KeysOfHiddenButtonsAreOffAndTooltipsNameTheKeys) {
   {
     // Back hidden: Alt+Left does nothing, Alt+Home (shown) works.

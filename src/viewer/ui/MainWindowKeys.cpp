@@ -3,12 +3,16 @@
 // swallows reaches no shortcut. Keys elsewhere in the window (the trees, the
 // search field, the toolbar) come through the window's key hook.
 
+#include <wx/textctrl.h>
+
 #include <algorithm>
 
 #include "common/ui/UserMessages.h"
 #include "delivery/ui/PagePane.h"
+#include "search/ui/SearchPanel.h"
 #include "viewer/ReadingView.h"
 #include "viewer/ui/MainWindow.h"
+#include "viewer/ui/SidePanel.h"
 #include "viewer/ui/Toolbar.h"
 
 namespace ebook {
@@ -24,6 +28,14 @@ void MainWindow::OnCharHook(wxKeyEvent& event) {
   key.ctrl = event.ControlDown();
   key.alt = event.AltDown();
   key.shift = event.ShiftDown();
+  // Escape leaves the search field for the page, as it leaves the find
+  // dialog's field (and still stops what runs).
+  if (key.code == WXK_ESCAPE && !key.ctrl && !key.alt && !key.shift && sidePanel_->searchShown() &&
+      wxWindow::FindFocus() == &sidePanel_->search().queryField()) {
+    OnShortcutKey(key);
+    pane_->FocusPage();
+    return;
+  }
   if (!OnShortcutKey(key)) event.Skip();
 }
 
