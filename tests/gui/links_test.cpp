@@ -121,6 +121,8 @@ TEST_P(LinksInBothModes, LettersBeyondAsciiInAnyCase) {
       {"\xC5\x93uvre.htm", "stored windows-1252 upper", false},  // œuvre.htm for ŒUVRE.HTM
       {"%9Cuvre.htm", "stored windows-1252 upper", true},        // œuvre.htm in windows-1252
       {"\xC3\x89\x43OLE.HTM", "stored UTF-8 lower", false},      // ÉCOLE.HTM for éCOLE.HTM
+      {"\xD0\xB3\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0.htm", "stored Cyrillic upper",
+       false},                                                          // глава.htm
       {"sub/\xC3\xB1o/\xC3\xA1rbol.htm", "stored in a folder", false},  // sub/ño/árbol.htm
   };
   const bool folder = GetParam();
@@ -136,7 +138,8 @@ TEST_P(LinksInBothModes, LettersBeyondAsciiInAnyCase) {
        {"\xC3\x89T\xC3\x89.HTM", Page("stored UTF-8 upper")},
        {"\x8CUVRE.HTM", Page("stored windows-1252 upper")},
        {"\xC3\xA9\x43OLE.HTM", Page("stored UTF-8 lower")},
-       {"SUB/\xC3\x91O/\xC3\x81RBOL.HTM", Page("stored in a folder")}}));
+       {"SUB/\xC3\x91O/\xC3\x81RBOL.HTM", Page("stored in a folder")},
+       {"\xD0\x93\xD0\x9B\xD0\x90\xD0\x92\xD0\x90.HTM", Page("stored Cyrillic upper")}}));
   ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
   const std::string home = v.pane().address();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
