@@ -51,6 +51,7 @@ contents badly indented|printf '   Three\tINDEX.HTM\n' >> "$b/_book/contents.txt
 contents not shown|sed -i 's/^UseTOC=1/UseTOC=0/' "$b/_book/settings.ini"|0|_book/contents.txt: warning: UseTOC is not 1
 link to no page|printf '<a href="GONE.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to GONE.HTM, which is not in the book
 missing picture|rm "$b/PIC.PNG"|0|SUB/PAGE.HTM:1: warning: shows the picture ../PIC.PNG, which is missing
+link read from the wrong folder|printf '<a href="SUB/PAGE.HTM">x</a>' >> "$b/SUB/PAGE.HTM"|0|SUB/PAGE.HTM:2: warning: links to SUB/PAGE.HTM (SUB/SUB/PAGE.HTM from here), which is not in the book
 two files, one name|printf x > "$b/index.htm"|1|gives the entry name INDEX.HTM, as
 link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|0|HOST.TXT: warning: a link to /etc/hostname, outside the source folder: left out
 an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
