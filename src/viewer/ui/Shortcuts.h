@@ -6,7 +6,8 @@
 //                          show the toolbar's Back and Next do otherwise)
 //   Ctrl+F                 find in the page
 //   F3 / Shift+F3          next / previous match
-//   Escape                 stop loading (and auto-advance)
+//   Escape                 stop loading (and auto-advance); in the search
+//                          field, back to the page
 //   F5                     reload
 //   Alt+Home               home
 //   Ctrl+P                 print preview
