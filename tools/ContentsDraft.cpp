@@ -34,7 +34,10 @@ class Drafter {
     std::vector<DraftNode> out;
     for (const SourceNode& n : nodes) {
       DraftNode node{n.caption, Page(n.link), false, {}, {}, {}};
-      if (!node.page.empty() && !used.insert(node.page).second) node.page.clear();
+      // A section of a page (doxygen lists a README's headings) may follow
+      // its page; a whole page is listed once.
+      const bool section = node.page.find('#') != std::string::npos;
+      if (!node.page.empty() && !section && !used.insert(node.page).second) node.page.clear();
       node.children = FromSource(n.children, used);
       if (node.page.empty() && (node.caption.empty() || node.children.empty())) {
         for (DraftNode& child : node.children) out.push_back(std::move(child));
@@ -79,10 +82,15 @@ class Drafter {
   }
 
  private:
+  // The entry a link names, with its "#fragment" as written (a fragment's
+  // letter case counts).
   std::string Page(const std::string& link) {
-    if (link.empty() || !IsHtmlName(link) || link.size() > kContentsMaxPageName) return {};
-    const std::string entry = AsciiUpper(link);
-    return folder_.HasPage(entry) ? entry : std::string();
+    const std::size_t hash = link.find('#');
+    const std::string page = link.substr(0, hash);
+    if (page.empty() || !IsHtmlName(page) || link.size() > kContentsMaxPageName) return {};
+    const std::string entry = AsciiUpper(page);
+    if (!folder_.HasPage(entry)) return {};
+    return hash == std::string::npos || hash + 1 == link.size() ? entry : entry + link.substr(hash);
   }
 
   const SourceFile* FileOf(const std::string& entry) const {
@@ -92,10 +100,11 @@ class Drafter {
   }
 
   void Title(DraftNode& node) {
-    const PageInfo* info = index_.Find(folder_, node.page);
+    const std::string page = node.page.substr(0, node.page.find('#'));
+    const PageInfo* info = index_.Find(folder_, page);
     node.caption = info ? info->facts.title : std::string();
     node.titled = !node.caption.empty();
-    const std::string& relative = FileOf(node.page)->relative;
+    const std::string& relative = FileOf(page)->relative;
     node.file = relative.substr(relative.rfind('/') + 1);
     if (!node.titled) node.caption = node.file;
   }
@@ -106,7 +115,10 @@ class Drafter {
 
 std::size_t CountPages(const std::vector<DraftNode>& nodes) {
   std::size_t n = 0;
-  for (const DraftNode& node : nodes) n += (node.page.empty() ? 0 : 1) + CountPages(node.children);
+  for (const DraftNode& node : nodes) {
+    const bool page = !node.page.empty() && node.page.find('#') == std::string::npos;
+    n += (page ? 1 : 0) + CountPages(node.children);
+  }
   return n;
 }
 

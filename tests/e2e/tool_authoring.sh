@@ -134,6 +134,17 @@ Home	INDEX.HTML
 Index (genindex-A.html)	GENINDEX-A.HTML
 Index (genindex-B.html)	GENINDEX-B.HTML
 OUTLINE
+# doxygen's navigation tree, with the sections of a page below it.
+b3=$work/doxygen; mkdir -p "$b3/d1"
+printf '<title>Proj: Main Page</title>' > "$b3/index.html"
+printf '<title>Proj: Guide</title><h2 id="autotoc_md1">Setup</h2>' > "$b3/d1/guide.html"
+printf 'var NAVTREE = [ [ "Proj", "index.html", [ [ "Guide", "d1/guide.html", [ [ "Setup", "d1/guide.html#autotoc_md1", null ], [ "Use", "d1/guide.html#Use", null ] ] ] ] ] ];\n' > "$b3/navtreedata.js"
+check "contents keeps the sections doxygen lists below their page" diff <("$tool" contents "$b3" --stdout) - <<'OUTLINE'
+Proj	INDEX.HTML
+Guide	D1/GUIDE.HTML
+  Setup	D1/GUIDE.HTML#autotoc_md1
+  Use	D1/GUIDE.HTML#Use
+OUTLINE
 check "pack drafts settings and contents for a bare folder" bash -c \
   "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"
 check "init writes the drafts for editing" bash -c \
