@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 #include <wx/fdrepdlg.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -210,6 +211,32 @@ TEST(Keys, OutsideThePageTheFilterDoesNotApplyAndCtrlWheelZooms) {
   Xdo("keydown ctrl click 5 click 5 click 5 keyup ctrl");
   EXPECT_TRUE(RunUntil([&] { return v.w().zoom() == 90; }, 15000)) << v.w().zoom();
   EXPECT_NEAR(EngineZoom(v), 0.9, 1e-6);
+}
+
+// The keyboard in the contents tree: the tree's own keys (arrows, Home)
+// stay the tree's, the shortcuts are the window's.
+TEST(Keys, ShortcutsInTheContentsTree) {
+  ContentsTree toc;
+  toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
+  toc.AddTopLevel("Chapter")->data = MakeContentsRecord("CHAPTER.HTM");
+  Viewer v(MakeBook(
+      SettingsText(Switches(AllButtonsAndFilter('1')), "INDEX.HTM",
+                   "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+      {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}, {"XTOC.ORVC", WriteContentsStream(toc)}}));
+  ASSERT_TRUE(v.WaitAddress(kIndexAddress));
+  ASSERT_TRUE(OpenChapterByLink(v));
+  wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
+  tree.SetFocus();
+  ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &tree; }, 3000));
+  Xdo("key ctrl+minus");
+  EXPECT_TRUE(RunUntil([&] { return v.w().zoom() == 90; }, 15000));
+  tree.SetFocus();
+  Xdo("key alt+Left");
+  EXPECT_TRUE(v.WaitAddress(kIndexAddress));
+  tree.SetFocus();
+  RunUntil([] { return false; }, 200);
+  Xdo("key alt+Right");
+  EXPECT_TRUE(v.WaitAddress(kChapterAddress));
 }
 
 TEST(Keys, FindOpensWithTheSelectionAndEscapeLeavesIt) {
