@@ -18,6 +18,7 @@ constexpr char kUnreachedHeading[] = "Pages no link reaches";
 struct DraftNode {
   std::string caption, page;  // page: an entry name, "" for a heading
   bool titled = false;        // the caption is the page's title
+  std::string file;           // the page's file name in the folder, for repeated titles
   std::vector<DraftNode> children;
   std::map<std::string, std::size_t> folders;  // folder headings among children
 };
@@ -32,8 +33,11 @@ class Drafter {
                                     std::set<std::string>& used) {
     std::vector<DraftNode> out;
     for (const SourceNode& n : nodes) {
-      DraftNode node{n.caption, Page(n.link), false, {}, {}};
-      if (!node.page.empty() && !used.insert(node.page).second) node.page.clear();
+      DraftNode node{n.caption, Page(n.link), false, {}, {}, {}};
+      // A section of a page (doxygen lists a README's headings) may follow
+      // its page; a whole page is listed once.
+      const bool section = node.page.find('#') != std::string::npos;
+      if (!node.page.empty() && !section && !used.insert(node.page).second) node.page.clear();
       node.children = FromSource(n.children, used);
       if (node.page.empty() && (node.caption.empty() || node.children.empty())) {
         for (DraftNode& child : node.children) out.push_back(std::move(child));
@@ -70,18 +74,23 @@ class Drafter {
       const std::string folder(rest.substr(0, slash));
       rest.remove_prefix(slash + 1);
       auto [it, added] = at->folders.emplace(folder, at->children.size());
-      if (added) at->children.push_back({folder, "", false, {}, {}});
+      if (added) at->children.push_back({folder, "", false, {}, {}, {}});
       at = &at->children[it->second];
     }
-    at->children.push_back({"", entry, false, {}, {}});
+    at->children.push_back({"", entry, false, {}, {}, {}});
     Title(at->children.back());
   }
 
  private:
+  // The entry a link names, with its "#fragment" as written (a fragment's
+  // letter case counts).
   std::string Page(const std::string& link) {
-    if (link.empty() || !IsHtmlName(link) || link.size() > kContentsMaxPageName) return {};
-    const std::string entry = AsciiUpper(link);
-    return folder_.HasPage(entry) ? entry : std::string();
+    const std::size_t hash = link.find('#');
+    const std::string page = link.substr(0, hash);
+    if (page.empty() || !IsHtmlName(page) || link.size() > kContentsMaxPageName) return {};
+    const std::string entry = AsciiUpper(page);
+    if (!folder_.HasPage(entry)) return {};
+    return hash == std::string::npos || hash + 1 == link.size() ? entry : entry + link.substr(hash);
   }
 
   const SourceFile* FileOf(const std::string& entry) const {
@@ -91,13 +100,13 @@ class Drafter {
   }
 
   void Title(DraftNode& node) {
-    const PageInfo* info = index_.Find(folder_, node.page);
+    const std::string page = node.page.substr(0, node.page.find('#'));
+    const PageInfo* info = index_.Find(folder_, page);
     node.caption = info ? info->facts.title : std::string();
     node.titled = !node.caption.empty();
-    if (!node.titled) {
-      const std::string& relative = FileOf(node.page)->relative;
-      node.caption = relative.substr(relative.rfind('/') + 1);
-    }
+    const std::string& relative = FileOf(page)->relative;
+    node.file = relative.substr(relative.rfind('/') + 1);
+    if (!node.titled) node.caption = node.file;
   }
 
   const SourceFolder& folder_;
@@ -106,14 +115,29 @@ class Drafter {
 
 std::size_t CountPages(const std::vector<DraftNode>& nodes) {
   std::size_t n = 0;
-  for (const DraftNode& node : nodes) n += (node.page.empty() ? 0 : 1) + CountPages(node.children);
+  for (const DraftNode& node : nodes) {
+    const bool page = !node.page.empty() && node.page.find('#') == std::string::npos;
+    n += (page ? 1 : 0) + CountPages(node.children);
+  }
   return n;
 }
 
-void CollectTitled(std::vector<DraftNode>& nodes, std::vector<std::string*>& out) {
+void CollectTitled(std::vector<DraftNode>& nodes, std::vector<DraftNode*>& out) {
   for (DraftNode& node : nodes) {
-    if (node.titled) out.push_back(&node.caption);
+    if (node.titled) out.push_back(&node);
     CollectTitled(node.children, out);
+  }
+}
+
+// Sibling pages whose titles are alike (Sphinx titles every letter of its
+// index "Index") are told apart by their file names: "Index (genindex-A.html)".
+void NameRepeatedTitles(std::vector<DraftNode>& siblings) {
+  std::map<std::string, std::size_t> uses;
+  for (const DraftNode& node : siblings)
+    if (node.titled) ++uses[node.caption];
+  for (DraftNode& node : siblings) {
+    if (node.titled && uses[node.caption] > 1) node.caption += " (" + node.file + ")";
+    NameRepeatedTitles(node.children);
   }
 }
 
@@ -195,10 +219,14 @@ ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
     }
   }
   for (DraftNode& n : rest.children) chosen.nodes.push_back(std::move(n));
-  std::vector<std::string*> titled;
+  std::vector<DraftNode*> titled;
   CollectTitled(chosen.nodes, titled);
   CollectTitled(unreached.children, titled);
-  StripSharedParts(titled);
+  std::vector<std::string*> captions;
+  for (DraftNode* node : titled) captions.push_back(&node->caption);
+  StripSharedParts(captions);
+  NameRepeatedTitles(chosen.nodes);
+  NameRepeatedTitles(unreached.children);
   draft.source = chosen.source;
   draft.listed = chosen.used.size();
   Write(chosen.nodes, 0, draft.outline);

@@ -17,7 +17,7 @@ namespace ebook::tool {
 // One node as a source gives it: `link` is a "/"-separated path relative to
 // the source folder (after resolving), "" for a heading.
 struct SourceNode {
-  std::string caption, link;
+  std::string caption, link;  // link: a folder-relative path, "#fragment" kept
   std::vector<SourceNode> children;
 };
 

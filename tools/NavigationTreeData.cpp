@@ -91,6 +91,14 @@ class TreeReader {
     return out;
   }
 
+  // A link's folder-relative path and its fragment (a section of a page).
+  std::string LinkOf(const std::string& text) const {
+    std::string link = ResolveReference(text, base_);
+    const std::size_t hash = text.find('#');
+    if (!link.empty() && hash != std::string::npos) link += text.substr(hash);
+    return link;
+  }
+
   // [ "caption", "link" or null, children ] at the front of `s`.
   SourceNode Node(std::string_view& s, std::size_t depth) {
     SourceNode node;
@@ -99,7 +107,7 @@ class TreeReader {
       if (s.front() == '"' || s.front() == '\'') {
         const std::string text = String(s);
         if (field == 0) node.caption = DecodeXmlText(text);
-        if (field == 1) node.link = ResolveReference(text, base_);
+        if (field == 1) node.link = LinkOf(text);
         if (field == 2) node.children = Script(text, text, depth + 1);
       } else if (s.front() == '[' && field == 2 && depth < kMaxDepth) {
         node.children = Nodes(s, depth + 1);

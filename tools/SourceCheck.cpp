@@ -107,7 +107,7 @@ bool IsPicture(const std::string& name) {
 // a manual that links a missing index from every page says so once.
 void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
   struct Missing {
-    std::string file, reference;
+    std::string file, reference, target;
     std::size_t line = 0, pages = 0;
     bool picture = false;
   };
@@ -127,13 +127,20 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
         continue;
       const auto [at, added] = byTarget.emplace(key, missing.size());
       if (added)
-        missing.push_back({page.relative, reference.address, reference.line, 0, IsPicture(target)});
+        missing.push_back(
+            {page.relative, reference.address, target, reference.line, 0, IsPicture(target)});
       ++missing[at->second].pages;
     }
   }
   for (const Missing& m : missing) {
-    std::string message = m.picture ? "shows the picture " + m.reference + ", which is missing"
-                                    : "links to " + m.reference + ", which is not in the book";
+    // A reference that reads as a file of the book but leads elsewhere from
+    // its page (a folder level written twice, as doxygen does) names the
+    // file it leads to.
+    std::string named = m.reference;
+    const std::string fromTop = ResolveReference(m.reference, "");
+    if (!fromTop.empty() && f.HasPage(fromTop)) named += " (" + m.target + " from here)";
+    std::string message = m.picture ? "shows the picture " + named + ", which is missing"
+                                    : "links to " + named + ", which is not in the book";
     if (m.pages > 1) message += " (" + std::to_string(m.pages - 1) + " other pages do too)";
     out.Warning(m.file, m.line, message);
   }

@@ -6,6 +6,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/LetterCase.h"
 #include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
 #include "container/EntryNames.h"
@@ -69,7 +70,7 @@ fs::path SourceFolder::BookFile(const std::string& name) const {
 }
 
 bool SourceFolder::HasPage(const std::string& entry) const {
-  return entries.count(AsciiUpper(entry)) > 0;
+  return entries.count(AsciiUpper(entry)) > 0 || foldedEntries.count(FoldedNameKey(entry)) > 0;
 }
 
 namespace {
@@ -165,6 +166,7 @@ void AddPage(SourceFile file, SourceFolder& f, std::map<std::string, std::string
     return;
   }
   f.entries.insert(file.entry);
+  f.foldedEntries.insert(FoldedNameKey(file.entry));
   f.pages.push_back(std::move(file));
 }
 

@@ -64,6 +64,9 @@ struct SourceFolder {
   fs::path root;
   std::vector<SourceFile> pages;  // in entry-name order
   std::set<std::string> entries;  // the page entry names
+  // The same by the key the viewer finds pages by (either encoding, any
+  // letter case beyond ASCII too).
+  std::set<std::string> foldedEntries;
   std::set<std::string> leftOut;  // entry names of files left out with a warning
   std::string bookFolder;         // the `_book` folder's name as spelled, "" when none
   // Files of `_book/` by lower-case name ("settings.ini"), and `_book/extra/`.
@@ -74,7 +77,8 @@ struct SourceFolder {
 
   // The bookFiles path of `name`, or empty.
   fs::path BookFile(const std::string& name) const;
-  // Whether `entry` (any letter case) is a page of the book.
+  // Whether `entry` (any letter case, UTF-8 or windows-1252) is a page of
+  // the book, as the viewer finds pages.
   bool HasPage(const std::string& entry) const;
 };
 

@@ -29,6 +29,32 @@ constexpr CaseRange kCaseRanges[] = {
     {0x14A, 0x176, 1, true},                                     // Ŋ-Ŷ
     {0x178, 0x178, static_cast<char32_t>(0xFF - 0x178), false},  // Ÿ and ÿ
     {0x179, 0x17D, 1, true},                                     // Ź-Ž
+    // Latin Extended-B where its pairs are regular.
+    {0x1CD, 0x1DB, 1, true},  // Ǎ-Ǜ
+    {0x1DE, 0x1EE, 1, true},  // Ǟ-Ǯ
+    {0x1F8, 0x21E, 1, true},  // Ǹ-Ȟ
+    {0x222, 0x232, 1, true},  // Ȣ-Ȳ
+    {0x246, 0x24E, 1, true},  // Ɇ-Ɏ
+    // Greek (final ς stays: its capital is Σ's).
+    {0x386, 0x386, 0x26, false},  // Ά
+    {0x388, 0x38A, 0x25, false},  // Έ-Ί
+    {0x38C, 0x38C, 0x40, false},  // Ό
+    {0x38E, 0x38F, 0x3F, false},  // Ύ-Ώ
+    {0x391, 0x3A1, 0x20, false},  // Α-Ρ
+    {0x3A3, 0x3AB, 0x20, false},  // Σ-Ϋ
+    {0x3D8, 0x3EE, 1, true},      // Ϙ-Ϯ
+    // Cyrillic.
+    {0x400, 0x40F, 0x50, false},  // Ѐ-Џ
+    {0x410, 0x42F, 0x20, false},  // А-Я
+    {0x460, 0x480, 1, true},      // Ѡ-Ҁ
+    {0x48A, 0x4BE, 1, true},      // Ҋ-Ҿ
+    {0x4C0, 0x4C0, 0xF, false},   // Ӏ
+    {0x4C1, 0x4CD, 1, true},      // Ӂ-Ӎ
+    {0x4D0, 0x52E, 1, true},      // Ӑ-Ԯ
+    {0x531, 0x556, 0x30, false},  // Armenian Ա-Ֆ
+    // Latin Extended Additional (Vietnamese and others).
+    {0x1E00, 0x1E94, 1, true},  // Ḁ-Ẕ
+    {0x1EA0, 0x1EFE, 1, true},  // Ạ-Ỿ
 };
 
 bool IsUpperIn(const CaseRange& range, char32_t cp) {
@@ -63,6 +89,7 @@ std::string Map1252(std::string_view text, Map map) {
 }  // namespace
 
 char32_t LowerLetter(char32_t cp) {
+  if (cp < 0x80) return cp >= U'A' && cp <= U'Z' ? cp + 0x20 : cp;
   for (const CaseRange& range : kCaseRanges)
     if (IsUpperIn(range, cp)) return cp + range.toLower;
   return cp;
@@ -71,6 +98,7 @@ char32_t LowerLetter(char32_t cp) {
 char32_t UpperLetter(char32_t cp) {
   // Ÿ's partner ÿ lies below it: its distance wraps around, and so does the
   // subtraction. Any other wrapped value is no letter of any range.
+  if (cp < 0x80) return cp >= U'a' && cp <= U'z' ? cp - 0x20 : cp;
   for (const CaseRange& range : kCaseRanges)
     if (IsUpperIn(range, cp - range.toLower)) return cp - range.toLower;
   return cp;

@@ -3,9 +3,12 @@
 // from the locale, so every machine folds a name the same way. The table
 // holds the one-to-one case pairs of the Latin-1 Supplement and Latin
 // Extended-A (every letter windows-1252 can spell: À-Þ, Š, Œ, Ž, Ÿ and their
-// lower-case partners). Letters whose other case is not one letter of that
-// range (ß, µ, ı, İ, ĸ, ŉ, ſ) and all other characters stay as they are, so
-// a fold never changes a name's length in characters and never turns a
+// lower-case partners), the regular pairs of Latin Extended-B and Latin
+// Extended Additional, and Greek, Cyrillic and Armenian, as the file systems
+// of the platform the books were made on fold them. Letters whose other case
+// is not one letter of the table (ß, µ, ı, İ, ĸ, ŉ, ſ, ς) and all other
+// characters stay as they are. Every pair takes the same number of bytes in
+// UTF-8, so a fold never changes a name's length and never turns a
 // non-ASCII letter into an ASCII one.
 
 #include <string>

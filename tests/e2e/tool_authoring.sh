@@ -14,6 +14,14 @@ good_book() {
 good_book "$work/good"
 check "check of a faultless book prints nothing, exits 0" \
   bash -c "[ -z \"\$('$tool' check '$work/good' 2>&1)\" ]"
+# Links that differ from a stored name only in the case of letters beyond
+# ASCII find their page in the viewer, in a UTF-8 and a windows-1252 name.
+b=$work/letters; good_book "$b"
+printf '<html>x</html>' > "$b/$(printf '\xc3\x89T\xc3\x89.HTM')"  # ÉTÉ.HTM in UTF-8
+printf '<html>x</html>' > "$b/$(printf '\x8cUVRE.HTM')"              # ŒUVRE.HTM in windows-1252
+printf '<a href="\xc3\xa9t\xc3\xa9.htm">a</a><a href="\xc5\x93uvre.htm">b</a>\n' >> "$b/INDEX.HTM"
+check "check finds pages whatever the case of their letters beyond ASCII" \
+  bash -c "[ -z \"\$('$tool' check '$b' 2>&1)\" ]"
 check "check of the sample book exits 0" "$tool" check "$src/examples/sample-book"
 
 # Each case: a change to the faultless book, the exit code of check, and a
@@ -43,6 +51,7 @@ contents badly indented|printf '   Three\tINDEX.HTM\n' >> "$b/_book/contents.txt
 contents not shown|sed -i 's/^UseTOC=1/UseTOC=0/' "$b/_book/settings.ini"|0|_book/contents.txt: warning: UseTOC is not 1
 link to no page|printf '<a href="GONE.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to GONE.HTM, which is not in the book
 missing picture|rm "$b/PIC.PNG"|0|SUB/PAGE.HTM:1: warning: shows the picture ../PIC.PNG, which is missing
+link read from the wrong folder|printf '<a href="SUB/PAGE.HTM">x</a>' >> "$b/SUB/PAGE.HTM"|0|SUB/PAGE.HTM:2: warning: links to SUB/PAGE.HTM (SUB/SUB/PAGE.HTM from here), which is not in the book
 two files, one name|printf x > "$b/index.htm"|1|gives the entry name INDEX.HTM, as
 link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|0|HOST.TXT: warning: a link to /etc/hostname, outside the source folder: left out
 an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
@@ -114,6 +123,27 @@ Part & One	PART/INDEX.HTML
   Third	PART/A.HTML
 Pages no link reaches
   Lonely	LONELY.HTML
+OUTLINE
+# Sibling pages titled alike are told apart by their file names.
+b2=$work/alike; mkdir -p "$b2"
+printf '<title>Home &#8212; Site</title><link rel="next" href="genindex-A.html">' > "$b2/index.html"
+printf '<title>Index &#8212; Site</title><link rel="next" href="genindex-B.html">' > "$b2/genindex-A.html"
+printf '<title>Index &#8212; Site</title>' > "$b2/genindex-B.html"
+check "contents names the files of pages titled alike" diff <("$tool" contents "$b2" --stdout) - <<'OUTLINE'
+Home	INDEX.HTML
+Index (genindex-A.html)	GENINDEX-A.HTML
+Index (genindex-B.html)	GENINDEX-B.HTML
+OUTLINE
+# doxygen's navigation tree, with the sections of a page below it.
+b3=$work/doxygen; mkdir -p "$b3/d1"
+printf '<title>Proj: Main Page</title>' > "$b3/index.html"
+printf '<title>Proj: Guide</title><h2 id="autotoc_md1">Setup</h2>' > "$b3/d1/guide.html"
+printf 'var NAVTREE = [ [ "Proj", "index.html", [ [ "Guide", "d1/guide.html", [ [ "Setup", "d1/guide.html#autotoc_md1", null ], [ "Use", "d1/guide.html#Use", null ] ] ] ] ] ];\n' > "$b3/navtreedata.js"
+check "contents keeps the sections doxygen lists below their page" diff <("$tool" contents "$b3" --stdout) - <<'OUTLINE'
+Proj	INDEX.HTML
+Guide	D1/GUIDE.HTML
+  Setup	D1/GUIDE.HTML#autotoc_md1
+  Use	D1/GUIDE.HTML#Use
 OUTLINE
 check "pack drafts settings and contents for a bare folder" bash -c \
   "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"

@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 #include <wx/fdrepdlg.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -212,6 +213,32 @@ TEST(Keys, OutsideThePageTheFilterDoesNotApplyAndCtrlWheelZooms) {
   EXPECT_NEAR(EngineZoom(v), 0.9, 1e-6);
 }
 
+// The keyboard in the contents tree: the tree's own keys (arrows, Home)
+// stay the tree's, the shortcuts are the window's.
+TEST(Keys, ShortcutsInTheContentsTree) {
+  ContentsTree toc;
+  toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
+  toc.AddTopLevel("Chapter")->data = MakeContentsRecord("CHAPTER.HTM");
+  Viewer v(MakeBook(
+      SettingsText(Switches(AllButtonsAndFilter('1')), "INDEX.HTM",
+                   "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+      {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}, {"XTOC.ORVC", WriteContentsStream(toc)}}));
+  ASSERT_TRUE(v.WaitAddress(kIndexAddress));
+  ASSERT_TRUE(OpenChapterByLink(v));
+  wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
+  tree.SetFocus();
+  ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &tree; }, 3000));
+  Xdo("key ctrl+minus");
+  EXPECT_TRUE(RunUntil([&] { return v.w().zoom() == 90; }, 15000));
+  tree.SetFocus();
+  Xdo("key alt+Left");
+  EXPECT_TRUE(v.WaitAddress(kIndexAddress));
+  tree.SetFocus();
+  RunUntil([] { return false; }, 200);
+  Xdo("key alt+Right");
+  EXPECT_TRUE(v.WaitAddress(kChapterAddress));
+}
+
 TEST(Keys, FindOpensWithTheSelectionAndEscapeLeavesIt) {
   Viewer v(Book(AllButtonsAndFilter('0')));
   ASSERT_TRUE(v.WaitAddress(kIndexAddress));
@@ -231,6 +258,26 @@ TEST(Keys, FindOpensWithTheSelectionAndEscapeLeavesIt) {
   RunUntil([&] { return wxWindow::FindFocus() == field; }, 3000);
   Xdo("key Escape");
   EXPECT_TRUE(RunUntil([&] { return v.webkit().findDialog() == nullptr; }));
+}
+
+// The Search button gives the search field the keyboard; Escape there goes
+// back to the page, also with nothing to stop.
+TEST(Keys, SearchFieldTakesTheKeyboardAndEscapeLeavesIt) {
+  Viewer v(Book(AllButtonsAndFilter('1')));
+  ASSERT_TRUE(v.WaitAddress(kIndexAddress));
+  FocusPageByClick(v);
+  v.w().toolbar().Button(ToolbarCommand::Search).Click();
+  wxTextCtrl& field = v.w().search().queryField();
+  ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &field; }, 3000));
+  Xdo("type apple");
+  EXPECT_TRUE(RunUntil([&] { return field.GetValue() == "apple"; }, 3000));
+  Xdo("key Escape");
+  EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() != &field; }, 3000));
+  // The keyboard is in the page again: Ctrl keys there meet the filter.
+  Xdo("key ctrl+minus");
+  EXPECT_FALSE(RunUntil([&] { return v.w().zoom() != 100; }, 1500));
+  Xdo("key alt+Home");
+  EXPECT_TRUE(v.WaitDocuments(2));
 }
 
 TEST(Keys, KeysOfHiddenButtonsAreOffAndTooltipsNameTheKeys) {
@@ -295,22 +342,37 @@ TEST(Keys, EscapeStopsAutoAdvance) {
   }
 }
 
-TEST(Keys, BackAndNextWalkTheContentsInContentsOrder) {
+// Alt+Left and Alt+Right go through the history of pages shown, as in a web
+// browser, also where the toolbar's Back and Next walk the contents: from
+// the third page reached straight from the first, the contents would lead
+// to the second. The buttons' tooltips then name no key.
+TEST(Keys, HistoryKeysInContentsOrder) {
   ContentsTree toc;
   toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
   toc.AddTopLevel("Chapter")->data = MakeContentsRecord("CHAPTER.HTM");
+  toc.AddTopLevel("Third")->data = MakeContentsRecord("THIRD.HTM");
   Viewer v(MakeBook(
       SettingsText(
           Switches({{Switch::BackButton, '1'}, {Switch::NextButton, '1'}, {Switch::Paging, '1'}}),
           "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\n"),
-      {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}, {"XTOC.ORVC", WriteContentsStream(toc)}}));
+      {{"INDEX.HTM", kIndex},
+       {"CHAPTER.HTM", kChapter},
+       {"THIRD.HTM", "<html><body>third</body></html>"},
+       {"XTOC.ORVC", WriteContentsStream(toc)}}));
   ASSERT_TRUE(v.WaitAddress(kIndexAddress));
-  FocusPageByClick(v);
-  Xdo("key alt+Right");
-  EXPECT_TRUE(v.WaitAddress(kChapterAddress));
+  v.pane().Navigate("ebook://pages/THIRD.HTM");
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/THIRD.HTM"));
   FocusPageByClick(v);
   Xdo("key alt+Left");
   EXPECT_TRUE(v.WaitAddress(kIndexAddress));
+  FocusPageByClick(v);
+  Xdo("key alt+Right");
+  EXPECT_TRUE(v.WaitAddress("ebook://pages/THIRD.HTM"));
+  // The toolbar's Back still walks the contents: from Third to Chapter.
+  v.w().RunCommand(ToolbarCommand::Back);
+  EXPECT_TRUE(v.WaitAddress(kChapterAddress));
+  EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Back).GetToolTipText(), "");
+  EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Next).GetToolTipText(), "");
 }
 
 }  // namespace

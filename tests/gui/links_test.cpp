@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 
 #include "Viewer.h"
@@ -104,6 +105,57 @@ TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, LinksInBothModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Folder" : "Protocol"; });
+
+// A link finds its page whatever the letter case of its letters beyond
+// ASCII, the stored name being UTF-8 or windows-1252 and the link written
+// as the page spells it or with the other encoding's escapes.
+TEST_P(LinksInBothModes, LettersBeyondAsciiInAnyCase) {
+  const struct {
+    const char* href;
+    const char* shows;
+    bool escapesNotUtf8;  // the engine reads a file address as UTF-8
+  } cases[] = {
+      {"\xC3\xA9t\xC3\xA9.htm", "stored UTF-8 upper", false},    // été.htm for ÉTÉ.HTM
+      {"%E9t%E9.htm", "stored UTF-8 upper", true},               // the same in windows-1252
+      {"\xC3\xA9T\xC3\x89.Htm", "stored UTF-8 upper", false},    // éTÉ.Htm
+      {"\xC5\x93uvre.htm", "stored windows-1252 upper", false},  // œuvre.htm for ŒUVRE.HTM
+      {"%9Cuvre.htm", "stored windows-1252 upper", true},        // œuvre.htm in windows-1252
+      {"\xC3\x89\x43OLE.HTM", "stored UTF-8 lower", false},      // ÉCOLE.HTM for éCOLE.HTM
+      {"\xD0\xB3\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0.htm", "stored Cyrillic upper",
+       false},                                                          // глава.htm
+      {"sub/\xC3\xB1o/\xC3\xA1rbol.htm", "stored in a folder", false},  // sub/ño/árbol.htm
+  };
+  const bool folder = GetParam();
+  std::string links;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    links += "<a id=l" + std::to_string(i) + " href='" + cases[i].href + "'>" + std::to_string(i) +
+             "</a>";
+  Viewer v(MakeBook(
+      SettingsText(Switches(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}),
+                   "INDEX.HTM"),
+      {{"INDEX.HTM",
+        "<html><head><meta charset='utf-8'></head><body>index" + links + "</body></html>"},
+       {"\xC3\x89T\xC3\x89.HTM", Page("stored UTF-8 upper")},
+       {"\x8CUVRE.HTM", Page("stored windows-1252 upper")},
+       {"\xC3\xA9\x43OLE.HTM", Page("stored UTF-8 lower")},
+       {"SUB/\xC3\x91O/\xC3\x81RBOL.HTM", Page("stored in a folder")},
+       {"\xD0\x93\xD0\x9B\xD0\x90\xD0\x92\xD0\x90.HTM", Page("stored Cyrillic upper")}}));
+  ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
+  const std::string home = v.pane().address();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].href);
+    // Folder mode cannot show a file whose address escapes bytes that are
+    // not UTF-8: the engine reads every file address as UTF-8.
+    if (folder && cases[i].escapesNotUtf8) continue;
+    v.pane().Navigate(home);
+    ASSERT_TRUE(RunUntil(
+        [&] { return v.pane().state() != PaneState::kLoading && Text(v).starts_with("index"); }));
+    const int before = v.loads();
+    Click(v, "l" + std::to_string(i));
+    ASSERT_TRUE(v.WaitDocuments(before + 1));
+    EXPECT_TRUE(RunUntil([&] { return Text(v) == cases[i].shows; }, 5000)) << Text(v);
+  }
+}
 
 // Outside links of schemes the engine cannot show go to the desktop from the
 // same window, and the page stays; from the book's page, no click of the

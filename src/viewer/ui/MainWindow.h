@@ -161,6 +161,9 @@ class MainWindow : public wxFrame {
   std::exception_ptr settingsError_;
   bool backAvailable_ = false;
   bool forwardAvailable_ = false;
+  // What the pane last reported of its history, in every paging mode.
+  bool historyBack_ = false;
+  bool historyForward_ = false;
   bool pageLoaded_ = false;
   std::string storedBookmark_;
   bool autoAdvanceEnabled_ = false;

@@ -2,12 +2,14 @@
 // auto-advance.
 
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
 
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
 #include "delivery/ui/PagePane.h"
+#include "search/ui/SearchPanel.h"
 #include "viewer/ui/AboutBox.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/SidePanel.h"
@@ -87,7 +89,11 @@ void MainWindow::StopLoading() {
   if (settings_.AutoAdvance()) EnableAutoAdvance(false);
 }
 
-void MainWindow::ShowSearchPanel() { sidePanel_->ShowSearch(); }
+void MainWindow::ShowSearchPanel() {
+  sidePanel_->ShowSearch();
+  // The reader asked for the search to type into it.
+  sidePanel_->search().queryField().SetFocus();
+}
 
 void MainWindow::ShowContentsPanel() { sidePanel_->ShowContents(); }
 

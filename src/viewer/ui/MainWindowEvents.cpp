@@ -69,6 +69,9 @@ void MainWindow::OnPageLoaded(const std::string& address) {
 }
 
 void MainWindow::OnHistoryChanged(bool canGoBack, bool canGoForward) {
+  // The keys always follow the history; the buttons only when the book pages by it.
+  historyBack_ = canGoBack;
+  historyForward_ = canGoForward;
   if (!settings_.HistoryPaging()) return;
   backAvailable_ = canGoBack;
   forwardAvailable_ = canGoForward;

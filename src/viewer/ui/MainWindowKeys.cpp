@@ -3,12 +3,16 @@
 // swallows reaches no shortcut. Keys elsewhere in the window (the trees, the
 // search field, the toolbar) come through the window's key hook.
 
+#include <wx/textctrl.h>
+
 #include <algorithm>
 
 #include "common/ui/UserMessages.h"
 #include "delivery/ui/PagePane.h"
+#include "search/ui/SearchPanel.h"
 #include "viewer/ReadingView.h"
 #include "viewer/ui/MainWindow.h"
+#include "viewer/ui/SidePanel.h"
 #include "viewer/ui/Toolbar.h"
 
 namespace ebook {
@@ -24,6 +28,14 @@ void MainWindow::OnCharHook(wxKeyEvent& event) {
   key.ctrl = event.ControlDown();
   key.alt = event.AltDown();
   key.shift = event.ShiftDown();
+  // Escape leaves the search field for the page, as it leaves the find
+  // dialog's field (and still stops what runs).
+  if (key.code == WXK_ESCAPE && !key.ctrl && !key.alt && !key.shift && sidePanel_->searchShown() &&
+      wxWindow::FindFocus() == &sidePanel_->search().queryField()) {
+    OnShortcutKey(key);
+    pane_->FocusPage();
+    return;
+  }
   if (!OnShortcutKey(key)) event.Skip();
 }
 
@@ -48,6 +60,18 @@ bool MainWindow::ShortcutOn(Shortcut shortcut) const {
 }
 
 void MainWindow::RunShortcut(Shortcut shortcut) {
+  switch (shortcut) {
+    // The history of pages shown, as in a web browser, whatever the book's
+    // own Back and Next do (walk the contents, restart the slide show).
+    case Shortcut::kBack:
+      if (historyBack_) pane_->GoBack();
+      return;
+    case Shortcut::kNext:
+      if (historyForward_) pane_->GoForward();
+      return;
+    default:
+      break;
+  }
   if (const std::optional<ToolbarCommand> button = ButtonOf(shortcut)) return RunCommand(*button);
   switch (shortcut) {
     case Shortcut::kFind:

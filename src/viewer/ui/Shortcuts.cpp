@@ -67,12 +67,13 @@ std::optional<ToolbarCommand> ButtonOf(Shortcut shortcut) {
   }
 }
 
-std::string KeyNameOf(ToolbarCommand command) {
+std::string KeyNameOf(ToolbarCommand command, const BookSettings& settings) {
+  const bool pagesByHistory = settings.HistoryPaging() && !settings.AutoAdvance();
   switch (command) {
     case ToolbarCommand::Back:
-      return "Alt+Left";
+      return pagesByHistory ? "Alt+Left" : "";
     case ToolbarCommand::Next:
-      return "Alt+Right";
+      return pagesByHistory ? "Alt+Right" : "";
     case ToolbarCommand::Stop:
       return "Esc";
     case ToolbarCommand::Reload:
@@ -86,8 +87,9 @@ std::string KeyNameOf(ToolbarCommand command) {
   }
 }
 
-std::string ButtonTooltip(ToolbarCommand command, const std::string& caption) {
-  const std::string key = KeyNameOf(command);
+std::string ButtonTooltip(ToolbarCommand command, const std::string& caption,
+                          const BookSettings& settings) {
+  const std::string key = KeyNameOf(command, settings);
   if (key.empty()) return "";
   std::string name = caption;
   while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.pop_back();

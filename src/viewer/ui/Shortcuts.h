@@ -1,10 +1,13 @@
 #pragma once
 // The window's keyboard shortcuts, the same wherever the keyboard is (the
 // page, the trees, the search field):
-//   Alt+Left / Alt+Right   Back / Next (what the toolbar's buttons do)
+//   Alt+Left / Alt+Right   back / forward in the history of pages shown
+//                          (in a book paged in contents order or as a slide
+//                          show the toolbar's Back and Next do otherwise)
 //   Ctrl+F                 find in the page
 //   F3 / Shift+F3          next / previous match
-//   Escape                 stop loading (and auto-advance)
+//   Escape                 stop loading (and auto-advance); in the search
+//                          field, back to the page
 //   F5                     reload
 //   Alt+Home               home
 //   Ctrl+P                 print preview
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "delivery/ui/PagePane.h"
+#include "settings/BookSettings.h"
 #include "viewer/ToolbarLayout.h"
 
 namespace ebook {
@@ -41,13 +45,15 @@ Shortcut ShortcutFor(const PaneKey& key);
 // The toolbar button whose command the shortcut runs.
 std::optional<ToolbarCommand> ButtonOf(Shortcut shortcut);
 
-// The key of a button's shortcut as its tooltip names it ("Alt+Left"); ""
-// for buttons without one.
-std::string KeyNameOf(ToolbarCommand command);
+// The key that does what the button does in a book of `settings`, as its
+// tooltip names it ("Alt+Left"); "" for buttons without one. Back and Next
+// have the history keys only when the book pages by its history.
+std::string KeyNameOf(ToolbarCommand command, const BookSettings& settings);
 
 // A button's tooltip: its caption (its command's name when the book gives
 // none) followed by its key, as in "Back (Alt+Left)"; "" for buttons
 // without a key.
-std::string ButtonTooltip(ToolbarCommand command, const std::string& caption);
+std::string ButtonTooltip(ToolbarCommand command, const std::string& caption,
+                          const BookSettings& settings);
 
 }  // namespace ebook

@@ -70,7 +70,7 @@ void Toolbar::SetCaptions(const BookSettings& settings) {
     buttons_[i]->SetCaption(ToWx(settings.buttonLabels[label]));
     // A button with a key names it in its tooltip.
     const std::string tooltip =
-        ButtonTooltip(kToolbarButtons[i].command, FromWx(buttons_[i]->caption()));
+        ButtonTooltip(kToolbarButtons[i].command, FromWx(buttons_[i]->caption()), settings);
     if (!tooltip.empty()) buttons_[i]->SetToolTip(ToWx(tooltip));
   }
 }
