@@ -19,6 +19,9 @@ cache_root=${EBOOK_WX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvela-ebook}
 jobs=${JOBS:-2}
 port=${1:-gtk}
 
+# Precompiled headers stay on (configure's default): the wx headers, GTK's
+# above all, are most of each file's compile time, and they halve the build.
+#
 # Only what the viewer needs: core and base with GTK 3; no library that GTK 3
 # and WebKitGTK 4.1 do not bring along (libnotify, libXtst, libSM, pcre2,
 # libtiff, expat, libsecret, libcurl, gstreamer, ...). Changing this list
@@ -34,7 +37,6 @@ gtk_options=(
   --disable-htmlhelp --disable-xrc --disable-richtext
   --disable-secretstore --disable-webrequest --disable-sound
   --disable-glcanvasegl --disable-privatefonts --disable-tests
-  --disable-precomp-headers
 )
 
 # For Windows: the same library set, with the ActiveX host the page pane
@@ -47,7 +49,7 @@ msw_options=(
   --without-liblzma --without-expat --without-opengl --disable-svg
   --disable-mediactrl --disable-webview --disable-stc --disable-aui --disable-ribbon
   --disable-propgrid --disable-html --disable-htmlhelp --disable-xrc --disable-richtext
-  --disable-webrequest --disable-sound --disable-tests --disable-precomp-headers
+  --disable-webrequest --disable-sound --disable-tests
 )
 msw_cc=(CC=i686-w64-mingw32-gcc-posix CXX=i686-w64-mingw32-g++-posix)
 
