@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PageRequestCases.h"
 #include "TestBook.h"
 #include "TestPlatform.h"
 #include "container/BookImage.h"
@@ -30,26 +31,13 @@ class LogSink : public ProtocolSink {
 };
 
 std::string Addr(std::string_view page, std::string_view before = {}) {
-  std::string address(before);
-  address += kBookPrefix;
-  address += page;
-  return address;
+  return test::BookAddressOf(page, before);
 }
 
 class PageProtocolTest : public ::testing::Test {
  protected:
   PageProtocolTest() {
-    std::string bytes = test::MakeImage({
-        {"IMAGES/LOGO.GIF", "GIF89a-logo"},
-        {"MY PAGE.HTML", "spaced"},
-        {"A%2BB.HTML", "escaped"},
-        {"PAGE.HTML", "plain page"},
-        {"TEN.HTML", "0123456789"},
-    });
-    std::string damaged = test::Deflate("a damaged page");
-    damaged.back() ^= 0x55;  // the Adler-32 check fails
-    bytes += test::RawEntry("BAD.HTML", damaged);
-    image_.Assign(std::move(bytes));
+    image_.Assign(test::PageRequestBook());
     registry_.RegisterPageProtocol();
   }
 
@@ -100,32 +88,7 @@ TEST_F(PageProtocolTest, DeclinesAddressesOutsideTheBookAndTouchesNothing) {
 }
 
 TEST_F(PageProtocolTest, PageNameRuleSelectsTheEntry) {
-  const struct {
-    std::string address;
-    std::string body;
-  } cases[] = {
-      {Addr("images/logo.gif"), "GIF89a-logo"},
-      {Addr("IMAGES/LOGO.GIF"), "GIF89a-logo"},
-      {Addr("images%5Clogo.gif"), "GIF89a-logo"},  // a Windows book's "\"
-      {Addr("my%20page.html"), "spaced"},
-      {Addr("a%2Bb.html"), ""},  // every escape is decoded: this is A+B.HTML
-      {Addr("a%252Bb.html"), "escaped"},
-      {Addr("page.html?x=1"), "plain page"},  // the query is not part of the name
-      {Addr("page.html#top"), "plain page"},
-      {Addr("page.html?q=a#b?c"), "plain page"},
-      {Addr("ten.html"), "0123456789"},
-      {"EBOOK://PAGES/ten.html", "0123456789"},  // capitalised prefix still accepted
-      {Addr("missing.html"), ""},
-      {Addr(""), ""},
-      {Addr("#only"), ""},
-      {Addr("../../../../etc/passwd"), ""},
-      {Addr(std::string("ten.html\0x", 10)), ""},
-      {Addr("ten.html%00x"), ""},
-      {Addr("\xB6TEN.HTML"), ""},
-      {Addr("%B6TEN.HTML"), ""},
-      {Addr(std::string(100000, 'A')), ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : test::PageNameCases()) {
     EXPECT_EQ(Fetch(test::OnBookScheme(c.address, kBookScheme)), c.body) << c.address;
     const std::string size = std::to_string(c.body.size());
     EXPECT_EQ(sink_->log, (std::vector<std::string>{"data 13 " + size + " " + size, "result 0 0 "}))

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PageRequestCases.h"
 #include "TestBook.h"
 #include "TestPlatform.h"
 #include "container/BookImage.h"
@@ -15,27 +16,14 @@ namespace ebook {
 namespace {
 
 std::string Addr(std::string_view page, std::string_view before = {}) {
-  std::string address(before);
-  address += kBookPrefix;
-  address += page;
-  return address;
+  return test::BookAddressOf(page, before);
 }
 
 // A book with plain, spaced, escaped and damaged entries; its pages are served.
 class PageRequestTest : public ::testing::Test {
  protected:
   PageRequestTest() {
-    std::string bytes = test::MakeImage({
-        {"IMAGES/LOGO.GIF", "GIF89a-logo"},
-        {"MY PAGE.HTML", "spaced"},
-        {"A%2BB.HTML", "escaped"},
-        {"PAGE.HTML", "plain page"},
-        {"TEN.HTML", "0123456789"},
-    });
-    std::string damaged = test::Deflate("a damaged page");
-    damaged.back() ^= 0x55;  // the Adler-32 check fails
-    bytes += test::RawEntry("BAD.HTML", damaged);
-    image_.Assign(std::move(bytes));
+    image_.Assign(test::PageRequestBook());
     registry_.RegisterPageProtocol();
   }
 
@@ -66,32 +54,7 @@ TEST_F(PageRequestTest, DeclinesAddressesOutsideTheBook) {
 }
 
 TEST_F(PageRequestTest, PageNameRuleSelectsTheEntry) {
-  const struct {
-    std::string address;
-    std::string body;
-  } cases[] = {
-      {Addr("images/logo.gif"), "GIF89a-logo"},
-      {Addr("IMAGES/LOGO.GIF"), "GIF89a-logo"},
-      {Addr("images%5Clogo.gif"), "GIF89a-logo"},  // a Windows book's "\"
-      {Addr("my%20page.html"), "spaced"},
-      {Addr("a%2Bb.html"), ""},  // every escape is decoded: this is A+B.HTML
-      {Addr("a%252Bb.html"), "escaped"},
-      {Addr("page.html?x=1"), "plain page"},  // the query is not part of the name
-      {Addr("page.html#top"), "plain page"},
-      {Addr("page.html?q=a#b?c"), "plain page"},
-      {Addr("ten.html"), "0123456789"},
-      {"EBOOK://PAGES/ten.html", "0123456789"},  // capitalised prefix still accepted
-      {Addr("missing.html"), ""},
-      {Addr(""), ""},
-      {Addr("#only"), ""},
-      {Addr("../../../../etc/passwd"), ""},
-      {Addr(std::string("ten.html\0x", 10)), ""},
-      {Addr("ten.html%00x"), ""},
-      {Addr("\xB6TEN.HTML"), ""},
-      {Addr("%B6TEN.HTML"), ""},
-      {Addr(std::string(100000, 'A')), ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : test::PageNameCases()) {
     const PageReply reply = Answer(test::OnBookScheme(c.address, kBookScheme));
     EXPECT_EQ(reply.status, PageReply::Status::kServed) << c.address;
     EXPECT_EQ(reply.bytes, c.body) << c.address;
