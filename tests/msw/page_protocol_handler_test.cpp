@@ -64,17 +64,7 @@ class PageProtocolTest : public ::testing::Test {
 };
 
 TEST_F(PageProtocolTest, DeclinesAddressesOutsideTheBookAndTouchesNothing) {
-  const std::vector<std::string> declined = {
-      "http://www.example.com/INDEX.HTML",
-      "ebook://other/TEN.HTML",
-      "ebook://other/pages/TEN.HTML",  // the host only later
-      Addr("TEN.HTML", "http://example.com/"),
-      "ebook://pages",  // no slash after the host
-      "ebook://pagesx/TEN.HTML",
-      Addr("TEN.HTML", " "),
-      "",
-  };
-  for (const std::string& address : declined) {
+  for (const std::string& address : test::AddressesOutsideTheBook()) {
     PageProtocolHandler handler(image_, registry_);
     auto sink = std::make_shared<LogSink>();
     EXPECT_EQ(handler.Start(address, sink), kInetEUseDefaultProtocolHandler) << address;

@@ -35,6 +35,20 @@ inline std::string PageRequestBook() {
   return bytes;
 }
 
+// Addresses that are not the book's, which both forms decline.
+inline std::vector<std::string> AddressesOutsideTheBook() {
+  return {
+      "http://www.example.com/INDEX.HTML",
+      "ebook://other/TEN.HTML",
+      "ebook://other/pages/TEN.HTML",  // the host only later
+      BookAddressOf("TEN.HTML", "http://example.com/"),
+      "ebook://pages",  // no slash after the host
+      "ebook://pagesx/TEN.HTML",
+      BookAddressOf("TEN.HTML", " "),
+      "",
+  };
+}
+
 struct PageNameCase {
   std::string address;  // on the book scheme as written here (OnBookScheme moves it)
   std::string body;     // what is served: "" for no entry

@@ -36,17 +36,7 @@ class PageRequestTest : public ::testing::Test {
 };
 
 TEST_F(PageRequestTest, DeclinesAddressesOutsideTheBook) {
-  const std::vector<std::string> declined = {
-      "http://www.example.com/INDEX.HTML",
-      "ebook://other/TEN.HTML",
-      "ebook://other/pages/TEN.HTML",  // the host only later
-      Addr("TEN.HTML", "http://example.com/"),
-      "ebook://pages",  // no slash after the host
-      "ebook://pagesx/TEN.HTML",
-      Addr("TEN.HTML", " "),
-      "",
-  };
-  for (const std::string& address : declined) {
+  for (const std::string& address : test::AddressesOutsideTheBook()) {
     const PageReply reply = Answer(address);
     EXPECT_EQ(reply.status, PageReply::Status::kDeclined) << address;
     EXPECT_EQ(reply.bytes, "") << address;
