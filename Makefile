@@ -55,7 +55,7 @@ help:
 	@echo "  make test-windows  the 32-bit build's tests under Wine (~6 min)"
 	@echo "  make format-check  clang-format --dry-run over the C++ files (seconds)"
 	@echo "  make bench         the benchmarks (~2 min after the build)"
-	@echo "  make test-clean-machine  the sample book on a minimal Debian root"
+	@echo "  make test-clean-machine  the sample book, on the viewer books carry, on a minimal Debian root"
 	@echo "                     (downloads a few hundred MB; needs root and the clean-machine group)"
 	@echo "  make clean         remove every build tree"
 	@echo "Package groups: scripts/install-deps.sh (run it without arguments for the list)."
@@ -157,10 +157,11 @@ bench: build
 
 # A book on a minimal Debian root with only WebKitGTK 4.1, Xvfb and a font
 # (downloads a few hundred MB the first time; needs root).
-test-clean-machine:
+test-clean-machine: tool
 	@$(DEPS) --check clean-machine
-	@$(MAKE) --no-print-directory sample
-	@scripts/clean-machine-test.sh $(BUILD)/sample-book
+	@[ -x $(BOOK_VIEWER) ] || { echo "No $(BOOK_VIEWER): \`make book-viewers\` builds it." >&2; exit 1; }
+	@$(BUILD)/ebook-tool pack examples/sample-book $(BUILD)/sample-book-carried --viewer $(BOOK_VIEWER)
+	@scripts/clean-machine-test.sh $(BUILD)/sample-book-carried
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BOOK) $(BUILD_WIN32) $(BUILD_WIN64)

@@ -21,7 +21,7 @@ suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $3 !~ /security|updates/ {print $2; exit}' \
   /etc/apt/sources.list 2>/dev/null || true)
-mirror=${mirror:-http://deb.debian.org/debian}
+[ -n "$mirror" ] || { echo "clean-machine: no Debian mirror named in the apt sources" >&2; exit 1; }
 # debootstrap does not choose among alternatives: dbus-x11 is the session bus
 # that GTK's settings backend asks for, which every desktop has.
 packages=libwebkit2gtk-4.1-0,xvfb,xauth,fonts-dejavu-core,dbus-x11
