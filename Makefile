@@ -123,7 +123,7 @@ windows: windows-32
 # The 32-bit build makes the Windows viewer too, on the static wxMSW (built once, cached).
 windows-32:
 	@$(DEPS) --check windows
-	@wx=$$(scripts/static-wx.sh msw) && EBOOK_WX_CONFIG=$$wx JOBS=$(JOBS) \
+	@wx=$$(JOBS=$(JOBS) scripts/static-wx.sh msw) && EBOOK_WX_CONFIG=$$wx JOBS=$(JOBS) \
 	  scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
 
 # The 32-bit build's tests under Wine; they compare books with the Linux tool.
