@@ -128,7 +128,7 @@ windows-32:
 
 # The 32-bit build's tests under Wine; they compare books with the Linux tool.
 test-windows: windows-32 tool
-	@$(DEPS) --check wine
+	@$(DEPS) --check wine show
 	@scripts/windows-test.sh $(BUILD_WIN32)
 
 test-asan:
