@@ -52,7 +52,7 @@ help:
 	@echo "  make test-fuzz     every fuzz target for FUZZ_SECONDS=$(FUZZ_SECONDS) s each, $(BUILD_FUZZ)/ (~5 min)"
 	@echo "  make windows       ebook-viewer.exe (32-bit), ebook-tool.exe and the unit tests, 32- and 64-bit"
 	@echo "  make windows-32    the 32-bit ones only, $(BUILD_WIN32)/ (the first time ~30 min more: wxMSW)"
-	@echo "  make test-windows  the 32-bit build's tests under Wine (~6 min)"
+	@echo "  make test-windows  the 32-bit build's tests under Wine and Xvfb, windows too (~3 min)"
 	@echo "  make format-check  clang-format --dry-run over the C++ files (seconds)"
 	@echo "  make bench         the benchmarks (~2 min after the build)"
 	@echo "  make test-clean-machine  the sample book, on the viewer books carry, on a minimal Debian root"
@@ -128,7 +128,7 @@ windows-32:
 
 # The 32-bit build's tests under Wine; they compare books with the Linux tool.
 test-windows: windows-32 tool
-	@$(DEPS) --check wine
+	@$(DEPS) --check wine show
 	@scripts/windows-test.sh $(BUILD_WIN32)
 
 test-asan:

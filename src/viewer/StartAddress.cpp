@@ -22,17 +22,26 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-// The end of the first path component "TMP<digits>-<digits>" that has a "/"
-// after it, or npos.
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A Windows path from its drive: "C:\..." or "C:/...".
+bool IsDrivePath(std::string_view path) {
+  return path.size() > 2 &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+         path[1] == ':' && IsSeparator(path[2]);
+}
+
+// The end of the first path component "TMP<digits>-<digits>" that has a
+// separator ("/", or Windows' "\") after it, or npos.
 std::size_t PageFolderEnd(std::string_view path) {
-  for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
-       slash = path.find('/', slash + 1)) {
+  for (std::size_t slash = path.find_first_of("/\\"); slash != std::string_view::npos;
+       slash = path.find_first_of("/\\", slash + 1)) {
     const std::size_t start = slash + 1;
     if (path.substr(start, 3) != "TMP") continue;
     const std::size_t dash = SkipDigits(path, start + 3);
     if (dash == start + 3 || dash >= path.size() || path[dash] != '-') continue;
     const std::size_t end = SkipDigits(path, dash + 1);
-    if (end == dash + 1 || end >= path.size() || path[end] != '/') continue;
+    if (end == dash + 1 || end >= path.size() || !IsSeparator(path[end])) continue;
     return end;
   }
   return std::string_view::npos;
@@ -70,17 +79,21 @@ std::string MendStoredBookmark(std::string_view bookmark, std::string_view locat
     const std::size_t cut = rest.find_first_of("?#");
     path = PercentDecode(rest.substr(0, cut));
     if (cut != std::string_view::npos) path += rest.substr(cut);
+    // The WebBrowser control reports a Windows file as "file:///C:/..." (Wine
+    // as "file://C:\...").
+    if (path.starts_with('/') && IsDrivePath(std::string_view(path).substr(1))) path.erase(0, 1);
   } else {
     path = bookmark;
   }
   // Only local absolute paths can name a page folder; a NUL cannot be part of one.
-  if (!path.starts_with('/') || path.find('\0') != std::string::npos) {
+  if (!(path.starts_with('/') || IsDrivePath(path)) || path.find('\0') != std::string::npos) {
     return std::string(bookmark);
   }
   const std::size_t end = PageFolderEnd(path);
   if (end == std::string::npos) return std::string(bookmark);
   const std::string oldFolder = path.substr(0, end);
-  if (oldFolder + "/" == locationPrefix || folderExists(oldFolder)) return std::string(bookmark);
+  if (oldFolder + path[end] == locationPrefix || folderExists(oldFolder))
+    return std::string(bookmark);
   return std::string(locationPrefix) + path.substr(end + 1);
 }
 

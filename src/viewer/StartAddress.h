@@ -45,7 +45,8 @@ std::string BookmarkAddressOf(std::string_view address);
 // A folder-mode bookmark names a file in the page folder of the run that saved
 // it, and that folder is deleted at closing. When `bookmark` points into a page
 // folder ("TMP<n>-<n>/" as a path component, in a plain path or a file://
-// address) that is not this run's and no longer exists, the result is
+// address; on Windows also from a drive, with "\" or "/") that is not this
+// run's and no longer exists, the result is
 // `locationPrefix` followed by the page part after the old folder's name. The
 // path of a file:// address is percent-decoded (page-folder addresses are
 // plain paths); its "?query" or "#fragment" is kept as written. Any other

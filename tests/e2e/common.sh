@@ -22,12 +22,15 @@ code_is() {  # code_is CODE COMMAND...: COMMAND exits with CODE
   [ $? -eq "$want" ]
 }
 
-# Waits for COMMAND to succeed, up to 30 s: long enough for a book's first
-# window on a loaded machine (WebKit's web process starts then), short enough
-# that a hang fails the test well inside CTest's timeout.
+# Waits for COMMAND to succeed, up to $wait_seconds (30 s unless the script
+# says otherwise): long enough for a book's first window on a loaded machine
+# (WebKit's web process starts then), short enough that a hang fails the test
+# well inside CTest's timeout.
+wait_seconds=30
 wait_for() {  # wait_for COMMAND...
-  for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done
-  return 1
+  local end=$((SECONDS + wait_seconds))
+  while [ "$SECONDS" -lt "$end" ]; do "$@" && return 0; sleep 0.1; done
+  "$@"
 }
 
 # The visible windows whose title is exactly TITLE (a regular expression).

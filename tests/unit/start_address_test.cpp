@@ -106,6 +106,35 @@ TEST(StartAddress, StaleFolderBookmarkIsTakenRelativeToThisRunsFolder) {
   }
 }
 
+TEST(StartAddress, StaleWindowsFolderBookmarkIsTakenRelativeToThisRunsFolder) {
+  // The page folder's prefix on Windows ends in "\"; the control reports its
+  // files as file:///C:/... addresses, Wine's as file://C:\...
+  const std::string prefix = "C:\\Users\\Me\\Temp\\TMP9-9\\";
+  const std::set<std::string> existing{"C:\\Users\\Me\\Temp\\TMP5-5"};
+  const struct {
+    const char* bookmark;
+    const char* expected;
+  } cases[] = {
+      {"file:///C:/Users/Me/Temp/TMP1-2/TWO.HTM", "C:\\Users\\Me\\Temp\\TMP9-9\\TWO.HTM"},
+      {"file://C:\\users\\me\\Temp\\TMP1-2\\TWO.HTM", "C:\\Users\\Me\\Temp\\TMP9-9\\TWO.HTM"},
+      {"file:///C:/Users/My%20Name/Temp/TMP1-2/SUB/A.HTM#part",
+       "C:\\Users\\Me\\Temp\\TMP9-9\\SUB/A.HTM#part"},
+      {"C:\\Users\\Me\\Temp\\TMP1-2\\SUB\\A.HTM", "C:\\Users\\Me\\Temp\\TMP9-9\\SUB\\A.HTM"},
+      {"d:/temp/TMP1-2/A.HTM", "C:\\Users\\Me\\Temp\\TMP9-9\\A.HTM"},
+      // Left alone: the old folder still exists, it is this run's, or no drive path.
+      {"C:\\Users\\Me\\Temp\\TMP5-5\\A.HTM", "C:\\Users\\Me\\Temp\\TMP5-5\\A.HTM"},
+      {"C:\\Users\\Me\\Temp\\TMP9-9\\A.HTM", "C:\\Users\\Me\\Temp\\TMP9-9\\A.HTM"},
+      {"http://pages/TMP1-2/A.HTM", "http://pages/TMP1-2/A.HTM"},
+      {"C:TMP1-2\\A.HTM", "C:TMP1-2\\A.HTM"},
+      {"1:\\TMP1-2\\A.HTM", "1:\\TMP1-2\\A.HTM"},
+      {"file:///C:/Temp/TMP1-2", "file:///C:/Temp/TMP1-2"},
+  };
+  for (const auto& c : cases) {
+    const auto exists = [&](const std::string& folder) { return existing.count(folder) > 0; };
+    EXPECT_EQ(MendStoredBookmark(c.bookmark, prefix, exists), c.expected) << c.bookmark;
+  }
+}
+
 TEST(StartAddress, MendAsksAboutTheOldFolder) {
   std::vector<std::string> asked;
   const auto exists = [&](const std::string& folder) {
