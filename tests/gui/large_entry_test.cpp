@@ -50,17 +50,29 @@ TEST(LargeEntry, StreamedPageArrivesWholeAndDamageFailsOnlyItsLoad) {
   ASSERT_TRUE(v.WaitAddress("ebook://pages/BIG.HTM"));
   EXPECT_EQ(RunScript(v.view(), kSumScript), std::to_string(text.size()) + " " + SumOf(text));
 
-  int failed = 0;
-  const gulong handler = g_signal_connect(
+  // The failed load and then the engine's error page for it each finish; a
+  // navigation made before the error page has finished would be replaced by it.
+  struct Counts {
+    int failed = 0;
+    int finished = 0;
+  } counts;
+  const gulong failedHandler = g_signal_connect(
       v.view(), "load-failed",
-      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer count) -> gboolean {
-        ++*static_cast<int*>(count);
+      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer c) -> gboolean {
+        ++static_cast<Counts*>(c)->failed;
         return FALSE;
       }),
-      &failed);
+      &counts);
+  const gulong finishedHandler = g_signal_connect(
+      v.view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer c) {
+        if (event == WEBKIT_LOAD_FINISHED) ++static_cast<Counts*>(c)->finished;
+      }),
+      &counts);
   v.pane().Navigate("ebook://pages/BAD.HTM");
-  EXPECT_TRUE(RunUntil([&] { return failed > 0; }));
-  g_signal_handler_disconnect(v.view(), handler);
+  EXPECT_TRUE(RunUntil([&] { return counts.failed > 0 && counts.finished >= 2; }));
+  EXPECT_EQ(v.pane().state(), PaneState::kFailed);
+  g_signal_handler_disconnect(v.view(), failedHandler);
+  g_signal_handler_disconnect(v.view(), finishedHandler);
   // The viewer goes on: the next page loads as ever.
   v.pane().Navigate("ebook://pages/INDEX.HTM");
   EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
