@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "TestBook.h"
 #include "TestPlatform.h"
+#include "common/DisplayText.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/Inflate.h"
@@ -90,8 +92,16 @@ TEST_F(PageFolderTest, UnwritablePagesAreReportedAndTheRestWritten) {
   EXPECT_EQ(ReadWholeFile(PathFromUtf8(folder) / "Z.HTM"), "z");
   ASSERT_EQ(report.unwritable.size(), 2u);
   EXPECT_EQ(report.unwritable[0].rfind(tooLong + ".HTM: ", 0), 0u) << report.unwritable[0];
+  // The box names each page on one line of its own: a long name loses its
+  // middle, the other pages stay as they are.
   const std::string summary = ExtractionSummary(report);
-  EXPECT_NE(summary.find("\n" + tooLong + ".HTM: "), std::string::npos);
+  const std::string shortened = std::string(28, 'L') + "..." + std::string(24, 'L') + ".HTM: ";
+  EXPECT_NE(summary.find("\n" + shortened), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nSUB/" + std::string(24, 'L') + "..."), std::string::npos) << summary;
+  std::istringstream lines(summary);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), kDisplayTextMaxLineChars) << line;
+  EXPECT_EQ(BoundForDisplay(summary), summary);
   EXPECT_EQ(ExtractionSummary({}), "");
 }
 
