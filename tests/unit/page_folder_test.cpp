@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "TestBook.h"
 #include "TestPlatform.h"
@@ -134,6 +144,48 @@ TEST_F(PageFolderTest, FoldersOfEndedRunsAreRemovedByTheNextRun) {
     EXPECT_TRUE(fs::is_symlink(root_ / "TMP1-1"));
   }
   EXPECT_TRUE(fs::exists(PathFromUtf8(folder) / "A.HTM"));
+}
+
+// The temporary folder may be shared with other users: a FIFO planted under
+// the mark's name must not hold the next run up (the run ends the wait below
+// itself if it does), and another user's folder with an abandoned mark stays.
+TEST_F(PageFolderTest, PlantedMarksAreNoRunsMarks_OnPosix) {
+  SKIP_UNLESS_POSIX("FIFOs and folder owners");
+#ifndef _WIN32
+  fs::create_directory(root_ / "TMP34-56");
+  const fs::path fifo = root_ / "TMP34-56" / kPageFolderMark;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false, held = false;
+  std::thread watch([&] {
+    std::unique_lock<std::mutex> guard(lock);
+    if (ended.wait_for(guard, std::chrono::seconds(10), [&] { return done; })) return;
+    held = true;  // a writer lets the waiting open go on
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  });
+  const bool root = ::geteuid() == 0;
+  fs::create_directory(root_ / "TMP78-90");
+  { InUseMark abandoned(root_ / "TMP78-90" / kPageFolderMark); }
+  if (root) {
+    ASSERT_EQ(::chown((root_ / "TMP78-90").c_str(), 65534, 65534), 0);
+  }
+
+  std::string folder;
+  std::unique_ptr<InUseMark> inUse;
+  ExtractPages(BookImage(test::MakeImage({{"A.HTM", "a"}})), folder, inUse);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    done = true;
+  }
+  ended.notify_one();
+  watch.join();
+  EXPECT_FALSE(held) << "the run waited on a FIFO";
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  if (root) {
+    EXPECT_TRUE(fs::exists(root_ / "TMP78-90" / kPageFolderMark)) << "another user's folder";
+  }
+#endif
 }
 
 TEST(PageFolder, InternalAndSafeNames) {
