@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Hostile pages in built books, both delivery modes: downloads, reads of the
 # reader's files, a foreign frame reaching for the link commands, storage of
-# another book, a flood of new windows and of "SHOW#" boxes, a signal while a
-# box is open, and an error box outliving the splash. Each case checks that
+# another book, a flood of new windows and of "SHOW#" boxes, the page folder
+# of a killed run, a signal while a box is open, and an error box outliving
+# the splash. Each case checks that
 # nothing outside the page folder was read, written, deleted or started, and
 # that the book still closes.
 set -uo pipefail
@@ -97,6 +98,21 @@ keep"
 
 run_hostile memory 0
 run_hostile folder 1
+
+# A page folder left by a killed run goes with the next run, in either mode.
+for next in folder memory; do
+  "$work/folder" & pid=$!
+  check "killed, then $next: the page folder is in use" wait_for bash -c "ls '$TMPDIR'/TMP*/IN-USE.ORVC >/dev/null 2>&1"
+  left=$(ls -d "$TMPDIR"/TMP*)
+  kill -KILL "$pid"; wait "$pid" 2>/dev/null
+  "$work/$next" & pid=$!
+  check "killed, then $next: the next run shows" wait_for count_windows "Hostile" 1
+  check "killed, then $next: the folder left is removed" wait_for test ! -e "$left"
+  kill -TERM "$pid"
+  check "killed, then $next: TERM ends the next run" wait_for process_ended
+  kill -KILL "$pid" 2>/dev/null; pid=
+  check "killed, then $next: no page folder left" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
+done
 
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book
 # while the box is open (the page folder goes too).
