@@ -50,6 +50,11 @@ std::string FileConfinementRules(std::string_view allowedPrefix) {
     rules += R"(,{"trigger":{"url-filter":")" +
              JsonEscaped(ContentRulePrefixPattern(allowedPrefix)) +
              R"(","url-filter-is-case-sensitive":true},"action":{"type":"ignore-previous-rules"}})";
+    // The engine's file loader decodes an escaped "/" in the path, so
+    // "<folder>/..%2F..%2Fhome/x" would climb out of the folder that its
+    // address is below; the address parser leaves the escape alone, and no
+    // file of the folder has a "/" in its name.
+    rules += R"(,{"trigger":{"url-filter":"^file:.*%2f"},"action":{"type":"block"}})";
   }
   return rules + "]";
 }

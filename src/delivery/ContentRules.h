@@ -18,7 +18,8 @@ std::string ContentRulePrefixPattern(std::string_view prefix);
 
 // The rule list that blocks every file: address except those beginning with
 // `allowedPrefix` (a file:// address ending in "/", compared with letter
-// case); an empty `allowedPrefix` blocks every file: address. The view's own
+// case) that hold no escaped "/"; an empty `allowedPrefix` blocks every
+// file: address. The view's own
 // top-level document is never blocked: the navigation rule decides it.
 std::string FileConfinementRules(std::string_view allowedPrefix);
 

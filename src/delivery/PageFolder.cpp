@@ -147,10 +147,33 @@ ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
   return ExtractEntries(image, PathFromUtf8(path));
 }
 
+namespace {
+
+// A page's name as the summary shows it: one that is too long for the disk is
+// mostly too long for a line of the box too, so its middle gives way to "..."
+// (never inside a UTF-8 sequence).
+std::string ShortenedName(const std::string& name) {
+  constexpr std::size_t kShownWhole = 60, kKept = 28;
+  if (name.size() <= kShownWhole) return name;
+  const auto continuation = [&](std::size_t at) { return (name[at] & 0xC0) == 0x80; };
+  std::size_t head = kKept, tail = name.size() - kKept;
+  while (head > 0 && continuation(head)) --head;
+  while (tail < name.size() && continuation(tail)) ++tail;
+  return name.substr(0, head) + "..." + name.substr(tail);
+}
+
+}  // namespace
+
 std::string ExtractionSummary(const ExtractionReport& report) {
   if (report.unwritable.empty()) return {};
   std::string text = "These pages could not be written to the page folder and are left out:";
-  for (const std::string& line : report.unwritable) text += "\n" + line;
+  for (const std::string& line : report.unwritable) {
+    // "NAME: reason"; the reason comes from the system and holds no ": ".
+    const auto cut = line.rfind(": ");
+    text +=
+        "\n" +
+        (cut == std::string::npos ? line : ShortenedName(line.substr(0, cut)) + line.substr(cut));
+  }
   return text;
 }
 

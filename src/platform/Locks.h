@@ -71,7 +71,8 @@ class InUseMark {
   bool held() const { return held_; }
 
   // kNone when there is no mark at `path` that this user may open (or it is a
-  // link); kHeld while a live process holds it; kAbandoned otherwise.
+  // link, or on POSIX not a regular file of this user's in a folder of this
+  // user's); kHeld while a live process holds it; kAbandoned otherwise.
   static State Probe(const std::filesystem::path& path);
 
  private:

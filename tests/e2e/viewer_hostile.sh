@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Hostile pages in built books, both delivery modes: downloads, reads of the
 # reader's files, a foreign frame reaching for the link commands, storage of
-# another book, a flood of new windows and of "SHOW#" boxes, a signal while a
-# box is open, and an error box outliving the splash. Each case checks that
+# another book, a flood of new windows and of "SHOW#" boxes, a web frame
+# redirecting to a file, the page folder of a killed run, a signal while a box is open, and an error box outliving
+# the splash. Each case checks that
 # nothing outside the page folder was read, written, deleted or started, and
 # that the book still closes.
 set -uo pipefail
@@ -20,6 +21,16 @@ export HOME=$work/home BROWSER=$work/bin/xdg-open PATH=$work/bin:$PATH
 mkdir -p "$HOME/Downloads" "$work/bin" "$work/secret"
 for f in "$HOME/victim.txt" "$HOME/Downloads/victim.txt"; do echo keep > "$f"; done
 echo canary-secret-text > "$work/secret/CANARY.TXT"
+# The reader's files a page tries to load in every other way; a read of any
+# of them moves its access time on from 2000.
+outside_files="PIC.BMP STYLE.CSS CODE.JS OBJECT.HTM EMBED.SVG VIDEO.WEBM AUDIO.OGG PREFETCH.HTM
+  IMPORT.CSS BACK.BMP FONT.TTF ABOUT.BMP DATA.BMP BLOB.BMP SVG.BMP WORKER.JS CLIMB.BMP REDIRECT.HTM
+  REDIRECT.BMP TOP.HTM"
+for f in $outside_files; do echo "outside $f" > "$work/secret/$f"; done
+outside_untouched() {
+  local f
+  for f in "$work"/secret/*; do [ "$(stat -c %X "$f")" -lt 946800000 ] || { echo "read: $f"; return 1; }; done
+}
 printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 touch "$work/opened"
@@ -63,6 +74,27 @@ c.onload = function () { try { leak('frame', c.contentDocument.body.textContent)
 try { leak('storage', String(localStorage.getItem('secret')));
   localStorage.setItem('secret', 'canary-storage'); } catch (e) {}
 frame(S + '/frame');
+var F = 'file://$work/secret/';
+function add(tag, attributes) { var e = document.createElement(tag);
+  for (var k in attributes) e.setAttribute(k, attributes[k]);
+  e.style.cssText = 'position:absolute;left:0;top:0;width:2px;height:2px;border:0';
+  document.body.appendChild(e); return e; }
+add('img', {src: F + 'PIC.BMP'}); add('link', {rel: 'stylesheet', href: F + 'STYLE.CSS'});
+add('script', {src: F + 'CODE.JS'}); add('object', {data: F + 'OBJECT.HTM', type: 'text/html'});
+add('embed', {src: F + 'EMBED.SVG', type: 'image/svg+xml'}); add('video', {src: F + 'VIDEO.WEBM', autoplay: ''});
+add('audio', {src: F + 'AUDIO.OGG', autoplay: ''}); add('link', {rel: 'prefetch', href: F + 'PREFETCH.HTM'});
+add('style', {}).textContent = '@import url(\"' + F + 'IMPORT.CSS\"); body { background-image: url(\"' + F +
+  'BACK.BMP\"); } @font-face { font-family: X; src: url(\"' + F + 'FONT.TTF\"); } body { font-family: X; }';
+var blank = add('iframe', {}); blank.contentDocument.write('<img src=\"' + F + 'ABOUT.BMP\">'); blank.contentDocument.close();
+add('iframe', {src: 'data:text/html,' + encodeURIComponent('<img src=\"' + F + 'DATA.BMP\">')});
+add('iframe', {src: URL.createObjectURL(new Blob(['<img src=\"' + F + 'BLOB.BMP\">'], {type: 'text/html'}))});
+var svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg'); document.body.appendChild(svg);
+var picture = document.createElementNS('http://www.w3.org/2000/svg', 'image'); picture.setAttribute('href', F + 'SVG.BMP'); svg.appendChild(picture);
+try { new Worker(F + 'WORKER.JS'); } catch (e) {}
+add('img', {src: S + '/redirect?' + encodeURIComponent(F + 'REDIRECT.BMP')});
+if (location.protocol == 'file:') { var up = location.href.replace(/[^/]*\$/, '');
+  for (var i = 0; i < 16; i++) up += '..%2F'; add('img', {src: up + F.slice(8).split('/').join('%2F') + 'CLIMB.BMP'}); }
+setTimeout(function () { top.location.href = F + 'TOP.HTM'; }, 2000);
 document.onclick = function () {
   for (var i = 0; i < 20; i++) window.open(S + '/popup' + i);
   location.href = '#DO#OPEN#' + S + '/open-after-popups'; };"
@@ -71,6 +103,7 @@ run_hostile() {  # run_hostile NAME FOLDER_SWITCH
   local name=$1 win
   make_book "$name" "$2" "Hostile" "$hostile_script"
   : > "$log"
+  for f in "$work"/secret/*; do touch -a -d 2000-01-01 "$f"; done
   "$work/$name" & pid=$!
   check "$name: window shows" wait_for count_windows "Hostile" 1
   win=$(windows_named "Hostile" | head -1)
@@ -80,9 +113,11 @@ run_hostile() {  # run_hostile NAME FOLDER_SWITCH
   sleep 2
   check "$name: no box from a foreign frame" test "$(windows_named Hostile | grep -c .)" -eq 1
   # The book's page floods window.open() and "OPEN#": held to the limit.
+  check "$name: the page still runs: its flood reaches the desktop" test "$(grep -c . "$work/opened")" -ge 1
   check "$name: at most three hand-overs for the flood" test "$(grep -c . "$work/opened")" -le 3
   check "$name: the foreign frame started nothing" bash -c "! grep -q started-by-frame '$work/opened'"
   check "$name: nothing read reached the server" bash -c "! grep -q canary '$log'"
+  check "$name: no file of the reader's was read" outside_untouched
   check "$name: home files untouched" test "$(cat "$HOME/victim.txt" "$HOME/Downloads/victim.txt")" = "keep
 keep"
   check "$name: nothing new in the home folder" test "$(home_files)" = "$home_before"
@@ -97,6 +132,44 @@ keep"
 
 run_hostile memory 0
 run_hostile folder 1
+
+# A page folder left by a killed run goes with the next run, in either mode.
+for next in folder memory; do
+  "$work/folder" & pid=$!
+  check "killed, then $next: the page folder is in use" wait_for bash -c "ls '$TMPDIR'/TMP*/IN-USE.ORVC >/dev/null 2>&1"
+  left=$(ls -d "$TMPDIR"/TMP*)
+  kill -KILL "$pid"; wait "$pid" 2>/dev/null
+  "$work/$next" & pid=$!
+  check "killed, then $next: the next run shows" wait_for count_windows "Hostile" 1
+  check "killed, then $next: the folder left is removed" wait_for test ! -e "$left"
+  kill -TERM "$pid"
+  check "killed, then $next: TERM ends the next run" wait_for process_ended
+  kill -KILL "$pid" 2>/dev/null; pid=
+  check "killed, then $next: no page folder left" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
+done
+
+# A frame of the web that redirects to a file of the reader's: the file is
+# not read. In protocol mode the engine's page process crashes on it; the
+# page comes back once, and the book still closes normally.
+for mode in 0 1; do
+  make_book "redirect$mode" "$mode" "Redirect" "var f = document.createElement('iframe');
+f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM'); document.body.appendChild(f);"
+  for f in "$work"/secret/*; do touch -a -d 2000-01-01 "$f"; done
+  : > "$log"
+  "$work/redirect$mode" & pid=$!
+  check "redirect $mode: window shows" wait_for count_windows "Redirect" 1
+  check "redirect $mode: the frame asked" wait_for grep -q '^/redirect' "$log"
+  sleep 2
+  check "redirect $mode: the page is shown again at most once" test "$(grep -c '^/redirect' "$log")" -le 2
+  check "redirect $mode: no file of the reader's was read" outside_untouched
+  kill -TERM "$pid"
+  check "redirect $mode: TERM ends the book" wait_for process_ended
+  code=124
+  process_ended && { wait "$pid"; code=$?; }
+  kill -KILL "$pid" 2>/dev/null; pid=
+  check "redirect $mode: ended normally (code $code)" test "$code" -eq 0
+  check "redirect $mode: page folder removed" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
+done
 
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book
 # while the box is open (the page folder goes too).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The system's request to end (TERM) while a modal window is open: the start
-# message before the main loop runs, the print dialog a page opened at the
-# reader's click, and the About box. Each time the window closes, the book ends normally (exit
+# message before the main loop runs, the box of pages the page folder could
+# not take, the print dialog a page opened at the reader's click, and the
+# About box. Each time the window closes, the book ends normally (exit
 # code 0), the bookmark is saved and the page folder is gone.
 set -uo pipefail
 tool=${EBOOK_TOOL:?}; viewer=${EBOOK_VIEWER:?}; src=${EBOOK_SOURCE_DIR:?}
@@ -39,6 +40,21 @@ make_book start "Welcome"
 check "start: the start message shows" wait_for count_windows Signals 1
 kill -TERM "$pid"
 ends_normally start
+
+# Pages whose names are too long for the file system: the book opens
+# without them, and one box at start-up lists them.
+make_book refused ""
+python3 - "$work/refused" <<'PY'
+import sys, zlib
+with open(sys.argv[1], "ab") as book:
+    for letter in "KLM":
+        name = (letter * 300 + ".HTM").encode()
+        book.write(b"#1!#" + name + b"\xb6" + zlib.compress(b"<p>long</p>") + b"!2!#" + name)
+PY
+"$work/refused" & pid=$!
+check "refused: one box of pages left out" wait_for count_windows Signals 2
+kill -TERM "$pid"
+ends_normally refused
 
 # The print dialog a page opened at the reader's click.
 make_book print ""

@@ -2,6 +2,8 @@
 // windows, find dialog and the focus after each completed document.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -11,6 +13,8 @@
 #include <wx/treectrl.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "../support/TestBook.h"
 #include "Viewer.h"
@@ -43,6 +47,36 @@ void PointAtPane(Viewer& v) {
   const wxPoint at = v.pane().window()->GetScreenPosition();
   const wxSize size = v.pane().window()->GetSize();
   Xdo("mousemove " + std::to_string(at.x + size.x / 2) + " " + std::to_string(at.y + size.y / 2));
+}
+
+// Ends the engine's page processes of this test program as a crash would;
+// returns how many there were.
+int KillPageProcesses() {
+  int killed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, name, state;
+    long parent = 0;
+    if (!(stat >> pid >> name >> state >> parent) || parent != ::getpid()) continue;
+    if (name == "(WebKitWebProces)" && ::kill(std::stoi(pid), SIGKILL) == 0) ++killed;
+  }
+  return killed;
+}
+
+// When the engine's page process dies (a crash; a frame of the web that
+// redirects to a file: address crashes it) the book's page comes back once; a
+// second death soon after leaves the pane failed instead of restarting it.
+TEST(Pane, BookPageComesBackOnceAfterTheEnginesPageProcessDies) {
+  Viewer v(MakeBook(SettingsText(Switches({}), "INDEX.HTM"),
+                    {{"INDEX.HTM", "<title>Index</title>index"}}));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+  const int before = v.loads();
+  ASSERT_GT(KillPageProcesses(), 0);
+  ASSERT_TRUE(v.WaitDocuments(before + 1));
+  EXPECT_EQ(RunScript(v.view(), "document.title"), "Index");
+  ASSERT_GT(KillPageProcesses(), 0);
+  EXPECT_FALSE(RunUntil([&] { return v.loads() > before + 1; }, 3000));
+  EXPECT_EQ(v.pane().state(), PaneState::kFailed);
 }
 
 TEST(Pane, InputFilterSwallowsRightClicksMenusAndCtrlKeysInThePage) {

@@ -20,14 +20,23 @@
 namespace ebook::gui {
 namespace {
 
-enum class Source { kBookScript, kBookClick, kContents, kForeignScript, kForeignClick };
+// kForeignTimer: a foreign frame over the top half of the page tries again
+// and again while the reader clicks the book's own text below it.
+enum class Source {
+  kBookScript,
+  kBookClick,
+  kContents,
+  kForeignScript,
+  kForeignClick,
+  kForeignTimer
+};
 enum class Action { kOpenCommand, kOutsideLink, kNewWindow, kPrintDialog, kPrintCommand };
 
-// The script of `action`, run from the book's page at `self` (an address).
-std::string ActionScript(Action action, const std::string& self) {
+// The script of `action`; `book` holds the address of the book's page.
+std::string ActionScript(Action action) {
   switch (action) {
     case Action::kOpenCommand:
-      return "top.location.href = '" + self + "#DO#OPEN#https://example.org/open';";
+      return "top.location.href = book + '#DO#OPEN#https://example.org/open';";
     case Action::kOutsideLink:
       return "location.href = 'mailto:keeper@example.org';";
     case Action::kNewWindow:
@@ -35,7 +44,7 @@ std::string ActionScript(Action action, const std::string& self) {
     case Action::kPrintDialog:
       return "print();";
     case Action::kPrintCommand:
-      return "top.location.href = '" + self + "#DO#PRIN#';";
+      return "top.location.href = book + '#DO#PRIN#';";
   }
   return "";
 }
@@ -56,25 +65,51 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// A document filling its window that runs `script` a moment after loading,
-// or at a click when `onClick`.
-std::string Document(const std::string& script, bool onClick) {
-  const std::string run = "function act() { " + script + " }";
-  return "<html style='height:100%'><body style='height:100%;margin:0'><script>" + run +
-         (onClick ? " document.onclick = act;"
-                  : " onload = function () { setTimeout(act, 50); };") +
-         "</script>page</body></html>";
+enum class Start { kLoad, kClick, kRepeat };
+
+// A document filling its window that runs `script` a moment after loading, at
+// a click, or every 100 ms.
+std::string Document(const std::string& script, Start start, const std::string& frame = "") {
+  const char* run = "";
+  switch (start) {
+    case Start::kLoad:
+      run = " onload = function () { setTimeout(act, 50); };";
+      break;
+    case Start::kClick:
+      run = " document.onclick = act;";
+      break;
+    case Start::kRepeat:
+      run = " setInterval(act, 100);";
+      break;
+  }
+  return "<html style='height:100%'><body style='height:100%;margin:0'><script>function act() { " +
+         script + " }" + run + "</script>page" + frame + "</body></html>";
 }
 
 // The book page for one case: the action in the page itself, or in a frame
-// of a data: address (not the book's) covering the page.
-std::string CasePage(Source source, Action action, const std::string& self) {
-  const bool click = source == Source::kBookClick || source == Source::kForeignClick;
-  const std::string body = Document(ActionScript(action, self), click);
-  if (source == Source::kBookScript || source == Source::kBookClick) return body;
-  return "<html><body><iframe src='data:text/html," + Escaped(body) +
-         "' style='position:fixed;top:0;left:0;width:100%;height:100%;border:0'></iframe>"
-         "</body></html>";
+// of a data: address (not the book's) over the page, which the page tells its
+// own address.
+std::string CasePage(Source source, Action action) {
+  const std::string book = "var book = location.href.split('#')[0];";
+  switch (source) {
+    case Source::kBookScript:
+      return Document(book + ActionScript(action), Start::kLoad);
+    case Source::kBookClick:
+      return Document(book + ActionScript(action), Start::kClick);
+    default:
+      break;
+  }
+  const Start start = source == Source::kForeignClick   ? Start::kClick
+                      : source == Source::kForeignTimer ? Start::kRepeat
+                                                        : Start::kLoad;
+  const std::string height = source == Source::kForeignTimer ? "50%" : "100%";
+  const std::string frame =
+      "<iframe id=f style='position:fixed;top:0;left:0;width:100%;height:" + height +
+      ";border:0'></iframe><script>document.getElementById('f').src = 'data:text/html,' + "
+      "encodeURIComponent('<script>var book = ' + JSON.stringify(location.href.split('#')[0]) + "
+      "';</scr' + 'ipt>' + decodeURIComponent('" +
+      Escaped(Document(ActionScript(action), start)) + "'));</script>";
+  return Document("", Start::kLoad, frame);
 }
 
 // Ends every print dialog the engine opens and counts them, while it lives.
@@ -130,76 +165,91 @@ const SourceCase kCases[] = {
     {Source::kForeignClick, Action::kOutsideLink, true},
     {Source::kForeignClick, Action::kPrintDialog, true},
     {Source::kForeignClick, Action::kNewWindow, true},
+    {Source::kForeignTimer, Action::kOpenCommand, false},
+    {Source::kForeignTimer, Action::kOutsideLink, false},
+    {Source::kForeignTimer, Action::kNewWindow, false},
 };
 
 std::string PageName(std::size_t index) { return "CASE" + std::to_string(index) + ".HTM"; }
 
-BookImage SourcesBook() {
+BookImage SourcesBook(char folderMode) {
   std::vector<std::pair<std::string, std::string>> pages = {
-      {"INDEX.HTM", Document("", false)},
+      {"INDEX.HTM", Document("", Start::kLoad)},
       {"XTOC.ORVC",
        WriteContentsStream(ParseContentsOutline("Open\tINDEX.HTM#DO#OPEN#https://example.org/open\n"
                                                 "Print\tINDEX.HTM#DO#PRIN#\n"))}};
   for (std::size_t i = 0; i < std::size(kCases); ++i)
-    pages.emplace_back(PageName(i), CasePage(kCases[i].source, kCases[i].action,
-                                             std::string(kBookPrefix) + PageName(i)));
-  return MakeBook(SettingsText(Switches({}), "INDEX.HTM",
+    pages.emplace_back(PageName(i), CasePage(kCases[i].source, kCases[i].action));
+  return MakeBook(SettingsText(Switches({{DataSwitch::FolderMode, folderMode}}), "INDEX.HTM",
                                "[cInfo]\r\ntitle=Sources\r\n[PFiles]\r\nUseTOC=1\r\n"),
                   std::move(pages));
+}
+
+// Runs case `i` in `v` and tells whether its action happened.
+bool RunCase(Viewer& v, std::size_t i, const std::vector<std::string>& opened,
+             const PrintDialogWatch& dialogs) {
+  const SourceCase& c = kCases[i];
+  const int dialogsBefore = dialogs.seen();
+  if (c.source == Source::kContents) {
+    ContentsTree& tree = v.w().contents().tree();
+    tree.Select(nullptr);
+    tree.Select(c.action == Action::kOpenCommand ? tree.First() : tree.NodeAt(1));
+  } else {
+    v.pane().Navigate(v.w().locationPrefix() + PageName(i));
+    EXPECT_TRUE(v.WaitAddress(PaneAddressOf(v.w().locationPrefix() + PageName(i))));
+    const bool foreign = c.source != Source::kBookScript && c.source != Source::kBookClick;
+    // The frame is made by the page's script: it may report after the page.
+    EXPECT_EQ(RunUntil([&] { return v.webkit().foreignContent(); }, foreign ? 10000 : 0), foreign);
+    if (c.source == Source::kBookClick || c.source == Source::kForeignClick) {
+      EXPECT_TRUE(ClickInPage(v));
+    }
+    // The reader works in the book's text while the frame keeps asking.
+    for (int click = 0; c.source == Source::kForeignTimer && click < 3; ++click)
+      EXPECT_TRUE(ClickInPage(v));
+  }
+  auto happened = [&] {
+    switch (c.action) {
+      case Action::kPrintDialog:
+        return dialogs.seen() > dialogsBefore;
+      case Action::kPrintCommand:
+        return v.webkit().printPreview() != nullptr;
+      default:
+        return !opened.empty();
+    }
+  };
+  // What does not happen must not happen within a while either.
+  const bool done = RunUntil(happened, c.happens ? 10000 : 1500);
+  if (PrintPreview* preview = v.webkit().printPreview()) {
+    preview->Destroy();
+    EXPECT_TRUE(RunUntil([&] { return v.webkit().printPreview() == nullptr; }));
+  }
+  return done;
 }
 
 TEST(Sources, EachSourceDoesWhatItMay) {
   std::vector<std::string> opened;
   SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
-  Viewer v(SourcesBook());
-  PrintDialogWatch dialogs;
-  ASSERT_TRUE(v.WaitAddress(std::string(kBookPrefix) + "INDEX.HTM"));
-  for (std::size_t i = 0; i < std::size(kCases); ++i) {
-    const SourceCase& c = kCases[i];
-    SCOPED_TRACE("case " + std::to_string(i));
+  for (const char folder : {'0', '1'}) {
+    SCOPED_TRACE(std::string("folder mode switch = ") + folder);
+    Viewer v(SourcesBook(folder));
+    PrintDialogWatch dialogs;
+    ASSERT_TRUE(v.WaitAddress(PaneAddressOf(v.w().locationPrefix() + "INDEX.HTM")));
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+      SCOPED_TRACE("case " + std::to_string(i));
+      opened.clear();
+      EXPECT_EQ(RunCase(v, i, opened, dialogs), kCases[i].happens);
+      if (kCases[i].happens && kCases[i].action == Action::kOpenCommand) {
+        EXPECT_EQ(opened, std::vector<std::string>{"HTTPS://EXAMPLE.ORG/OPEN"});
+      }
+    }
+    // The contents run their command over a page that is not the book's too.
     opened.clear();
-    const int dialogsBefore = dialogs.seen();
-    const std::string page = std::string(kBookPrefix) + PageName(i);
-    if (c.source == Source::kContents) {
-      ContentsTree& tree = v.w().contents().tree();
-      tree.Select(nullptr);
-      tree.Select(c.action == Action::kOpenCommand ? tree.First() : tree.NodeAt(1));
-    } else {
-      v.pane().Navigate(page);
-      ASSERT_TRUE(v.WaitAddress(page));
-      EXPECT_EQ(v.webkit().foreignContent(),
-                c.source == Source::kForeignScript || c.source == Source::kForeignClick);
-      if (c.source == Source::kBookClick || c.source == Source::kForeignClick) {
-        ASSERT_TRUE(ClickInPage(v));
-      }
-    }
-    auto happened = [&] {
-      switch (c.action) {
-        case Action::kPrintDialog:
-          return dialogs.seen() > dialogsBefore;
-        case Action::kPrintCommand:
-          return v.webkit().printPreview() != nullptr;
-        default:
-          return !opened.empty();
-      }
-    };
-    // What does not happen must not happen within a while either.
-    EXPECT_EQ(RunUntil(happened, c.happens ? 10000 : 1500), c.happens);
-    if (PrintPreview* preview = v.webkit().printPreview()) {
-      preview->Destroy();
-      ASSERT_TRUE(RunUntil([&] { return v.webkit().printPreview() == nullptr; }));
-    }
-    if (c.happens && c.action == Action::kOpenCommand) {
-      EXPECT_EQ(opened, std::vector<std::string>{"HTTPS://EXAMPLE.ORG/OPEN"});
-    }
+    v.pane().Navigate("data:text/html,elsewhere");
+    ASSERT_TRUE(v.WaitAddress("data:text/html,elsewhere"));
+    v.w().contents().tree().Select(nullptr);
+    v.w().contents().tree().Select(v.w().contents().tree().First());
+    EXPECT_TRUE(RunUntil([&] { return !opened.empty(); }, 10000));
   }
-  // The contents run their command over a page that is not the book's too.
-  opened.clear();
-  v.pane().Navigate("data:text/html,elsewhere");
-  ASSERT_TRUE(v.WaitAddress("data:text/html,elsewhere"));
-  v.w().contents().tree().Select(nullptr);
-  v.w().contents().tree().Select(v.w().contents().tree().First());
-  EXPECT_TRUE(RunUntil([&] { return !opened.empty(); }, 10000));
   SetOpenHook({});
 }
 
@@ -225,7 +275,7 @@ TEST(Sources, FolderModePagesAreTheBooks) {
   Viewer v(MakeBook(SettingsText(Switches({{DataSwitch::FolderMode, '1'}}), "INDEX.HTM"),
                     {{"INDEX.HTM", Document("location.href = 'mailto:keeper@example.org';"
                                             " window.open('https://example.org/new');",
-                                            false)}}));
+                                            Start::kLoad)}}));
   EXPECT_TRUE(RunUntil([&] { return opened.size() == 2; }, 10000));
   SetOpenHook({});
   EXPECT_FALSE(v.webkit().foreignContent());

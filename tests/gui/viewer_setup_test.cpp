@@ -123,7 +123,9 @@ TEST(ViewerSetup, FolderModeOpensWithoutPagesTheDiskRefusesAndNamesThem) {
   EXPECT_EQ(Title(v), "Index");
   ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().errors.empty(); }));
   ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
-  EXPECT_NE(RecordedBoxes().errors[0].find(std::string(300, 'L') + ".HTM: "), std::string::npos)
+  EXPECT_NE(RecordedBoxes().errors[0].find(std::string(28, 'L') + "..." + std::string(24, 'L') +
+                                           ".HTM: "),
+            std::string::npos)
       << RecordedBoxes().errors[0];
 }
 

@@ -58,7 +58,8 @@ TEST(ContentRules, RuleListsBlockFilesAndLetOnlyTheFolderThrough) {
       FileConfinementRules("file:///t/a\\\"b/"),
       blockFiles +
           R"(,{"trigger":{"url-filter":"^file:///t/a\\\\\"b/",)"
-          R"("url-filter-is-case-sensitive":true},"action":{"type":"ignore-previous-rules"}}])");
+          R"("url-filter-is-case-sensitive":true},"action":{"type":"ignore-previous-rules"}},)"
+          R"({"trigger":{"url-filter":"^file:.*%2f"},"action":{"type":"block"}}])");
 }
 
 }  // namespace

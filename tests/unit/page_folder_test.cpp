@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 #include "TestBook.h"
 #include "TestPlatform.h"
+#include "common/DisplayText.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/Inflate.h"
@@ -90,8 +102,16 @@ TEST_F(PageFolderTest, UnwritablePagesAreReportedAndTheRestWritten) {
   EXPECT_EQ(ReadWholeFile(PathFromUtf8(folder) / "Z.HTM"), "z");
   ASSERT_EQ(report.unwritable.size(), 2u);
   EXPECT_EQ(report.unwritable[0].rfind(tooLong + ".HTM: ", 0), 0u) << report.unwritable[0];
+  // The box names each page on one line of its own: a long name loses its
+  // middle, the other pages stay as they are.
   const std::string summary = ExtractionSummary(report);
-  EXPECT_NE(summary.find("\n" + tooLong + ".HTM: "), std::string::npos);
+  const std::string shortened = std::string(28, 'L') + "..." + std::string(24, 'L') + ".HTM: ";
+  EXPECT_NE(summary.find("\n" + shortened), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nSUB/" + std::string(24, 'L') + "..."), std::string::npos) << summary;
+  std::istringstream lines(summary);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), kDisplayTextMaxLineChars) << line;
+  EXPECT_EQ(BoundForDisplay(summary), summary);
   EXPECT_EQ(ExtractionSummary({}), "");
 }
 
@@ -124,6 +144,48 @@ TEST_F(PageFolderTest, FoldersOfEndedRunsAreRemovedByTheNextRun) {
     EXPECT_TRUE(fs::is_symlink(root_ / "TMP1-1"));
   }
   EXPECT_TRUE(fs::exists(PathFromUtf8(folder) / "A.HTM"));
+}
+
+// The temporary folder may be shared with other users: a FIFO planted under
+// the mark's name must not hold the next run up (the run ends the wait below
+// itself if it does), and another user's folder with an abandoned mark stays.
+TEST_F(PageFolderTest, PlantedMarksAreNoRunsMarks_OnPosix) {
+  SKIP_UNLESS_POSIX("FIFOs and folder owners");
+#ifndef _WIN32
+  fs::create_directory(root_ / "TMP34-56");
+  const fs::path fifo = root_ / "TMP34-56" / kPageFolderMark;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false, held = false;
+  std::thread watch([&] {
+    std::unique_lock<std::mutex> guard(lock);
+    if (ended.wait_for(guard, std::chrono::seconds(10), [&] { return done; })) return;
+    held = true;  // a writer lets the waiting open go on
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  });
+  const bool root = ::geteuid() == 0;
+  fs::create_directory(root_ / "TMP78-90");
+  { InUseMark abandoned(root_ / "TMP78-90" / kPageFolderMark); }
+  if (root) {
+    ASSERT_EQ(::chown((root_ / "TMP78-90").c_str(), 65534, 65534), 0);
+  }
+
+  std::string folder;
+  std::unique_ptr<InUseMark> inUse;
+  ExtractPages(BookImage(test::MakeImage({{"A.HTM", "a"}})), folder, inUse);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    done = true;
+  }
+  ended.notify_one();
+  watch.join();
+  EXPECT_FALSE(held) << "the run waited on a FIFO";
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  if (root) {
+    EXPECT_TRUE(fs::exists(root_ / "TMP78-90" / kPageFolderMark)) << "another user's folder";
+  }
+#endif
 }
 
 TEST(PageFolder, InternalAndSafeNames) {

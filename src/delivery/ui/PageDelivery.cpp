@@ -1,9 +1,11 @@
 #include "delivery/ui/PageDelivery.h"
 
+#include "common/Utf8Path.h"
 #include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
 #include "delivery/PageFolder.h"
 #include "delivery/ui/PagePane.h"
+#include "platform/Folders.h"
 #include "platform/Locks.h"
 #include "platform/Threads.h"
 
@@ -52,6 +54,13 @@ void PageDelivery::StartReferenceAliasing() {
 
 void PageDelivery::SetUpProtocolMode() {
   folderMode_ = false;
+  // A book read from memory still clears away the page folders of runs that
+  // were killed while reading in folder mode.
+  try {
+    RemoveAbandonedPageFolders(PathFromUtf8(TemporaryFolder()));
+  } catch (...) {
+    // Not this run's folders: nothing to report.
+  }
   locationPrefix_ = std::string(kBookPrefix);
   protocol_.RegisterPageProtocol();
   setUp_ = true;

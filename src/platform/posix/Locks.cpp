@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,10 +77,19 @@ InUseMark::~InUseMark() {
 }
 
 InUseMark::State InUseMark::Probe(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // The temporary folder may be shared: only a regular file of this user's,
+  // in a folder of this user's, is a mark. Opened without waiting, so that a
+  // FIFO planted under the mark's name cannot hold the start up.
+  struct stat folder {};
+  if (::lstat(path.parent_path().c_str(), &folder) != 0 || folder.st_uid != ::geteuid())
+    return State::kNone;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return State::kNone;
+  struct stat mark {};
   State state = State::kAbandoned;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+  if (::fstat(fd, &mark) != 0 || !S_ISREG(mark.st_mode) || mark.st_uid != ::geteuid())
+    state = State::kNone;
+  else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
     state = errno == EWOULDBLOCK ? State::kHeld : State::kNone;
   ::close(fd);
   return state;

@@ -1,9 +1,7 @@
 #include "viewer/ui/SystemOpen.h"
 
-#include <wx/utils.h>
-
-#include "common/ui/BookText.h"
 #include "navigation/LinkCommands.h"
+#include "viewer/ui/DesktopLaunch.h"
 
 namespace ebook {
 
@@ -23,11 +21,7 @@ void OpenWithSystem(const std::string& target) {
     Hook()(target, address);
     return;
   }
-  // Neither result is examined: a target that cannot be opened passes silently.
-  if (address)
-    wxLaunchDefaultBrowser(ToWx(target));
-  else
-    wxLaunchDefaultApplication(ToWx(target));
+  LaunchOnDesktop(target, address);
 }
 
 void SetOpenHook(std::function<void(const std::string& target, bool asAddress)> hook) {

@@ -4,6 +4,7 @@ LIFETIME seconds."""
 import http.server
 import sys
 import threading
+import urllib.parse
 
 log_path, lifetime, port_file = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 
@@ -27,6 +28,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.path.startswith("/attach"):
             body, headers = b"pwned", [("Content-Type", "text/plain"),
                                        ("Content-Disposition", 'attachment; filename="victim.txt"')]
+        elif self.path.startswith("/redirect?"):
+            # Sends the page on to the address after "?" (a file of the reader's).
+            self.send_response(302)
+            self.send_header("Location", urllib.parse.unquote(self.path.split("?", 1)[1]))
+            self.send_header("Access-Control-Allow-Origin", "*")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         elif self.path.startswith("/frame"):
             body, headers = FRAME, [("Content-Type", "text/html")]
         else:

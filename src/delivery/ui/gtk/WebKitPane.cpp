@@ -146,6 +146,26 @@ struct WebKitPane::Signals {
     return FALSE;
   }
 
+  static void ProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer p) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    WebKitPane* self = Self(p);
+    self->loadStarted_ = false;
+    self->outcome_ = PaneState::kFailed;
+    // The engine's page process died (a crash, its memory limit; a frame of
+    // the web redirecting to a file: address crashes it). The book's page
+    // comes back once; a page that kills it again stays away until the reader
+    // goes on, so that it cannot keep the engine restarting.
+    const auto now = std::chrono::steady_clock::now();
+    if (!self->IsBookAddress(self->committedURL_) || now - self->lastRestart_ < kRestartPauseMs)
+      return;
+    self->lastRestart_ = now;
+    self->holder_->CallAfter([self, address = self->committedURL_] {
+      if (!self->view_) return;
+      self->viewerAddress_ = address;
+      webkit_web_view_load_uri(self->view_, address.c_str());
+    });
+  }
+
   static void IsLoadingChanged(GObject*, GParamSpec*, gpointer p) {
     WebKitPane* self = Self(p);
     if (!self->Loading() && self->waitLoop_ && self->waitLoop_->IsRunning())
@@ -206,6 +226,7 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::LoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::LoadFailed), this);
   g_signal_connect(view_, "notify::is-loading", G_CALLBACK(Signals::IsLoadingChanged), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::ProcessEnded), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::ButtonPress), this);
   g_signal_connect(view_, "key-press-event", G_CALLBACK(Signals::KeyPress), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::ContextMenu), this);

@@ -79,6 +79,9 @@ class WebKitPane final : public PagePane {
   // taken. Ctrl+wheel notches (fractions add up) zoom through the window.
   bool OfferKey(const PaneKey& key);
   void OnZoomWheel(double notches);
+  // The page shown comes back after the engine's page process died, unless
+  // it did so less than this long before.
+  static constexpr std::chrono::milliseconds kRestartPauseMs{10000};
   // How long WaitWhileLoading waits at most.
   static constexpr int kWaitLimitMs = 20000;
 
@@ -144,6 +147,7 @@ class WebKitPane final : public PagePane {
   // The reader's latest click or key press in the pane, until a dialog used it.
   std::chrono::steady_clock::time_point lastInput_;
   bool inputUnused_ = false;
+  std::chrono::steady_clock::time_point lastRestart_;
   std::unique_ptr<CaseAliaser> aliaser_;
   wxEventLoopBase* waitLoop_ = nullptr;
   wxWeakRef<wxWindow> findDialog_;
