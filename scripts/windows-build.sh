@@ -6,6 +6,8 @@
 # (scripts/static-wx.sh msw), the 32-bit build makes ebook-viewer.exe too.
 set -euo pipefail
 build=${1:?build folder}; arch=${2:?i686 or x86_64}; werror=${3:-OFF}; host_tool=${4:-}
+# The tests run from inside the build folder: the tool's path must not be relative.
+[ -z "$host_tool" ] || host_tool=$(realpath "$host_tool")
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # The HTML parser from Debian's source when it can be fetched (there is no

@@ -150,6 +150,7 @@ for row in "${books[@]}"; do
   # shellcheck disable=SC2046
   click_centre $(place_of "$title" Edit)
   xdotool sleep 0.3 type --delay 20 "$query"
+  check "$name: the field holds the query typed" wait_for shows_a "$title" Edit "$query"
   xdotool key Return
   check "$name: the query fills the result list" wait_for tree_has "$title" "$found"
   case $close in
