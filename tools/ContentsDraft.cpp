@@ -88,8 +88,8 @@ class Drafter {
     const std::size_t hash = link.find('#');
     const std::string page = link.substr(0, hash);
     if (page.empty() || !IsHtmlName(page) || link.size() > kContentsMaxPageName) return {};
-    const std::string entry = AsciiUpper(page);
-    if (!folder_.HasPage(entry)) return {};
+    const std::string entry = folder_.PageEntry(page);
+    if (entry.empty()) return {};
     return hash == std::string::npos || hash + 1 == link.size() ? entry : entry + link.substr(hash);
   }
 
@@ -238,7 +238,8 @@ ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
 }
 
 std::string HomePage(const SourceFolder& folder, const std::string& home) {
-  if (!home.empty() && folder.HasPage(PagePart(home))) return AsciiUpper(PagePart(home));
+  if (!home.empty())
+    if (std::string entry = folder.PageEntry(PagePart(home)); !entry.empty()) return entry;
   for (const char* name : {"INDEX.HTML", "INDEX.HTM"})
     if (folder.HasPage(name)) return name;
   for (const SourceFile& f : folder.pages)

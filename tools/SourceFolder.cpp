@@ -69,8 +69,11 @@ fs::path SourceFolder::BookFile(const std::string& name) const {
   return it == bookFiles.end() ? fs::path() : it->second.path;
 }
 
-bool SourceFolder::HasPage(const std::string& entry) const {
-  return entries.count(AsciiUpper(entry)) > 0 || foldedEntries.count(FoldedNameKey(entry)) > 0;
+std::string SourceFolder::PageEntry(const std::string& name) const {
+  std::string entry = AsciiUpper(name);
+  if (entries.count(entry)) return entry;
+  const auto folded = foldedEntries.find(FoldedNameKey(name));
+  return folded == foldedEntries.end() ? std::string() : folded->second;
 }
 
 namespace {
@@ -166,7 +169,6 @@ void AddPage(SourceFile file, SourceFolder& f, std::map<std::string, std::string
     return;
   }
   f.entries.insert(file.entry);
-  f.foldedEntries.insert(FoldedNameKey(file.entry));
   f.pages.push_back(std::move(file));
 }
 
@@ -215,6 +217,9 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
   if (!f.bookFolder.empty()) ScanBookFolder(f, findings);
   std::sort(f.pages.begin(), f.pages.end(),
             [](const SourceFile& a, const SourceFile& b) { return a.entry < b.entry; });
+  // In the book's order: the viewer takes the first entry that folds alike.
+  for (const SourceFile& page : f.pages)
+    f.foldedEntries.emplace(FoldedNameKey(page.entry), page.entry);
   return f;
 }
 

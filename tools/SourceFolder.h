@@ -65,8 +65,8 @@ struct SourceFolder {
   std::vector<SourceFile> pages;  // in entry-name order
   std::set<std::string> entries;  // the page entry names
   // The same by the key the viewer finds pages by (either encoding, any
-  // letter case beyond ASCII too).
-  std::set<std::string> foldedEntries;
+  // letter case beyond ASCII too): the first entry of each key.
+  std::map<std::string, std::string> foldedEntries;
   std::set<std::string> leftOut;  // entry names of files left out with a warning
   std::string bookFolder;         // the `_book` folder's name as spelled, "" when none
   // Files of `_book/` by lower-case name ("settings.ini"), and `_book/extra/`.
@@ -77,9 +77,13 @@ struct SourceFolder {
 
   // The bookFiles path of `name`, or empty.
   fs::path BookFile(const std::string& name) const;
+  // The entry name of the page `name` (any letter case, UTF-8 or
+  // windows-1252) reaches as the viewer finds pages, "" when none: callers
+  // look the page up by the stored name, not by the spelling asked for.
+  std::string PageEntry(const std::string& name) const;
   // Whether `entry` (any letter case, UTF-8 or windows-1252) is a page of
   // the book, as the viewer finds pages.
-  bool HasPage(const std::string& entry) const;
+  bool HasPage(const std::string& entry) const { return !PageEntry(entry).empty(); }
 };
 
 // Lists the folder, noting what cannot be packed (colliding names, links

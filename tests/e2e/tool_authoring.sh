@@ -145,6 +145,17 @@ Guide	D1/GUIDE.HTML
   Setup	D1/GUIDE.HTML#autotoc_md1
   Use	D1/GUIDE.HTML#Use
 OUTLINE
+# A home page and a tree's link that name a page in another case of a
+# letter beyond ASCII are drafted by the page's stored name.
+b4=$work/folded; mkdir -p "$b4/_book"
+printf '[cSettings]\nhome=caf\xc3\xa9.html\n' > "$b4/_book/settings.ini"
+printf '<title>Caf\xc3\xa9</title>' > "$b4/CAF$(printf '\xc3\x89').html"
+printf '<title>Other</title>' > "$b4/other.html"
+printf 'var NAVTREE = [ [ "Top", "caf\xc3\xa9.html", [ [ "Other", "other.html", null ] ] ] ];\n' > "$b4/navtreedata.js"
+check "contents finds the home page and tree links in any letter case" diff <("$tool" contents "$b4" --stdout) - <<OUTLINE
+Top	CAF$(printf '\xc3\x89').HTML
+Other	OTHER.HTML
+OUTLINE
 check "pack drafts settings and contents for a bare folder" bash -c \
   "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"
 check "init writes the drafts for editing" bash -c \

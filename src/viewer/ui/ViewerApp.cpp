@@ -42,7 +42,11 @@ bool EndModalWindows() {
       modalOpen = true;
     }
 #ifdef __WXGTK__
+  // The list holds no references, and a dialog's response may destroy
+  // windows further down it (its transient children): each is held here.
   GList* windows = gtk_window_list_toplevels();
+  g_list_foreach(
+      windows, [](gpointer w, gpointer) { g_object_ref(w); }, nullptr);
   for (GList* item = windows; item; item = item->next) {
     GtkWindow* window = GTK_WINDOW(item->data);
     if (GTK_IS_DIALOG(window) && gtk_window_get_modal(window) &&
@@ -51,7 +55,7 @@ bool EndModalWindows() {
       modalOpen = true;
     }
   }
-  g_list_free(windows);
+  g_list_free_full(windows, g_object_unref);
 #endif
   return modalOpen;
 }

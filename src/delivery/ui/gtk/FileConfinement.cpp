@@ -22,6 +22,7 @@ struct Compilation {
   WebKitUserContentFilter* filter = nullptr;
   std::string error;
   bool done = false;
+  bool abandoned = false;  // the wait for it ended first
 };
 
 // The compilation may outlive the wait for it: the callback holds it too.
@@ -37,6 +38,11 @@ void Compiled(GObject* store, GAsyncResult* result, gpointer data) {
     g_error_free(error);
   }
   compilation.done = true;
+  // Nobody takes rules that came too late.
+  if (compilation.abandoned && compilation.filter) {
+    webkit_user_content_filter_unref(compilation.filter);
+    compilation.filter = nullptr;
+  }
 }
 
 // The engine compiles rules only into a store on disk: a private folder of
@@ -72,7 +78,10 @@ WebKitUserContentFilter* Compile(const std::string& rules, std::string& error) {
   std::filesystem::remove_all(folder, ignored);
   g_free(folder);
   if (timedOut) error = "the engine did not compile the content rules in time";
-  if (!compilation->done) return nullptr;
+  if (!compilation->done) {
+    compilation->abandoned = true;
+    return nullptr;
+  }
   if (!compilation->filter) error = compilation->error;
   return compilation->filter;
 }

@@ -8,6 +8,8 @@
 #include <docobj.h>
 // clang-format on
 
+#include "common/ui/UserMessages.h"
+
 namespace ebook {
 
 namespace {
@@ -55,7 +57,9 @@ bool WebBrowserPane::TakeShortcut(const MSG& message) {
     wheelDelta_ -= notches * WHEEL_DELTA;
     if (notches != 0 && panel_)
       panel_->CallAfter([this, notches] {
-        if (events_.zoomWheel) events_.zoomWheel(notches);
+        Guarded([&] {
+          if (events_.zoomWheel) events_.zoomWheel(notches);
+        });
       });
     return true;
   }
@@ -65,8 +69,12 @@ bool WebBrowserPane::TakeShortcut(const MSG& message) {
   key.ctrl = ::GetKeyState(VK_CONTROL) < 0;
   key.alt = ::GetKeyState(VK_MENU) < 0;
   key.shift = ::GetKeyState(VK_SHIFT) < 0;
-  // The window runs a shortcut's command after the hook has returned.
-  return key.code != 0 && events_.keyPressed && events_.keyPressed(key);
+  // The window runs a shortcut's command after the hook has returned;
+  // nothing may pass through the system's hook chain.
+  if (key.code == 0 || !events_.keyPressed) return false;
+  bool taken = false;
+  Guarded([&] { taken = events_.keyPressed(key); });
+  return taken;
 }
 
 void WebBrowserPane::SetZoom(int percent) {
