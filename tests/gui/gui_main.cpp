@@ -2,6 +2,7 @@
 // started here, once, around all tests. Boxes the viewer would show are
 // recorded for the tests instead of waiting for a reader.
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(home / "tmp");
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   setenv("TMPDIR", (home / "tmp").c_str(), 1);
+  // GLib (and the engine, which compiles the content rules through a
+  // temporary file) keeps the temporary folder it first sees: let that be
+  // this one, not the folder a test sets for a while.
+  g_get_tmp_dir();
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   setenv("NO_AT_BRIDGE", "1", 0);
 
