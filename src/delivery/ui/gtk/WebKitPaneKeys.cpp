@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 #include <wx/defs.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ui/UserMessages.h"
@@ -90,8 +91,10 @@ bool WebKitPane::OfferKey(const PaneKey& key) {
 }
 
 void WebKitPane::OnZoomWheel(double notches) {
-  // Smooth wheels report fractions of a notch: whole notches zoom.
-  wheelNotches_ += notches;
+  // Smooth wheels report fractions of a notch: whole notches zoom. A device
+  // may report any amount: more than the zoom's steps means nothing more.
+  if (!std::isfinite(notches)) return;
+  wheelNotches_ = std::clamp(wheelNotches_ + notches, -20.0, 20.0);
   const double whole = std::trunc(wheelNotches_);
   if (whole == 0) return;
   wheelNotches_ -= whole;
