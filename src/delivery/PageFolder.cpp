@@ -128,7 +128,6 @@ void RemoveAbandonedPageFolders(const fs::path& temporary) {
 ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
                               std::unique_ptr<InUseMark>& inUse) {
   const std::string temp = TemporaryFolder();
-  RemoveAbandonedPageFolders(PathFromUtf8(temp));
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> draw1(0, 29999), draw2(0, 19999);
   std::string path;

@@ -45,8 +45,7 @@ ExtractionReport ExtractEntries(const BookImage& image, const std::filesystem::p
 
 // Makes a new page folder (owner-only, never one that already exists), marks
 // it in use for as long as `inUse` lives, and extracts the book into it.
-// Folders that earlier runs left behind (their mark no longer held) are
-// removed first. `folder` holds the folder's path with a trailing separator
+// `folder` holds the folder's path with a trailing separator
 // (the temporary folder's own) from the moment the folder exists, so a
 // failed extraction can still be cleaned up.
 ExtractionReport ExtractPages(const BookImage& image, std::string& folder,

@@ -132,6 +132,7 @@ TEST_F(PageFolderTest, FoldersOfEndedRunsAreRemovedByTheNextRun) {
   fs::create_directory(root_ / "TMP90-12");  // no mark: not ours to judge
   if (!test::kOnWindows) fs::create_directory_symlink(root_ / "TMPX-1", root_ / "TMP1-1");
 
+  RemoveAbandonedPageFolders(root_);
   std::string folder;
   std::unique_ptr<InUseMark> inUse;
   ExtractPages(BookImage(test::MakeImage({{"A.HTM", "a"}})), folder, inUse);
@@ -171,6 +172,7 @@ TEST_F(PageFolderTest, PlantedMarksAreNoRunsMarks_OnPosix) {
     ASSERT_EQ(::chown((root_ / "TMP78-90").c_str(), 65534, 65534), 0);
   }
 
+  RemoveAbandonedPageFolders(root_);
   std::string folder;
   std::unique_ptr<InUseMark> inUse;
   ExtractPages(BookImage(test::MakeImage({{"A.HTM", "a"}})), folder, inUse);

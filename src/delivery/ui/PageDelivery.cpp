@@ -11,6 +11,20 @@
 
 namespace ebook {
 
+namespace {
+
+// Whichever mode this run reads in, the page folders of runs that were killed
+// while reading in folder mode go.
+void ClearAbandonedPageFolders() {
+  try {
+    RemoveAbandonedPageFolders(PathFromUtf8(TemporaryFolder()));
+  } catch (...) {
+    // Not this run's folders: nothing to report.
+  }
+}
+
+}  // namespace
+
 PageDelivery::PageDelivery(const BookImage& image) : image_(image) {
   ServeBookPages(image_, protocol_);
 }
@@ -23,6 +37,7 @@ PageDelivery::~PageDelivery() {
 
 void PageDelivery::SetUpFolderMode(PagePane& pane) {
   folderMode_ = true;
+  ClearAbandonedPageFolders();
   std::string folder;
   try {
     extractionProblems_ = ExtractionSummary(ExtractPages(image_, folder, inUse_));
@@ -54,13 +69,7 @@ void PageDelivery::StartReferenceAliasing() {
 
 void PageDelivery::SetUpProtocolMode() {
   folderMode_ = false;
-  // A book read from memory still clears away the page folders of runs that
-  // were killed while reading in folder mode.
-  try {
-    RemoveAbandonedPageFolders(PathFromUtf8(TemporaryFolder()));
-  } catch (...) {
-    // Not this run's folders: nothing to report.
-  }
+  ClearAbandonedPageFolders();
   locationPrefix_ = std::string(kBookPrefix);
   protocol_.RegisterPageProtocol();
   setUp_ = true;
