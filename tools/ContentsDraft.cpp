@@ -15,6 +15,9 @@ namespace {
 
 constexpr char kUnreachedHeading[] = "Pages no link reaches";
 
+// A node's page that is a section of a page ("PAGE.HTM#sec"), not a whole one.
+bool IsSection(const std::string& page) { return page.find('#') != std::string::npos; }
+
 struct DraftNode {
   std::string caption, page;  // page: an entry name, "" for a heading
   bool titled = false;        // the caption is the page's title
@@ -36,8 +39,8 @@ class Drafter {
       DraftNode node{n.caption, Page(n.link), false, {}, {}, {}};
       // A section of a page (doxygen lists a README's headings) may follow
       // its page; a whole page is listed once.
-      const bool section = node.page.find('#') != std::string::npos;
-      if (!node.page.empty() && !section && !used.insert(node.page).second) node.page.clear();
+      if (!node.page.empty() && !IsSection(node.page) && !used.insert(node.page).second)
+        node.page.clear();
       node.children = FromSource(n.children, used);
       if (node.page.empty() && (node.caption.empty() || node.children.empty())) {
         for (DraftNode& child : node.children) out.push_back(std::move(child));
@@ -100,7 +103,7 @@ class Drafter {
   }
 
   void Title(DraftNode& node) {
-    const std::string page = node.page.substr(0, node.page.find('#'));
+    const std::string page = PagePart(node.page);
     const PageInfo* info = index_.Find(folder_, page);
     node.caption = info ? info->facts.title : std::string();
     node.titled = !node.caption.empty();
@@ -116,7 +119,7 @@ class Drafter {
 std::size_t CountPages(const std::vector<DraftNode>& nodes) {
   std::size_t n = 0;
   for (const DraftNode& node : nodes) {
-    const bool page = !node.page.empty() && node.page.find('#') == std::string::npos;
+    const bool page = !node.page.empty() && !IsSection(node.page);
     n += (page ? 1 : 0) + CountPages(node.children);
   }
   return n;
