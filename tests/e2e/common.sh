@@ -33,6 +33,16 @@ wait_for() {  # wait_for COMMAND...
   "$@"
 }
 
+# After a TERM to the book $pid: checks that it ends, then that it left no
+# page folder; its exit status is left in $ended_code (124: it did not end).
+book_ends() {  # book_ends NAME
+  check "$1: TERM ends the book" wait_for process_ended
+  ended_code=124
+  process_ended && { wait "$pid"; ended_code=$?; }
+  kill -KILL "$pid" 2>/dev/null; pid=
+  check "$1: page folder removed" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
+}
+
 # The visible windows whose title is exactly TITLE (a regular expression).
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
 count_windows() { [ "$(windows_named "$1" | grep -c .)" -ge "$2" ]; }  # count_windows TITLE N: N or more

@@ -163,12 +163,8 @@ f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM
   check "redirect $mode: the page is shown again at most once" test "$(grep -c '^/redirect' "$log")" -le 2
   check "redirect $mode: no file of the reader's was read" outside_untouched
   kill -TERM "$pid"
-  check "redirect $mode: TERM ends the book" wait_for process_ended
-  code=124
-  process_ended && { wait "$pid"; code=$?; }
-  kill -KILL "$pid" 2>/dev/null; pid=
-  check "redirect $mode: ended normally (code $code)" test "$code" -eq 0
-  check "redirect $mode: page folder removed" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
+  book_ends "redirect $mode"
+  check "redirect $mode: ended normally (code $ended_code)" test "$ended_code" -eq 0
 done
 
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book
@@ -179,12 +175,8 @@ check "shows: a box shows" wait_for count_windows "Shows" 2
 sleep 3
 check "shows: one box at a time" test "$(windows_named Shows | grep -c .)" -eq 2
 kill -TERM "$pid"
-check "shows: TERM ends the book with a box open" wait_for process_ended
-code=124
-process_ended && { wait "$pid"; code=$?; }
-kill -KILL "$pid" 2>/dev/null; pid=
-check "shows: ended normally (code $code)" test "$code" -eq 0
-check "shows: page folder removed" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
+book_ends "shows, a box open"
+check "shows: ended normally (code $ended_code)" test "$ended_code" -eq 0
 
 # An error box at start-up (the bookmark store cannot be read) that stays
 # open after the splash has closed: closing it leaves a working book.
@@ -206,12 +198,8 @@ done
 sleep 1
 check "splash: the book lives after its box closed" bash -c "kill -0 $pid"
 kill -TERM "$pid" 2>/dev/null
-check "splash: TERM ends it" wait_for process_ended
-code=124
-process_ended && { wait "$pid"; code=$?; }
-kill -KILL "$pid" 2>/dev/null; pid=
-check "splash: no crash (code $code)" test "$code" -lt 128
-check "splash: page folder removed" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
+book_ends splash
+check "splash: no crash (code $ended_code)" test "$ended_code" -lt 128
 rm -rf "$XDG_CONFIG_HOME/ORVELA eBook/bookmarks.ini"
 
 echo "viewer_hostile: $passed passed, $failures failed"

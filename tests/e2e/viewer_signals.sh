@@ -24,13 +24,9 @@ make_book() {  # make_book NAME START_MESSAGE
 }
 
 ends_normally() {  # ends_normally NAME
-  check "$1: TERM ends the book" wait_for process_ended
-  local code=124
-  process_ended && { wait "$pid"; code=$?; }
-  kill -KILL "$pid" 2>/dev/null; pid=
-  check "$1: exit code 0 (was $code)" test "$code" -eq 0
+  book_ends "$1"
+  check "$1: exit code 0 (was $ended_code)" test "$ended_code" -eq 0
   check "$1: bookmark saved" grep -q "bookmark=file://.*/INDEX.HTM" "$XDG_CONFIG_HOME/ORVELA eBook/bookmarks.ini"
-  check "$1: page folder removed" bash -c "! ls -d '$TMPDIR'/TMP* >/dev/null 2>&1"
   rm -f "$XDG_CONFIG_HOME/ORVELA eBook/bookmarks.ini"
 }
 
