@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "TestBook.h"
 #include "container/ContainerWriter.h"
 
@@ -27,7 +29,8 @@ TEST(ContainerWriter, BuildsABookEveryLookupReads) {
 }
 
 TEST(ContainerWriter, ReadsLoadedEntriesWhenCompressingAndTellsProgress) {
-  int reads = 0;
+  // Sources are read on the deflating threads.
+  std::atomic<int> reads{0};
   std::vector<PackEntry> entries;
   for (const char* name : {"B.HTM", "A.HTM", "C.HTM"})
     entries.emplace_back(name, std::function<std::string()>([&reads, name] {
@@ -38,7 +41,7 @@ TEST(ContainerWriter, ReadsLoadedEntriesWhenCompressingAndTellsProgress) {
   const BookImage image(BuildBookImage(kProgram, entries, [&](std::size_t done, std::size_t total) {
     told.emplace_back(done, total);
   }));
-  EXPECT_EQ(reads, 3) << "each source read once when nothing needs compressing again";
+  EXPECT_EQ(reads.load(), 3) << "each source read once when nothing needs compressing again";
   std::string text;
   ASSERT_TRUE(image.GetEntry("A.HTM", text));
   EXPECT_EQ(text, "page A.HTM");
