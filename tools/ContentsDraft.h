@@ -21,6 +21,7 @@ struct ContentsDraft {
   std::string source;         // what gave the order, for the author
   std::size_t listed = 0;     // pages in the order of a source or of links
   std::size_t unreached = 0;  // pages listed last
+  std::string name;           // the manual's name its pages' titles share, or ""
 };
 
 ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
@@ -31,7 +32,12 @@ ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
 std::string HomePage(const SourceFolder& folder, const std::string& home);
 
 // Removes from every caption the part that most of them share after (or
-// before) a separator such as " — " or ": ", usually the site's name.
-void StripSharedParts(std::vector<std::string*>& captions);
+// before) a separator such as " — " or ": ", or in closing parentheses:
+// the manual's or site's name, which it returns ("" when they share none).
+// The shared part is sought among `titles` (all the pages' titles) where
+// given, else among the captions; `home` is the home page's title.
+std::string StripSharedParts(std::vector<std::string*>& captions,
+                             const std::vector<std::string>& titles = {},
+                             const std::string& home = {});
 
 }  // namespace ebook::tool

@@ -157,31 +157,87 @@ std::vector<std::string> LinkWalk(const SourceFolder& folder, const PageIndex& i
   return order;
 }
 
-void StripSharedParts(std::vector<std::string*>& captions) {
+namespace {
+
+// Where a caption may carry the manual's name: after or before one of the
+// separators, or in the parentheses that close it ("Types (Some Manual)").
+struct NamePart {
+  std::string text;  // as it stands in the caption, separator included
+  bool suffix = false;
+};
+
+void NameParts(const std::string& c, std::vector<NamePart>& out) {
   static constexpr std::string_view kSeparators[] = {
       " \xE2\x80\x94 ", " \xE2\x80\x93 ", " - ", " | ", ": ", " :: "};
-  std::map<std::string, std::size_t> suffixes, prefixes;
-  for (const std::string* c : captions)
-    for (std::string_view sep : kSeparators) {
-      if (const auto at = c->rfind(sep); at != std::string::npos && at > 0)
-        ++suffixes[c->substr(at)];
-      if (const auto at = c->find(sep); at != std::string::npos && at + sep.size() < c->size())
-        ++prefixes[c->substr(0, at + sep.size())];
+  for (std::string_view sep : kSeparators)
+    for (auto at = c.find(sep); at != std::string::npos; at = c.find(sep, at + 1)) {
+      if (at > 0) out.push_back({c.substr(at), true});
+      if (at + sep.size() < c.size()) out.push_back({c.substr(0, at + sep.size()), false});
     }
-  auto most = [&](const std::map<std::string, std::size_t>& counts) {
-    std::pair<std::string, std::size_t> best;
-    for (const auto& [part, n] : counts)
-      if (n > best.second || (n == best.second && part.size() > best.first.size()))
-        best = {part, n};
-    return best.second >= 2 && 2 * best.second >= captions.size() ? best.first : std::string();
-  };
-  const std::string suffix = most(suffixes), prefix = most(prefixes);
-  for (std::string* c : captions) {
-    if (!suffix.empty() && c->size() > suffix.size() && c->ends_with(suffix))
-      c->resize(c->size() - suffix.size());
-    if (!prefix.empty() && c->size() > prefix.size() && c->starts_with(prefix))
-      c->erase(0, prefix.size());
+  if (c.size() < 3 || c.back() != ')') return;
+  std::size_t depth = 0, at = c.size();
+  while (at-- > 0) {
+    depth += c[at] == ')' ? 1 : 0;
+    if (c[at] == '(' && --depth == 0) break;
   }
+  if (at != std::string::npos && at > 1 && c[at - 1] == ' ')
+    out.push_back({c.substr(at - 1), true});
+}
+
+// The name a part holds: without its separator or parentheses.
+std::string NameIn(const NamePart& part) {
+  std::string_view name = part.text;
+  if (part.suffix && name.ends_with(")") && name.starts_with(" (")) {
+    name = name.substr(2, name.size() - 3);
+  } else {
+    static constexpr std::string_view kMarks = " \xE2\x80\x94\x93-|:";
+    const auto cut = part.suffix ? name.find_first_not_of(kMarks) : name.find_last_not_of(kMarks);
+    if (cut == std::string_view::npos) return {};
+    name = part.suffix ? name.substr(cut) : name.substr(0, cut + 1);
+  }
+  return std::string(name);
+}
+
+}  // namespace
+
+std::string StripSharedParts(std::vector<std::string*>& captions,
+                             const std::vector<std::string>& titles, const std::string& home) {
+  std::map<std::pair<bool, std::string>, std::size_t> counts;
+  std::vector<NamePart> parts;
+  for (const std::string* c : captions) {
+    if (!titles.empty()) break;
+    parts.clear();
+    NameParts(*c, parts);
+    std::set<std::pair<bool, std::string>> once;
+    for (const NamePart& p : parts)
+      if (once.emplace(p.suffix, p.text).second) ++counts[{p.suffix, p.text}];
+  }
+  for (const std::string& c : titles) {
+    parts.clear();
+    NameParts(c, parts);
+    std::set<std::pair<bool, std::string>> once;
+    for (const NamePart& p : parts)
+      if (once.emplace(p.suffix, p.text).second) ++counts[{p.suffix, p.text}];
+  }
+  // The part most captions share; of parts shared alike, the longest.
+  NamePart best;
+  std::size_t uses = 0;
+  for (const auto& [part, n] : counts)
+    if (n > uses || (n == uses && part.second.size() > best.text.size())) {
+      best = {part.second, part.first};
+      uses = n;
+    }
+  // Half the titles share it; or, where other pages (man pages, a second
+  // manual) stand beside, a fifth when the home page's title names it too.
+  const std::size_t all = titles.empty() ? captions.size() : titles.size();
+  const bool named = !home.empty() && home.find(NameIn(best)) != std::string::npos;
+  if (uses < 2 || (2 * uses < all && !(named && uses >= 3 && 5 * uses >= all))) return {};
+  for (std::string* c : captions) {
+    if (c->size() <= best.text.size()) continue;
+    if (best.suffix && c->ends_with(best.text)) c->resize(c->size() - best.text.size());
+    if (!best.suffix && c->starts_with(best.text)) c->erase(0, best.text.size());
+  }
+  return NameIn(best);
 }
 
 }  // namespace ebook::tool

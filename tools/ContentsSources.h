@@ -30,6 +30,11 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
 // branches, when the folder has one (at its top or one level down).
 std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::string& name);
 
+// The table of contents on the page `home` (an entry name): the links of
+// its list that names the most pages, nested as the lists nest. The first
+// link to a page names the whole page, later ones its sections.
+std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home);
+
 // XML's own character references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;)
 // decoded; others are kept as written.
 std::string DecodeXmlText(std::string_view text);

@@ -157,7 +157,7 @@ Top	CAF$(printf '\xc3\x89').HTML
 Other	OTHER.HTML
 OUTLINE
 check "pack drafts settings and contents for a bare folder" bash -c \
-  "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"
+  "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Site'"
 check "init writes the drafts for editing" bash -c \
   "'$tool' init '$b' 2>/dev/null && [ -f '$b/_book/settings.ini' ] && [ -f '$b/_book/contents.txt' ] && '$tool' check '$b'"
 check "pack refuses to replace a file of its source folder" bash -c \
