@@ -43,6 +43,14 @@ std::optional<std::size_t> IndexOf(const SourceFolder& folder, const std::string
   return std::nullopt;
 }
 
+// The path of the file that gives `entry`, or `entry` itself.
+std::string RelativeOfEntry(const SourceFolder& folder, const std::string& entry) {
+  const auto it =
+      std::lower_bound(folder.pages.begin(), folder.pages.end(), entry,
+                       [](const SourceFile& f, const std::string& e) { return f.entry < e; });
+  return it != folder.pages.end() && it->entry == entry ? it->relative : entry;
+}
+
 }  // namespace
 
 namespace {
@@ -61,7 +69,7 @@ class ChainBuilder {
       if (!info || !info->html) return entry;
       Add(entry, *info);
       const std::string* next = RelationOf(*info, "next");
-      entry = next ? AsciiUpper(ResolveReference(*next, FolderOf(entry))) : std::string();
+      entry = next ? Entry(ResolveReference(*next, FolderOf(RelativeOf(entry)))) : std::string();
     }
     return {};
   }
@@ -74,7 +82,7 @@ class ChainBuilder {
     ChainPage page{entry, RelativeOf(entry), kNoParent, 0};
     const std::string from = FolderOf(page.relative);
     if (const std::string* up = RelationOf(info, "up")) {
-      const auto found = at_.find(AsciiUpper(ResolveReference(*up, from)));
+      const auto found = at_.find(Entry(ResolveReference(*up, from)));
       if (found != at_.end()) page.parent = found->second;
     } else if (!IsIndexName(page.relative)) {
       page.parent = IndexOf(folder_, from, at_).value_or(kNoParent);
@@ -90,12 +98,14 @@ class ChainBuilder {
     chain.push_back(page);
   }
 
-  std::string RelativeOf(const std::string& entry) const {
-    const auto it =
-        std::lower_bound(folder_.pages.begin(), folder_.pages.end(), entry,
-                         [](const SourceFile& f, const std::string& e) { return f.entry < e; });
-    return it != folder_.pages.end() && it->entry == entry ? it->relative : entry;
+  // The entry a folder path names; a path that names no page stays as it
+  // is, upper-cased, so a chain broken there can go on after it.
+  std::string Entry(const std::string& path) const {
+    const std::string entry = folder_.PageEntry(path);
+    return entry.empty() ? AsciiUpper(path) : entry;
   }
+
+  std::string RelativeOf(const std::string& entry) const { return RelativeOfEntry(folder_, entry); }
 
   const SourceFolder& folder_;
   const PageIndex& index_;
@@ -149,10 +159,10 @@ std::vector<std::string> LinkWalk(const SourceFolder& folder, const PageIndex& i
     const std::string entry = queue.front();
     queue.pop_front();
     order.push_back(entry);
-    const std::string from = FolderOf(entry);
+    const std::string from = FolderOf(RelativeOfEntry(folder, entry));
     for (const PageReference& r : index.Find(folder, entry)->facts.references)
       if (const std::string target = ResolveReference(r.address, from); !target.empty())
-        reach(AsciiUpper(target));
+        reach(folder.PageEntry(target));
   }
   return order;
 }

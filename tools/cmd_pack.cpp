@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "LetterCaseTwins.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
@@ -31,6 +32,16 @@ constexpr char kBookFolder[] = "_book";
 PackEntry FromFile(std::string name, const fs::path& path) {
   return PackEntry(std::move(name), std::function<std::string()>([path] {
                      return ReadRegularFile(path, MaxSourceFileBytes());
+                   }));
+}
+
+// A page's entry; a page or style sheet that links to a renamed letter-case
+// twin is packed with those links rewritten.
+PackEntry PageEntryOf(const SourceFolder& folder, const PageInfo& info, const SourceFile& page) {
+  std::map<std::string, std::string> rewrites = TwinRewrites(folder, page, info);
+  if (rewrites.empty()) return FromFile(page.entry, page.path);
+  return PackEntry(page.entry, std::function<std::string()>([path = page.path, rewrites] {
+                     return RewriteAddresses(ReadRegularFile(path, MaxSourceFileBytes()), rewrites);
                    }));
 }
 
@@ -235,7 +246,9 @@ int CmdPack(const Args& args) {
       return kNotFound;
     }
     std::vector<PackEntry> entries = BookEntries(folder);
-    for (const SourceFile& page : folder.pages) entries.push_back(FromFile(page.entry, page.path));
+    for (std::size_t i = 0; i < folder.pages.size(); ++i)
+      entries.push_back(PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : PageInfo{},
+                                    folder.pages[i]));
     for (const BookImage& viewerImage : viewerImages) {
       TerminalProgress progress("packing", "files");
       images.push_back(

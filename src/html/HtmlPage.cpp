@@ -129,6 +129,11 @@ class PageReader {
   void Attribute(const GumboElement& e, const GumboAttribute& a) {
     const std::string_view name = a.name;
     if (IsAddressAttribute(a.name)) {
+      // <link rev="made" href="someone@host">: an address for people, which
+      // no browser loads.
+      if (e.tag == GUMBO_TAG_LINK && gumbo_get_attribute(&e.attributes, "rev") &&
+          !gumbo_get_attribute(&e.attributes, "rel"))
+        return;
       Add(ValueOf(a), LineOfValue(a));
     } else if (name == "srcset") {
       // Candidates "address [descriptor]" separated by commas.

@@ -34,8 +34,8 @@ while IFS='|' read -r what change code line; do
   check "check: $what (exit $code)" test "$rc" -eq "$code"
   check "check: $what (says '$line')" grep -qF -- "$line" <<<"$out"
 done <<'CASES'
-no settings|rm "$b/_book/settings.ini"|1|_book/settings.ini: error: missing
-no book folder|rm -r "$b/_book"|1|_book/settings.ini: error: missing
+no settings|rm "$b/_book/settings.ini"|0|_book/settings.ini: note: missing; pack drafts it: opens on INDEX.HTM
+no book folder|rm -r "$b/_book"|0|_book/contents.txt: note: missing; pack drafts it: 2 pages
 byte-order mark|sed -i '1s/^/\xef\xbb\xbf/' "$b/_book/settings.ini"|0|_book/settings.ini:1: warning: begins with a UTF-8 byte-order mark
 _Book folder|mv "$b/_book" "$b/_Book"|0|_Book: warning: pack reads it
 window height below zero|settings_line height -5|1|_book/settings.ini:6: error: height=-5
@@ -52,14 +52,14 @@ contents not shown|sed -i 's/^UseTOC=1/UseTOC=0/' "$b/_book/settings.ini"|0|_boo
 link to no page|printf '<a href="GONE.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to GONE.HTM, which is not in the book
 missing picture|rm "$b/PIC.PNG"|0|SUB/PAGE.HTM:1: warning: shows the picture ../PIC.PNG, which is missing
 link read from the wrong folder|printf '<a href="SUB/PAGE.HTM">x</a>' >> "$b/SUB/PAGE.HTM"|0|SUB/PAGE.HTM:2: warning: links to SUB/PAGE.HTM (SUB/SUB/PAGE.HTM from here), which is not in the book
-two files, one name|printf x > "$b/index.htm"|1|gives the entry name INDEX.HTM, as
+two names, one in other letter case|printf x > "$b/index.htm"|0|index.htm: note: differs from INDEX.HTM only in letter case
 link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|0|HOST.TXT: warning: a link to /etc/hostname, outside the source folder: left out
 an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
 CASES
 b=$work/many; good_book "$b"
 rm "$b/_book/settings.ini"; printf '\tX\n' >> "$b/_book/contents.txt"
 check "check lists every problem at once" bash -c \
-  "[ \"\$('$tool' check '$b' 2>&1 | grep -c ': error: ')\" -eq 3 ]"  # settings, TAB, page X
+  "[ \"\$('$tool' check '$b' 2>&1 | grep -c ': error: ')\" -eq 2 ]"  # TAB, page X (pack drafts the settings)
 
 # pack runs the checks first.
 b=$work/refused; good_book "$b"; sed -i 's/^home=.*\r$/home=NONE.HTM\r/' "$b/_book/settings.ini"

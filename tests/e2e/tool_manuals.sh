@@ -76,3 +76,18 @@ Classes	INDEX.HTML#classes
     Button.press	METHOD.BUTTON.PRESS.HTML
   Label	CLASS.LABEL.HTML
 OUTLINE
+
+# Letter-case twins (texinfo's index.html and Index.html): one is packed
+# under a name of its own, and the packed pages and style sheets link to it.
+m=$work/twins; mkdir -p "$m"
+printf '<title>Top</title><link rel="stylesheet" href="s.css"><a href="Index.html#A">i</a><a href="index.html">t</a>' > "$m/index.html"
+printf '<title>Index</title><a href="index.html">top</a>' > "$m/Index.html"
+printf 'a { background: url(Index.html) }\n' > "$m/s.css"
+check "check says what pack does of twins, as a note" bash -c \
+  "'$tool' check '$m' 2>&1 | grep -qx 'Index.html: note: differs from index.html only in letter case, which entry names do not tell apart: packed as Index-2.html, with the links to it in the book'\"'\"'s pages and style sheets rewritten'"
+check "pack packs both twins in one step" bash -c \
+  "'$tool' pack '$m' '$work/twins.book' --viewer '$carrier' 2>/dev/null && '$tool' cat '$work/twins.book' INDEX-2.HTML | grep -q '<title>Index'"
+check "the packed copies link to the renamed twin, the source is unchanged" bash -c \
+  "'$tool' cat '$work/twins.book' INDEX.HTML | grep -qF '<a href=\"Index-2.html#A\">i</a><a href=\"index.html\">t</a>' && '$tool' cat '$work/twins.book' S.CSS | grep -qF 'url(Index-2.html)' && grep -qF 'href=\"Index.html#A\"' '$m/index.html'"
+check "the contents list both twins" bash -c \
+  "'$tool' contents '$m' --stdout | grep -qxP 'Index\tINDEX-2.HTML'"

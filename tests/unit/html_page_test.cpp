@@ -105,6 +105,12 @@ TEST(HtmlPageTest, RelationsComeFromLinkElements) {
   EXPECT_EQ(got, expected);
 }
 
+TEST(HtmlPageTest, AnAuthorsAddressInLinkRevIsNoReference) {
+  EXPECT_EQ(ReferencesOf("<link rev=\"made\" href=\"docs@lists.example.org\">"
+                         "<link rel=\"stylesheet\" rev=\"x\" href=\"s.css\">"),
+            (Refs{{"s.css", 1}}));
+}
+
 TEST(HtmlPageTest, UpComesAlsoFromTheNavigationsUpLink) {
   struct Case {
     const char* page;
