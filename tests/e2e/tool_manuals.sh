@@ -91,3 +91,10 @@ check "the packed copies link to the renamed twin, the source is unchanged" bash
   "'$tool' cat '$work/twins.book' INDEX.HTML | grep -qF '<a href=\"Index-2.html#A\">i</a><a href=\"index.html\">t</a>' && '$tool' cat '$work/twins.book' S.CSS | grep -qF 'url(Index-2.html)' && grep -qF 'href=\"Index.html#A\"' '$m/index.html'"
 check "the contents list both twins" bash -c \
   "'$tool' contents '$m' --stdout | grep -qxP 'Index\tINDEX-2.HTML'"
+
+# mdBook's links to the books beside it: one warning per target, counting the pages.
+m=$work/linksout; mkdir -p "$m/sub"
+printf '<title>A</title><a href="../std/index.html#x">std</a><a href="sub/b.html">b</a>' > "$m/index.html"
+printf '<title>B</title><a href="../../std/index.html">std</a><a href="../../std/other.html">o</a>' > "$m/sub/b.html"
+check "check warns once of each link out of the folder" bash -c \
+  "out=\$('$tool' check '$m' 2>&1); [ \"\$(grep -c 'outside the source folder' <<<\"\$out\")\" -eq 2 ] && grep -qxF 'index.html:1: warning: links to ../std/index.html#x, outside the source folder: the book has no such file (1 other pages do too)' <<<\"\$out\""
