@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "SourceLinks.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "common/LetterCase.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr char kBookFolder[] = "_book";
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-bool IsInside(const fs::path& path, const fs::path& folder) {
-  const fs::path rel = path.lexically_relative(folder);
-  return !rel.empty() && *rel.begin() != "..";
-}
 
 }  // namespace
 
@@ -125,35 +121,9 @@ void ScanBookFolder(SourceFolder& f, Findings& findings) {
   if (ec) findings.Error(f.bookFolder, 0, "cannot read the folder: " + ec.message());
 }
 
-// Whether a file found by the scan can be a page: links are read through
-// when they lead to a file inside the folder (or --copy-links is given).
-bool IsPackable(const fs::path& path, const std::string& rel, const fs::file_status& status,
-                const fs::path& realRoot, const ScanOptions& options, SourceFolder& f,
-                Findings& findings) {
-  if (fs::is_symlink(status)) {
-    std::error_code linkError;
-    const fs::path target = fs::canonical(path, linkError);
-    if (linkError) {
-      findings.Error(rel, 0, "a link to nothing; remove it or make it point to a file");
-      return false;
-    }
-    if (fs::is_directory(target)) {
-      findings.Warning(rel, 0, "a link to a folder; pack does not follow it");
-      return false;
-    }
-    if (!IsInside(target, realRoot) && !options.copyOutsideLinks) {
-      findings.Warning(rel, 0,
-                       "a link to " + Utf8Of(target) +
-                           ", outside the source folder: left out of the book; copy the "
-                           "file in, or pack with --copy-links to copy it");
-      f.leftOut.insert(AsciiUpper(rel));
-      return false;
-    }
-    if (!fs::is_regular_file(target)) {
-      findings.Warning(rel, 0, "a link to something that is not a file; left out");
-      return false;
-    }
-  } else if (!fs::is_regular_file(status)) {
+// Whether a file found by the scan (not a link) can be a page.
+bool IsPackable(const std::string& rel, const fs::file_status& status, Findings& findings) {
+  if (!fs::is_regular_file(status)) {
     findings.Warning(rel, 0, "not a regular file (a pipe or a device); left out");
     return false;
   }
@@ -243,6 +213,10 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
   if (!options.leaveOut.empty()) out = fs::weakly_canonical(options.leaveOut, ec);
   std::map<std::string, std::string> firstOf;  // entry name -> relative path
   std::vector<SourceFile> twins;               // names another file has in other letter case
+  LinkFollower links(
+      realRoot, options, f, findings, [&](const fs::path& target, const std::string& relative) {
+        AddPage(SourceFile{target, relative, AsciiUpper(relative)}, f, firstOf, twins, findings);
+      });
 
   auto it = fs::recursive_directory_iterator(root, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -268,11 +242,14 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
       continue;
     }
     if (fs::is_directory(status)) continue;
-    if (!IsPackable(path, rel, status, realRoot, options, f, findings)) continue;
     if (!out.empty() && fs::weakly_canonical(path, ec) == out) continue;  // pack's own output
     ec.clear();
-    AddPage(SourceFile{path, rel, AsciiUpper(rel)}, f, firstOf, twins, findings);
+    if (fs::is_symlink(status))
+      links.Follow(path, rel);
+    else if (IsPackable(rel, status, findings))
+      AddPage(SourceFile{path, rel, AsciiUpper(rel)}, f, firstOf, twins, findings);
   }
+  links.Summarise();
   for (SourceFile& twin : twins) NameTwin(std::move(twin), f, findings);
   if (ec) findings.Error(Utf8Of(root), 0, "cannot read the folder: " + ec.message());
   if (!f.bookFolder.empty()) ScanBookFolder(f, findings);

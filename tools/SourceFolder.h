@@ -56,9 +56,14 @@ struct SourceFile {
   std::string entry;     // the entry name it becomes
 };
 
+// Links leading out of the source folder (SourceLinks.h): copied when every
+// user may read them, any the packer may read (--copy-links), none
+// (--no-copy-links).
+enum class LinkCopy { kDefault, kReadable, kNone };
+
 struct ScanOptions {
   fs::path leaveOut;  // pack's own output, never a page
-  bool copyOutsideLinks = false;
+  LinkCopy outsideLinks = LinkCopy::kDefault;
   bool draftMissing = false;   // draft settings and contents the folder lacks
   bool draftsAsNotes = false;  // say so as notes of the check (check), not as drafted (pack)
 };

@@ -200,7 +200,9 @@ bool ParsePackArguments(const Args& args, PackRequest& r) {
     } else if (args[i] == "--force") {
       r.force = true;
     } else if (args[i] == "--copy-links") {
-      r.options.copyOutsideLinks = true;
+      r.options.outsideLinks = LinkCopy::kReadable;
+    } else if (args[i] == "--no-copy-links") {
+      r.options.outsideLinks = LinkCopy::kNone;
     } else if (args[i].rfind("--", 0) == 0) {
       return false;
     } else {
@@ -224,7 +226,8 @@ std::vector<std::pair<fs::path, fs::path>> BooksToMake(const PackRequest& r, con
 
 int CmdPack(const Args& args) {
   constexpr char kSynopsis[] =
-      "pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force] [--copy-links]";
+      "pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force] "
+      "[--copy-links|--no-copy-links]";
   PackRequest r;
   if (!ParsePackArguments(args, r)) return Usage(kSynopsis);
   const fs::path src = PathFromUtf8(r.positional[0]), out = PathFromUtf8(r.positional[1]);

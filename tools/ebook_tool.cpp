@@ -18,7 +18,7 @@ constexpr char kUsage[] =
     "  check SRC                   every problem of the source folder SRC\n"
     "  init SRC                    draft _book/settings.ini and contents.txt for SRC\n"
     "  contents SRC [--stdout]     write a first _book/contents.txt for SRC\n"
-    "  pack SRC OUT [--viewer EXE] [--force] [--copy-links]\n"
+    "  pack SRC OUT [--viewer EXE] [--force] [--copy-links|--no-copy-links]\n"
     "                              check SRC (drafting what _book/ lacks), then make\n"
     "                              the book executable OUT from it\n"
     "  unpack BOOK DIR             write a source folder that pack turns back into BOOK\n"
