@@ -103,6 +103,9 @@ class WebKitPane final : public PagePane {
   bool MayHandOver(const std::string& uri, bool userGesture) const;
   // True for the book's addresses and the page folder's files.
   bool IsBookAddress(const std::string& uri) const;
+  // A page of the page folder that is not there: shows the missing-page
+  // notice in its place; false for any other address.
+  bool ShowMissingPage(const std::string& uri);
   // A frame of the document shown now holds `uri`.
   void NoteFrame(const std::string& uri);
   // Reports every frame's address to NoteFrame; gates the page's dialogs.

@@ -10,8 +10,10 @@
 #include "common/AsciiText.h"
 #include "common/ui/BookText.h"
 #include "delivery/CaseAliases.h"
+#include "delivery/MissingPage.h"
 #include "delivery/PageFolder.h"
 #include "delivery/ui/gtk/FileConfinement.h"
+#include "delivery/ui/gtk/PageScheme.h"
 #include "delivery/ui/gtk/WebKitPane.h"
 
 namespace ebook {
@@ -76,6 +78,23 @@ bool WebKitPane::MayShow(const std::string& uri, int navigationType) {
     return true;
   // A page must not show the reader's other files, in a frame or on top.
   return InPageFolder(uri);
+}
+
+bool WebKitPane::ShowMissingPage(const std::string& uri) {
+  if (!view_ || !InPageFolder(uri)) return false;
+  gchar* path =
+      g_filename_from_uri(uri.substr(0, uri.find_first_of("?#")).c_str(), nullptr, nullptr);
+  if (!path) return false;
+  const std::string local = path;
+  g_free(path);
+  if (access(local.c_str(), F_OK) == 0) return false;
+  std::string root = pageFolder_;
+  if (root.back() != '/') root += '/';
+  const std::string name = local.rfind(root, 0) == 0 ? local.substr(root.size()) : local;
+  // An empty entry has no file in the folder, and shows empty.
+  const std::string page = BookHoldsPage(name) ? std::string() : MissingPageNotice(name);
+  webkit_web_view_load_alternate_html(view_, page.c_str(), uri.c_str(), nullptr);
+  return true;
 }
 
 bool WebKitPane::InPageFolder(const std::string& uri) const {
