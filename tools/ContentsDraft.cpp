@@ -188,6 +188,10 @@ std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& i
     out.push_back({"the Devhelp index " + name, {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
   }
+  if (auto tree = ReadJavadocPackages(folder); !tree.empty()) {
+    out.push_back({"the Javadoc packages", {}, {}});
+    out.back().nodes = drafter.FromSource(tree, out.back().used);
+  }
   if (auto tree = ReadHomeContents(folder, home); !tree.empty()) {
     out.push_back({"the table of contents on " + home, {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
@@ -240,22 +244,22 @@ std::set<std::string> NameWords(const std::string& entry) {
 // Of the pages of the tree that link to `entry` (else of the pages placed
 // below them), the one whose name shares most words with its name (a
 // method's page goes below its class's), the first reached of equals; ""
-// when none.
+// when none shares a word (an index every page links to stays on top).
 std::string BestLinker(const std::string& entry, const std::vector<std::string>& linkers,
                        const std::set<std::string>& tree, const std::set<std::string>& placed,
                        const std::string& home) {
   const std::set<std::string> words = NameWords(entry);
   std::string best;
-  std::size_t most = 0;
-  bool inTree = false;
-  for (const std::string& from : linkers) {
-    if (from == home || from == entry || !placed.count(from)) continue;
-    if (inTree && !tree.count(from)) continue;
-    if (!inTree && tree.count(from)) best.clear();
-    inTree = inTree || tree.count(from) > 0;
-    std::size_t shared = 0;
-    for (const std::string& w : NameWords(from)) shared += words.count(w);
-    if (best.empty() || shared > most) std::tie(best, most) = std::pair(from, shared);
+  for (const bool ofTree : {true, false}) {
+    std::size_t most = 0;
+    for (const std::string& from : linkers) {
+      if (from == home || from == entry || !placed.count(from) || tree.count(from) != ofTree)
+        continue;
+      std::size_t shared = 0;
+      for (const std::string& w : NameWords(from)) shared += words.count(w);
+      if (shared > most) std::tie(best, most) = std::pair(from, shared);
+    }
+    if (!best.empty()) break;
   }
   return best;
 }

@@ -169,6 +169,24 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
   return {};
 }
 
+std::vector<SourceNode> ReadJavadocPackages(const SourceFolder& folder) {
+  if (!folder.HasPage("ELEMENT-LIST") && !folder.HasPage("PACKAGE-LIST")) return {};
+  std::map<std::string, SourceNode> packages;  // folder -> its summary and classes
+  for (const SourceFile& f : folder.pages)
+    if (f.entry.ends_with("/PACKAGE-SUMMARY.HTML"))
+      packages[FolderOf(f.relative)] = SourceNode{"", f.relative, {}};
+  for (const SourceFile& f : folder.pages) {
+    const std::string name = AsciiLower(f.relative.substr(f.relative.rfind('/') + 1));
+    const auto package = packages.find(FolderOf(f.relative));
+    if (package == packages.end() || !name.ends_with(".html") || name.rfind("package-", 0) == 0)
+      continue;
+    package->second.children.push_back({"", f.relative, {}});
+  }
+  std::vector<SourceNode> top;
+  for (auto& [path, node] : packages) top.push_back(std::move(node));
+  return top;
+}
+
 std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home) {
   const SourceFile* page = nullptr;
   for (const SourceFile& f : folder.pages)

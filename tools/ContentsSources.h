@@ -35,6 +35,10 @@ std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::
 // link to a page names the whole page, later ones its sections.
 std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home);
 
+// A Javadoc tree (a folder with "element-list" or "package-list" at its
+// top): each package's summary page, with the pages of its classes below it.
+std::vector<SourceNode> ReadJavadocPackages(const SourceFolder& folder);
+
 // XML's own character references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;)
 // decoded; others are kept as written.
 std::string DecodeXmlText(std::string_view text);

@@ -163,10 +163,18 @@ class PageReader {
     const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
     if (!equiv || AsciiLower(equiv->value) != "refresh") return;
     const std::string value = ValueOf(a);
-    const std::size_t url = AsciiLower(value).find("url=");
-    if (url == std::string::npos) return;
+    // "0; url=next.htm", or without "url=" as Javadoc writes it: "0;index.html".
+    std::size_t url = AsciiLower(value).find("url=");
+    if (url != std::string::npos) {
+      url += 4;
+    } else if (url = value.find(';'); url == std::string::npos) {
+      return;
+    } else {
+      ++url;
+    }
+    std::string_view address = Trim(std::string_view(value).substr(url));
+    if (address.empty()) return;
     facts_.redirects = facts_.redirects || std::atoi(value.c_str()) == 0;
-    std::string_view address = Trim(std::string_view(value).substr(url + 4));
     if (!address.empty() && (address.front() == '\'' || address.front() == '"'))
       address = address.substr(1, address.find(address.front(), 1) - 1);
     Add(address, LineOfValue(a));

@@ -98,3 +98,21 @@ printf '<title>A</title><a href="../std/index.html#x">std</a><a href="sub/b.html
 printf '<title>B</title><a href="../../std/index.html">std</a><a href="../../std/other.html">o</a>' > "$m/sub/b.html"
 check "check warns once of each link out of the folder" bash -c \
   "out=\$('$tool' check '$m' 2>&1); [ \"\$(grep -c 'outside the source folder' <<<\"\$out\")\" -eq 2 ] && grep -qxF 'index.html:1: warning: links to ../std/index.html#x, outside the source folder: the book has no such file (1 other pages do too)' <<<\"\$out\""
+
+# Javadoc: packages with their classes below them; a class's "uses" page
+# below the class, an index every page links to at the top.
+m=$work/javadoc; mkdir -p "$m/org/x/class-use"
+printf 'org.x\n' > "$m/element-list"
+jd() { printf '<title>%s (Lib 1.0 API)</title>%s' "$2" "$3" > "$m/$1"; }
+jd index.html Overview '<a href="org/x/package-summary.html">x</a><a href="index-all.html">i</a>'
+jd index-all.html Index '<a href="org/x/A.html">a</a>'
+jd org/x/package-summary.html org.x '<a href="A.html">a</a><a href="../../index-all.html">i</a>'
+jd org/x/A.html A '<a href="class-use/A.html">u</a><a href="../../index-all.html">i</a>'
+jd org/x/class-use/A.html 'Uses of Class org.x.A' ''
+check "contents nests Javadoc by its packages" diff <("$tool" contents "$m" --stdout) - <<'OUTLINE'
+Overview	INDEX.HTML
+org.x	ORG/X/PACKAGE-SUMMARY.HTML
+  A	ORG/X/A.HTML
+    Uses of Class org.x.A	ORG/X/CLASS-USE/A.HTML
+Index	INDEX-ALL.HTML
+OUTLINE

@@ -143,6 +143,7 @@ TEST(HtmlPageTest, APageThatRefreshesAtOnceRedirects) {
       {"<meta http-equiv=\"refresh\" content=\"0;URL='a.html'\">", true},
       {"<meta http-equiv=\"refresh\" content=\"30; url=a.html\">", false},  // a slide show
       {"<meta http-equiv=\"refresh\" content=\"0\">", false},               // reloads itself
+      {"<meta http-equiv=\"Refresh\" content=\"0;index.html\">", true},     // as Javadoc writes it
       {"<meta name=\"refresh\" content=\"0; url=a.html\">", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadHtmlPage(c.page).redirects, c.redirects) << c.page;
