@@ -85,8 +85,10 @@ def measure(name, tool):
     all_pages = pages(folder)
     upper = {p.upper(): p for p in all_pages}
     real = [p for p in all_pages if not is_redirect(os.path.join(folder, p))]
-    listed = {upper.get(p, p) for _, _, p in entries if p}
-    reached = sum(1 for p in real if p in listed)
+    listed = {p for _, _, p in entries if p}
+    # A letter-case twin is listed under its own name, "NAME-2.HTML".
+    twin = lambda p: os.path.splitext(p.upper())[0] + '-2' + os.path.splitext(p.upper())[1]
+    reached = sum(1 for p in real if p.upper() in listed or twin(p) in listed)
     ref = devhelp_order(folder) or mdbook_order(folder) or next_order(folder, 'index.html')
     where = {}
     for i, p in enumerate(ref): where.setdefault(p.upper(), i)
