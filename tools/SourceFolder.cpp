@@ -151,8 +151,9 @@ void AddPage(SourceFile file, SourceFolder& f, std::map<std::string, std::string
     // Of two names that differ only in letter case, the one spelled as its
     // entry name keeps it (settings and contents name pages so), else the
     // one in more small letters (index.html beside texinfo's Index.html).
+    const std::string keptPath = at->second;
     auto kept = std::find_if(f.pages.begin(), f.pages.end(),
-                             [&](const SourceFile& p) { return p.relative == at->second; });
+                             [&](const SourceFile& p) { return p.relative == keptPath; });
     const auto rank = [](const SourceFile& p) {
       return std::pair(p.relative == p.entry, LowerLetters(p.relative));
     };
