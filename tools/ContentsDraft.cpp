@@ -179,7 +179,10 @@ struct Candidate {
   std::set<std::string> used;
 };
 
-// The manual's own trees, in order of preference (see Choose).
+// The manual's own trees, in order of preference (Choose takes the one that
+// nests most among those listing at least half the pages): a Devhelp index,
+// Javadoc's packages, the table of contents on the home page, the chain of
+// next pages nested by Up links, doxygen's navigation tree.
 std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& index,
                                   const std::string& home, const std::vector<std::string>& walk,
                                   Drafter& drafter) {

@@ -1,12 +1,10 @@
 #pragma once
-// A first contents outline for a source folder, in the manual's own order
-// where it has one. Sources in order of preference: a Devhelp index, the
-// chain of <link rel="next"> from the home page (nested by rel="up", or by
-// the folders' index pages), doxygen's navtreedata.js, then the pages in the
-// order links reach them from the home page. A source that reaches less
-// than half the pages the best one reaches gives way to the next. Pages the
-// chosen source leaves out but links reach follow it; pages nothing reaches
-// come last, under a heading.
+// A first contents outline for a source folder, nested as the manual nests
+// where it has a tree of its own (the sources and the rule that chooses
+// among them are listed once, in Candidates and Choose in ContentsDraft.cpp),
+// else the pages in the order links reach them from the home page. Pages
+// the chosen tree leaves out but links reach follow it (MissedPages.h);
+// pages nothing reaches come last, under a heading.
 
 #include <cstddef>
 #include <string>

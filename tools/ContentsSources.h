@@ -1,9 +1,9 @@
 #pragma once
 // Where a first contents outline comes from. Manuals often carry their own
-// order: a Devhelp index (*.devhelp2, *.devhelp.gz), a chain of
-// <link rel="next"> from the home page, doxygen's navigation tree data
-// (navtreedata.js). Each is read here into one shape of tree; ContentsDraft
-// chooses among them.
+// tree: a Devhelp index (*.devhelp2, *.devhelp.gz), Javadoc's packages, a
+// table of contents on the home page, doxygen's navigation tree data
+// (navtreedata.js); the chain of <link rel="next"> is ContentsOrder's. Each
+// is read here into one shape of tree; ContentsDraft chooses among them.
 
 #include <cstddef>
 #include <string>
