@@ -72,7 +72,7 @@ class MainWindow : public wxFrame {
 
   // --- State ---
   const BookSettings& settings() const { return settings_; }
-  const std::string& locationPrefix() const { return delivery_.locationPrefix(); }
+  const BookLocation& location() const { return delivery_.location(); }
   bool backAvailable() const { return backAvailable_; }
   bool forwardAvailable() const { return forwardAvailable_; }
   bool pageLoaded() const { return pageLoaded_; }

@@ -89,12 +89,11 @@ void MainWindow::ApplySettingsToWindow() {
 void MainWindow::SetUpPageDelivery() {
   if (settings_.FolderMode()) {
     delivery_.SetUpFolderMode(*pane_);
-    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kFolder);
   } else {
     delivery_.SetUpProtocolMode();
-    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kProtocol);
   }
-  links_.SetLocationPrefix(delivery_.paneLocationPrefix());
+  contents_.SetLocation(location());
+  links_.SetLocation(location());
   OpenStartPage();
   if (settings_.FolderMode()) {
     pane_->WaitWhileLoading();
@@ -108,14 +107,15 @@ void MainWindow::SetUpPageDelivery() {
 
 void MainWindow::OpenStartPage() {
   StartAddressInput in;
-  in.locationPrefix = delivery_.locationPrefix();
+  in.location = location();
   in.home = settings_.home;
   in.bookmarkSetting = settings_.bookmark;
-  const std::string bookmark = MendStoredBookmark(
-      BookmarkAddressOf(storedBookmark_), delivery_.locationPrefix(), [](const std::string& path) {
+  // A bookmark made in the other delivery mode opens the same page in this one.
+  const std::string bookmark = location().StoredAddressHere(MendStoredBookmark(
+      BookmarkAddressOf(storedBookmark_), location(), [](const std::string& path) {
         std::error_code ec;
         return std::filesystem::is_directory(path, ec);
-      });
+      }));
   in.storedBookmark = bookmark;
   in.argument = argument1_;
   in.contentsOrder = settings_.ContentsOrder();
