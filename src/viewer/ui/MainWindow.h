@@ -107,8 +107,7 @@ class MainWindow : public wxFrame {
   // True when `key` is a shortcut that is on now; its command runs soon
   // after, once the key's own handling is over.
   bool OnShortcutKey(const PaneKey& key);
-  bool ShortcutOn(Shortcut shortcut) const;
-  void RunShortcut(Shortcut shortcut);
+  bool ShortcutOn(const ShortcutRow& row) const;
   void OnZoomWheel(int notches);
 
   // The commands.
@@ -153,6 +152,20 @@ class MainWindow : public wxFrame {
     void Print() override { window.RunCommand(ToolbarCommand::Print); }
     MainWindow& window;
   };
+  // What the shortcuts run (MainWindowKeys.cpp).
+  struct KeyBridge : ShortcutActions {
+    explicit KeyBridge(MainWindow& w) : window(w) {}
+    void HistoryBack() override;
+    void HistoryForward() override;
+    void FindInPage() override;
+    void FindNext() override;
+    void FindPrevious() override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void ZoomReset() override;
+    void RunButton(ToolbarCommand command) override { window.RunCommand(command); }
+    MainWindow& window;
+  };
 
   const BookImage& image_;
   BookmarkStore& bookmarks_;
@@ -178,6 +191,7 @@ class MainWindow : public wxFrame {
   PageDelivery delivery_;
   ContentsBridge contentsBridge_{*this};
   LinkBridge linkBridge_{*this};
+  KeyBridge keyBridge_{*this};
   ContentsNavigator contents_;
   LinkCommands links_;
   Toolbar* toolbar_ = nullptr;

@@ -18,7 +18,13 @@ namespace ebook {
 
 namespace {
 
+// The key as PaneKey spells it; 0 for keys it has no spelling for. Every key
+// with a name is offered: which are shortcuts is the window's table.
 int KeyCodeOf(guint keyval) {
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24)
+    return WXK_F1 + static_cast<int>(keyval - GDK_KEY_F1);
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
+    return WXK_NUMPAD0 + static_cast<int>(keyval - GDK_KEY_KP_0);
   switch (keyval) {
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
@@ -31,16 +37,10 @@ int KeyCodeOf(guint keyval) {
       return WXK_HOME;
     case GDK_KEY_Escape:
       return WXK_ESCAPE;
-    case GDK_KEY_F3:
-      return WXK_F3;
-    case GDK_KEY_F5:
-      return WXK_F5;
     case GDK_KEY_KP_Add:
       return WXK_NUMPAD_ADD;
     case GDK_KEY_KP_Subtract:
       return WXK_NUMPAD_SUBTRACT;
-    case GDK_KEY_KP_0:
-      return WXK_NUMPAD0;
     default:
       break;
   }

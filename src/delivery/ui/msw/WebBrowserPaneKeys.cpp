@@ -14,8 +14,13 @@ namespace ebook {
 
 namespace {
 
-// A virtual key as wxWidgets numbers keys; 0 for keys no shortcut uses.
+// A virtual key as PaneKey spells it (wxWidgets' numbers); 0 for keys it has
+// no spelling for. Every key with a name is offered: which are shortcuts is
+// the window's table.
 int KeyCodeOfVirtualKey(WPARAM key) {
+  if (key >= VK_F1 && key <= VK_F24) return WXK_F1 + static_cast<int>(key - VK_F1);
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+    return WXK_NUMPAD0 + static_cast<int>(key - VK_NUMPAD0);
   switch (key) {
     case VK_LEFT:
       return WXK_LEFT;
@@ -25,16 +30,10 @@ int KeyCodeOfVirtualKey(WPARAM key) {
       return WXK_HOME;
     case VK_ESCAPE:
       return WXK_ESCAPE;
-    case VK_F3:
-      return WXK_F3;
-    case VK_F5:
-      return WXK_F5;
     case VK_ADD:
       return WXK_NUMPAD_ADD;
     case VK_SUBTRACT:
       return WXK_NUMPAD_SUBTRACT;
-    case VK_NUMPAD0:
-      return WXK_NUMPAD0;
     case VK_OEM_PLUS:  // the "=+" key
       return '=';
     case VK_OEM_MINUS:
