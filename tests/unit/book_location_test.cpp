@@ -131,6 +131,7 @@ TEST(BookLocation, PageTextsLoseTheFolderOnlyInFolderMode) {
 // A bookmark kept by a run in the other delivery mode opens the same page.
 TEST(BookLocation, StoredBookAddressesOpenInTheFolder) {
   const std::string book(kBookPrefix);
+  const BookLocation protocol = BookLocation::Protocol();
   struct Case {
     const BookLocation& location;
     std::string stored;
@@ -144,7 +145,7 @@ TEST(BookLocation, StoredBookAddressesOpenInTheFolder) {
       // Already this mode's, or not a book address: as they are.
       {LinuxFolder(), "/tmp/TMP12-345/A.HTM", "/tmp/TMP12-345/A.HTM"},
       {LinuxFolder(), "https://example.com/A.HTM", "https://example.com/A.HTM"},
-      {BookLocation::Protocol(), book + "A.HTM", book + "A.HTM"},
+      {protocol, book + "A.HTM", book + "A.HTM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

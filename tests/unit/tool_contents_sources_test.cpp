@@ -49,7 +49,8 @@ std::string Devhelp(const std::string& subs, const std::string& encoding = "utf-
   return "<?xml version=\"1.0\" encoding=\"" + encoding +
          "\"?>\n<book xmlns=\"http://www.devhelp.net/book\" title=\"T\" link=\"index.html\">\n"
          "<chapters>\n" +
-         subs + "\n</chapters>\n<functions><keyword name=\"f\" link=\"f.html\"/></functions></book>";
+         subs +
+         "\n</chapters>\n<functions><keyword name=\"f\" link=\"f.html\"/></functions></book>";
 }
 
 using Reader = std::vector<SourceNode> (*)(const SourceFolder&, std::string&);
@@ -124,10 +125,7 @@ TEST(ToolContentsSources, DevhelpIndexes) {
       {"not gzip at all", {{"a.devhelp.gz", Devhelp(kSubs)}}, "", ""},
       {"cut short inside a tag", {{"a.devhelp2", cut}}, "a.devhelp2", "Intro & Setup=intro.html"},
       {"no chapters", {{"a.devhelp2", "<book><sub name=\"X\" link=\"x.html\"/></book>"}}, "", ""},
-      {"deeper than 64 levels is flattened",
-       {{"a.devhelp2", Devhelp(deep)}},
-       "a.devhelp2",
-       nested},
+      {"deeper than 64 levels is flattened", {{"a.devhelp2", Devhelp(deep)}}, "a.devhelp2", nested},
       {"no index", {{"index.html", "<p>x</p>"}}, "", ""},
   };
   RunCases(ReadDevhelpIndex, cases);
@@ -157,12 +155,14 @@ TEST(ToolContentsSources, DoxygenNavigationTreeData) {
        "navtreedata.js",
        "M=m.html"},
       {"a missing script, a missing variable",
-       {{"navtreedata.js", "var NAVTREE = [ [ \"M\", \"m.html\", \"gone\" ], "
-                           "[ \"N\", \"n.html\", \"other\" ] ];"},
+       {{"navtreedata.js",
+         "var NAVTREE = [ [ \"M\", \"m.html\", \"gone\" ], "
+         "[ \"N\", \"n.html\", \"other\" ] ];"},
         {"other.js", "var something = [ [ \"X\", \"x.html\" ] ];"}},
        "navtreedata.js",
        "M=m.html, N=n.html"},
-      {"cut short", {{"navtreedata.js", "var NAVTREE = [ [ \"M\", \"m.html\", [ [ \"S"}},
+      {"cut short",
+       {{"navtreedata.js", "var NAVTREE = [ [ \"M\", \"m.html\", [ [ \"S"}},
        "navtreedata.js",
        "M=m.html (S=)"},
       {"no tree", {{"navtreedata.js", "var NAVTREE = 3;"}}, "", ""},
