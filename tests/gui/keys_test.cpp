@@ -121,7 +121,8 @@ TEST(Keys, ModifiersDecideTheShortcut) {
 }
 
 // The table's own sense: every row is the one its key finds (none shadowed by
-// an earlier one), and the key a tooltip names is the row's key.
+// an earlier one), the page passes its key on, and the key a tooltip names
+// is the row's key.
 TEST(Keys, EveryRowIsReachedByTheKeyItsTooltipNames) {
   const struct {
     const char* name;
@@ -136,6 +137,8 @@ TEST(Keys, EveryRowIsReachedByTheKeyItsTooltipNames) {
     const bool alt = row.modifiers == ShortcutModifiers::kAlt;
     EXPECT_EQ(ShortcutRowFor(PaneKey{row.code, ctrl, alt, shift}), &row);
     EXPECT_TRUE(row.action != nullptr || row.button.has_value());
+    // The page passes the key on: a letter, digit or sign, or a key it offers.
+    EXPECT_TRUE((row.code > ' ' && row.code < 127) || IsOfferedKey(row.code));
     std::string named = row.keyName;
     if (named.empty()) continue;
     PaneKey key;
@@ -152,20 +155,15 @@ TEST(Keys, EveryRowIsReachedByTheKeyItsTooltipNames) {
   }
 }
 
-// The page offers every key it can name, so a new row needs nothing of it.
-TEST(Keys, ThePageOffersKeysByTheirNames) {
+// The page offers the shortcuts' named keys and every letter, digit and
+// sign; other named keys stay the page's.
+TEST(Keys, ThePageOffersTheShortcutsKeys) {
   const struct {
     guint keyval;
     int code;
-  } cases[] = {{GDK_KEY_F1, WXK_F1},
-               {GDK_KEY_F6, WXK_F6},
-               {GDK_KEY_F12, WXK_F12},
-               {GDK_KEY_KP_0, WXK_NUMPAD0},
-               {GDK_KEY_KP_7, WXK_NUMPAD7},
-               {GDK_KEY_KP_Left, WXK_LEFT},
-               {GDK_KEY_f, 'F'},
-               {GDK_KEY_plus, '+'},
-               {GDK_KEY_space, 0}};
+  } cases[] = {{GDK_KEY_F3, WXK_F3},        {GDK_KEY_F5, WXK_F5},        {GDK_KEY_F12, 0},
+               {GDK_KEY_KP_0, WXK_NUMPAD0}, {GDK_KEY_KP_Left, WXK_LEFT}, {GDK_KEY_f, 'F'},
+               {GDK_KEY_plus, '+'},         {GDK_KEY_space, 0},          {GDK_KEY_Tab, 0}};
   for (const auto& c : cases) {
     GdkEventKey event{};
     event.keyval = c.keyval;

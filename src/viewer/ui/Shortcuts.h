@@ -16,9 +16,10 @@
 // button (or the whole toolbar).
 //
 // Every shortcut is one row of one table (Shortcuts.cpp): the window's key
-// handling, the buttons' tooltips and what the panes pass on are all read
-// from it, so a new shortcut is a new row. The panes offer every key they
-// can name (PaneKey) and the table decides.
+// handling and the buttons' tooltips are read from it, so a new shortcut is a
+// new row. The page passes on letters, digits and signs and the named keys
+// IsOfferedKey lists; a row with another named key (F6, say) is added there
+// too, and a test holds the table to that list.
 
 #include <optional>
 #include <span>

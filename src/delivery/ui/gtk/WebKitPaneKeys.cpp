@@ -18,13 +18,10 @@ namespace ebook {
 
 namespace {
 
-// The key as PaneKey spells it; 0 for keys it has no spelling for. Every key
-// with a name is offered: which are shortcuts is the window's table.
-int KeyCodeOf(guint keyval) {
+// A named key as PaneKey spells it, or 0.
+int NamedKeyOf(guint keyval) {
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24)
     return WXK_F1 + static_cast<int>(keyval - GDK_KEY_F1);
-  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
-    return WXK_NUMPAD0 + static_cast<int>(keyval - GDK_KEY_KP_0);
   switch (keyval) {
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
@@ -41,9 +38,17 @@ int KeyCodeOf(guint keyval) {
       return WXK_NUMPAD_ADD;
     case GDK_KEY_KP_Subtract:
       return WXK_NUMPAD_SUBTRACT;
+    case GDK_KEY_KP_0:
+      return WXK_NUMPAD0;
     default:
-      break;
+      return 0;
   }
+}
+
+// The key as PaneKey spells it when the panes offer it (IsOfferedKey, or a
+// letter, digit or sign), else 0.
+int KeyCodeOf(guint keyval) {
+  if (const int named = NamedKeyOf(keyval)) return IsOfferedKey(named) ? named : 0;
   const guint32 character = gdk_keyval_to_unicode(gdk_keyval_to_upper(keyval));
   return character > 32 && character < 127 ? static_cast<int>(character) : 0;
 }

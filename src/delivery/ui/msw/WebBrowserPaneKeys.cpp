@@ -14,13 +14,9 @@ namespace ebook {
 
 namespace {
 
-// A virtual key as PaneKey spells it (wxWidgets' numbers); 0 for keys it has
-// no spelling for. Every key with a name is offered: which are shortcuts is
-// the window's table.
-int KeyCodeOfVirtualKey(WPARAM key) {
+// A named virtual key as PaneKey spells it (wxWidgets' numbers), or 0.
+int NamedKeyOf(WPARAM key) {
   if (key >= VK_F1 && key <= VK_F24) return WXK_F1 + static_cast<int>(key - VK_F1);
-  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
-    return WXK_NUMPAD0 + static_cast<int>(key - VK_NUMPAD0);
   switch (key) {
     case VK_LEFT:
       return WXK_LEFT;
@@ -34,13 +30,19 @@ int KeyCodeOfVirtualKey(WPARAM key) {
       return WXK_NUMPAD_ADD;
     case VK_SUBTRACT:
       return WXK_NUMPAD_SUBTRACT;
-    case VK_OEM_PLUS:  // the "=+" key
-      return '=';
-    case VK_OEM_MINUS:
-      return '-';
+    case VK_NUMPAD0:
+      return WXK_NUMPAD0;
     default:
-      break;
+      return 0;
   }
+}
+
+// A virtual key as PaneKey spells it when the panes offer it (IsOfferedKey,
+// or a letter, digit or sign), else 0.
+int KeyCodeOfVirtualKey(WPARAM key) {
+  if (const int named = NamedKeyOf(key)) return IsOfferedKey(named) ? named : 0;
+  if (key == VK_OEM_PLUS) return '=';  // the "=+" key
+  if (key == VK_OEM_MINUS) return '-';
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<int>(key);
   return 0;
 }
