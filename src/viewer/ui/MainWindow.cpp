@@ -90,12 +90,12 @@ MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::st
       contents_(contentsBridge_),
       links_(linkBridge_, CommandSettings()),
       autoAdvance_(this) {
-  // The settings are read before the frame exists, so that the frame gets the
-  // style they ask for; SetUpFromSettings reads them (and reports a failure) in its
-  // own place.
-  const auto early = TryReadSettings(image_, settingsError_);
+  // The settings are read once, before the frame exists, so that the frame
+  // gets the style they ask for; SetUpFromSettings applies them (and reports
+  // a failure to read them) in its own place.
+  readSettings_ = TryReadSettings(image_, settingsError_);
   Create(nullptr, wxID_ANY, "eBook", wxDefaultPosition, wxDefaultSize,
-         FrameStyleFor(early ? &*early : nullptr));
+         FrameStyleFor(readSettings_ ? &*readSettings_ : nullptr));
   SetClientSize(FromDIP(wxSize(kInitialWidth, kInitialHeight)));
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   BuildComposition();

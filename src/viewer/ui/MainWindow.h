@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "delivery/ui/PageDelivery.h"
@@ -171,6 +172,8 @@ class MainWindow : public wxFrame {
   BookmarkStore& bookmarks_;
   std::string argument1_;
   BookSettings settings_;
+  // The settings as read before the frame was made, or why they could not be.
+  std::optional<BookSettings> readSettings_;
   std::exception_ptr settingsError_;
   bool backAvailable_ = false;
   bool forwardAvailable_ = false;

@@ -35,7 +35,7 @@ void MainWindow::SetUpFromSettings() {
 
   // The settings, applied to the window as they come.
   if (settingsError_) std::rethrow_exception(settingsError_);
-  settings_ = ReadBookSettings(image_);
+  settings_ = readSettings_.value_or(BookSettings{});
   pane_->SetInputFilter(settings_.InputFilterOn());
   ApplySettingsToWindow();
   RestoreReadingView();
