@@ -160,7 +160,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   std::optional<SearchOutcome> endedWith_;
   // Results listed per slice, sized so that a slice takes a few milliseconds.
   std::size_t sliceSize_;
-  GuiHandOver handOver_;
+  GuiThreadCalls guiCalls_;
 };
 
 }  // namespace ebook

@@ -226,7 +226,7 @@ void SearchPanel::OnTreeLeftUp(wxMouseEvent& event) {
   pressed_.reset();
   // Opened after the tree has finished with the click. The node clicked is
   // the one opened, even when more clicks come before this runs.
-  handOver_.Post([this, index, generation = generation_] {
+  guiCalls_.Post([this, index, generation = generation_] {
     if (generation == generation_) Guarded([this, index] { Open(index); });
   });
 }

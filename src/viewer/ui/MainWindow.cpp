@@ -82,10 +82,10 @@ LinkCommandSettings CommandSettings() {
 
 }  // namespace
 
-MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string argument1)
+MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string firstArgument)
     : image_(image),
       bookmarks_(bookmarks),
-      argument1_(std::move(argument1)),
+      firstArgument_(std::move(firstArgument)),
       delivery_(image),
       contents_(contentsBridge_),
       links_(linkBridge_, CommandSettings()),

@@ -46,7 +46,7 @@ class MainWindow : public wxFrame {
  public:
   // Creates the window and runs SetUpFromSettings. An error in SetUpFromSettings is shown
   // in the error box; the window keeps what the earlier steps set up.
-  MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string argument1);
+  MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string firstArgument);
   ~MainWindow() override;
 
   void SetAboutBox(AboutBox* about) { aboutBox_ = about; }
@@ -170,7 +170,8 @@ class MainWindow : public wxFrame {
 
   const BookImage& image_;
   BookmarkStore& bookmarks_;
-  std::string argument1_;
+  // The first command-line argument, "" when none: a page to open first.
+  std::string firstArgument_;
   BookSettings settings_;
   // The settings as read before the frame was made, or why they could not be.
   std::optional<BookSettings> readSettings_;

@@ -117,7 +117,7 @@ void MainWindow::OpenStartPage() {
         return std::filesystem::is_directory(path, ec);
       }));
   in.storedBookmark = bookmark;
-  in.argument = argument1_;
+  in.argument = firstArgument_;
   in.contentsOrder = settings_.ContentsOrder();
   in.hasContents = !contents_.tree().empty();
   const StartPage start = ChooseStartPage(in);
