@@ -134,7 +134,7 @@ TEST_P(LinksInBothModes, APageNotInTheBookIsNamedNotWhite) {
   ASSERT_TRUE(v.WaitDocuments(before + 1));
   EXPECT_EQ(Text(v), "");
   if (folder) return;  // the engine's file loader fails a frame's missing file on its own
-  v.pane().Navigate(v.w().locationPrefix() + "FRAMED.HTM");
+  v.pane().Navigate(v.w().location().prefix() + "FRAMED.HTM");
   EXPECT_TRUE(RunUntil([&] {
     return RunScript(v.view(),
                      "var d = document.getElementById('f') && "
