@@ -48,6 +48,10 @@ LinkFollower::LinkFollower(const fs::path& realRoot, const ScanOptions& options,
 void LinkFollower::Follow(const fs::path& path, const std::string& rel) {
   std::error_code ec;
   const fs::path target = fs::canonical(path, ec);
+  if (ec == std::errc::too_many_symbolic_link_levels) {
+    findings_.Warning(rel, 0, "a link that leads round in a circle of links; left out");
+    return;
+  }
   if (ec) {
     findings_.Error(rel, 0, "a link to nothing; remove it or make it point to a file");
     return;

@@ -55,6 +55,8 @@ link read from the wrong folder|printf '<a href="SUB/PAGE.HTM">x</a>' >> "$b/SUB
 two names, one in other letter case|printf x > "$b/index.htm"|0|index.htm: note: differs from INDEX.HTM only in letter case
 link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|0|HOST.TXT: note: a link to /etc/hostname, outside the source folder: copied into the book
 link to the whole file system|ln -s / "$b/ROOT"|0|ROOT: warning: a link to /, the whole file system; left out
+link to a device|ln -s /dev/null "$b/NULL"|0|NULL: warning: a link to something that is not a file (a device?); left out
+circle of links|ln -s LOOP2 "$b/LOOP1"; ln -s LOOP1 "$b/LOOP2"|0|LOOP1: warning: a link that leads round in a circle of links; left out
 an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
 CASES
 b=$work/many; good_book "$b"
