@@ -176,14 +176,21 @@ struct NamePart {
   bool suffix = false;
 };
 
-void NameParts(const std::string& c, std::vector<NamePart>& out) {
+// `whole`: the title may be the name alone (the home page's "Gtk – 4.0"
+// beside "Gtk – 4.0: Button"), and counts for it too.
+void NameParts(const std::string& c, bool whole, std::vector<NamePart>& out) {
   static constexpr std::string_view kSeparators[] = {
       " \xE2\x80\x94 ", " \xE2\x80\x93 ", " - ", " | ", ": ", " :: "};
-  for (std::string_view sep : kSeparators)
+  for (std::string_view sep : kSeparators) {
     for (auto at = c.find(sep); at != std::string::npos; at = c.find(sep, at + 1)) {
       if (at > 0) out.push_back({c.substr(at), true});
       if (at + sep.size() < c.size()) out.push_back({c.substr(0, at + sep.size()), false});
     }
+    if (!whole) continue;
+    out.push_back({c + std::string(sep), false});
+    out.push_back({std::string(sep) + c, true});
+  }
+  if (whole) out.push_back({" (" + c + ")", true});
   if (c.size() < 3 || c.back() != ')') return;
   std::size_t depth = 0, at = c.size();
   while (at-- > 0) {
@@ -217,14 +224,14 @@ std::string StripSharedParts(std::vector<std::string*>& captions,
   for (const std::string* c : captions) {
     if (!titles.empty()) break;
     parts.clear();
-    NameParts(*c, parts);
+    NameParts(*c, false, parts);
     std::set<std::pair<bool, std::string>> once;
     for (const NamePart& p : parts)
       if (once.emplace(p.suffix, p.text).second) ++counts[{p.suffix, p.text}];
   }
   for (const std::string& c : titles) {
     parts.clear();
-    NameParts(c, parts);
+    NameParts(c, !home.empty() && c == home, parts);
     std::set<std::pair<bool, std::string>> once;
     for (const NamePart& p : parts)
       if (once.emplace(p.suffix, p.text).second) ++counts[{p.suffix, p.text}];
