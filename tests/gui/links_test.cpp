@@ -133,7 +133,6 @@ TEST_P(LinksInBothModes, APageNotInTheBookIsNamedNotWhite) {
   Click(v, "empty");
   ASSERT_TRUE(v.WaitDocuments(before + 1));
   EXPECT_EQ(Text(v), "");
-  if (folder) return;  // the engine's file loader fails a frame's missing file on its own
   v.pane().Navigate(v.w().location().prefix() + "FRAMED.HTM");
   EXPECT_TRUE(RunUntil([&] {
     return RunScript(v.view(),

@@ -350,7 +350,11 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
   Guarded([&] {
     if (events_.navigating) decision = events_.navigating(uri);
   });
-  if (decision == PaneNavigation::kProceed) Guarded([&] { EnsureAlias(uri); });
+  if (decision == PaneNavigation::kProceed)
+    Guarded([&] {
+      EnsureAlias(uri);
+      PlaceMissingPage(uri);
+    });
   // A page or frame led to a page the book lacks shows a notice naming it.
   if (decision == PaneNavigation::kProceed && AsciiLower(uri).rfind(kBookPrefix, 0) == 0)
     ExpectNavigation(uri);
