@@ -2,6 +2,7 @@
 // The parts of a source folder's check, one file each.
 
 #include <string>
+#include <string_view>
 
 #include "SourceFolder.h"
 
@@ -18,5 +19,16 @@ std::string BookPath(const SourceFolder& f, const char* name);
 // reads them into `settings`.
 void CheckSettings(const SourceFolder& f, const std::string& text, BookSettings& settings,
                    Findings& out);
+
+struct PageIndex;
+
+// Why the command link `reference` does nothing (an unknown word), or "".
+std::string CommandProblem(std::string_view reference);
+// Why "#fragment" finds nothing in the page `entry` (with the nearest
+// anchor), or "" when it does or the page cannot tell.
+std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const std::string& entry,
+                          std::string_view fragment);
+// Unknown commands and missing anchors of the pages' links (warnings).
+void CheckLinkTargets(const SourceFolder& f, const PageIndex& index, Findings& out);
 
 }  // namespace ebook::tool

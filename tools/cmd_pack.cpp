@@ -21,6 +21,7 @@
 #include "navigation/ContentsOutline.h"
 #include "navigation/ContentsStream.h"
 #include "platform/RunningProgram.h"
+#include "settings/NamedSwitches.h"
 
 namespace ebook::tool {
 
@@ -42,7 +43,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
     const std::string& entry = BookFileEntries().at(file);
     if (entry == kSettingsEntry) {
       Findings ignored;  // check has reported the byte-order mark already
-      internal[entry] = PackEntry(entry, ReadSettingsText(folder, ignored));
+      internal[entry] = PackEntry(entry, SettingsTextForBook(ReadSettingsText(folder, ignored)));
     } else if (entry == kContentsEntry) {
       try {
         std::string outline = ReadRegularFile(source.path, MaxSourceFileBytes());
@@ -60,7 +61,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
     }
   }
   if (!folder.draftSettings.empty())
-    internal[kSettingsEntry] = PackEntry(kSettingsEntry, folder.draftSettings);
+    internal[kSettingsEntry] = PackEntry(kSettingsEntry, SettingsTextForBook(folder.draftSettings));
   if (!folder.draftContents.empty())
     internal[kContentsEntry] =
         PackEntry(kContentsEntry, WriteContentsStream(ParseContentsOutline(folder.draftContents)));

@@ -7,6 +7,7 @@
 #include "ToolSupport.h"
 #include "container/Inflate.h"
 #include "settings/BookSettings.h"
+#include "settings/NamedSwitches.h"
 
 namespace ebook::tool {
 
@@ -32,6 +33,7 @@ int CmdSettings(const Args& args) {
   out << "cEve.width=" << s.width << "\n";
   out << "cEve.height=" << s.height << "\n";
   out << "cEve.bookmark=" << (s.bookmark ? 1 : 0) << "\n";
+  out << "cEve.keepwindow=" << (s.keepWindow ? 1 : 0) << "\n";
   out << "cInfo.title=" << s.title << "\n";
   out << "cInfo.enumber=" << s.number << "\n";
   out << "cInfo.author=" << s.author << "\n";
@@ -51,6 +53,9 @@ int CmdSettings(const Args& args) {
   }
   out << "PFiles.UseTOC=" << (s.contentsEnabled ? 1 : 0) << "\n";
   out << "PFiles.UseTOCauto=" << (s.contentsOpenAtStart ? 1 : 0) << "\n";
+  // DATA again, by the names a source's [switches] section uses.
+  for (const NamedSwitch& named : NamedSwitches())
+    out << "switches." << named.name << "=" << ChoiceIn(named, s.data) << "\n";
   return kOk;
 }
 
