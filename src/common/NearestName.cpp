@@ -27,6 +27,7 @@ std::size_t NameDistance(std::string_view a, std::string_view b) {
 
 std::string NearestName(std::string_view wanted, const std::vector<std::string>& candidates) {
   std::string best;
+  if (wanted.empty()) return best;
   std::size_t bestDistance = 0;
   for (const std::string& candidate : candidates) {
     const std::size_t longer = std::max(wanted.size(), candidate.size());
