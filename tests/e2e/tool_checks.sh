@@ -63,3 +63,25 @@ check "init drafts every named switch, each under a comment, and keepwindow" bas
   "for name in \$('$tool' settings '$work/drafted.book' | sed -n 's/^switches\.\([^=]*\)=.*/\1/p'); do grep -B1 \"^\$name=\" '$b/_book/settings.ini' | head -n 1 | grep -q '^; ' || exit 1; done; grep -q '^keepwindow=1' '$b/_book/settings.ini'"
 check "init's switches make the DATA init drafted before" bash -c \
   "'$tool' settings '$work/drafted.book' | grep -qx 'cSettings.DATA=1111111111000000000000000000201110'"
+
+# pack says what it makes: which viewer is missing and how to build it, a
+# viewer of another system than --for names, and books that will not open
+# everywhere.
+box=$work/bare; rm -rf "$box"; mkdir -p "$box/bin"; cp "$tool" "$box/bin/ebook-tool"
+printf 'MZ\x90\0windows program' > "$work/fake.exe"
+{ head -c 1000 /bin/true; printf 'libwx_baseu-3.2.so.0\0'; tail -c +1001 /bin/true; } > "$work/needs-wx"
+while IFS='|' read -r what args code line; do
+  out=$(eval "\"$box/bin/ebook-tool\" pack \"$src/examples/sample-book\" $args" 2>&1); rc=$?
+  check "pack: $what (exit $code)" test "$rc" -eq "$code"
+  check "pack: $what (says '$line')" grep -qF -- "$line" <<<"$out"
+done <<CASES
+no viewer beside the tool|"$work/b1"|66|no viewer beside the tool ($box/bin/ebook-viewer); build the one books carry with 'make book-viewers'
+no Windows viewer|"$work/b2.exe" --for windows|66|no Windows viewer at $box/build-win32/ebook-viewer.exe; build it with 'make windows'
+a Linux viewer for Windows|"$work/b3.exe" --for windows --viewer /bin/true|66|/bin/true is not a Windows program
+a Windows viewer for Linux|"$work/b4" --for linux --viewer "$work/fake.exe"|66|is not a Linux program
+a Windows book without .exe|"$work/b5" --for windows --viewer "$work/fake.exe"|0|warning: $work/b5: a Windows book whose name does not end in .exe does not start from Explorer; name it b5.exe
+a viewer needing wx|"$work/b6" --viewer "$work/needs-wx"|0|warning: $work/needs-wx needs the wxWidgets libraries (libwx_baseu-3.2.so.0) on the reader's machine, so the book opens only where they are installed; 'make book-viewers'
+CASES
+check "pack warns of no libraries a plain program needs" bash -c \
+  "! '$tool' pack '$src/examples/sample-book' '$work/b7' --viewer /bin/true 2>&1 | grep -q 'wxWidgets'"
+check "--help names --for" bash -c "'$tool' --help | grep -qF -- '--for linux|windows|linux,windows'"
