@@ -2,6 +2,8 @@
 // of a command link. Checked in pages and in the contents alike.
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "PageIndex.h"
 #include "SourceChecks.h"
@@ -36,17 +38,54 @@ std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const s
          (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?");
 }
 
+namespace {
+
+// One warning per missing anchor or unknown command, at its first mention,
+// counting the other links: a manual that links a missing anchor from every
+// page says so once.
+class LinkTargetWarnings {
+ public:
+  void Note(const std::string& key, const std::string& file, std::size_t line,
+            std::string message) {
+    const auto [at, added] = byKey_.emplace(key, warnings_.size());
+    if (added) warnings_.push_back({file, line, std::move(message), 0});
+    ++warnings_[at->second].links;
+  }
+  void Report(Findings& out) const {
+    for (const Warning& w : warnings_)
+      out.Warning(
+          w.file, w.line,
+          w.message + (w.links > 1 ? " (" + std::to_string(w.links - 1) + " other links do too)"
+                                   : std::string()));
+  }
+
+ private:
+  struct Warning {
+    std::string file;
+    std::size_t line;
+    std::string message;
+    std::size_t links;
+  };
+  std::map<std::string, std::size_t> byKey_;
+  std::vector<Warning> warnings_;
+};
+
+}  // namespace
+
 void CheckLinkTargets(const SourceFolder& f, const PageIndex& index, Findings& out) {
+  LinkTargetWarnings warnings;
+  std::map<std::string, std::string> anchorProblems;  // entry#fragment -> AnchorProblem
   for (std::size_t i = 0; i < f.pages.size() && i < index.pages.size(); ++i) {
     const SourceFile& page = f.pages[i];
     const std::string folder = FolderOf(page.relative);
     for (const PageReference& reference : index.pages[i].facts.references) {
       const std::string& address = reference.address;
-      if (const std::string problem = CommandProblem(address); !problem.empty()) {
-        out.Warning(page.relative, reference.line, "links to " + address + ": " + problem);
+      if (const auto command = ParseLinkCommand(address)) {
+        if (const std::string problem = CommandProblem(address); !problem.empty())
+          warnings.Note("\n" + command->word, page.relative, reference.line,
+                        "links to " + address + ": " + problem);
         continue;
       }
-      if (ParseLinkCommand(address)) continue;
       const std::size_t hash = address.find('#');
       if (hash == std::string::npos) continue;
       const std::string path = PagePart(address);
@@ -59,12 +98,19 @@ void CheckLinkTargets(const SourceFolder& f, const PageIndex& index, Findings& o
         entry = f.PageEntry(target);
         if (entry.empty()) continue;  // a missing page is reported with the links
       }
-      const std::string problem = AnchorProblem(f, index, entry, address.substr(hash + 1));
+      const std::string fragment = address.substr(hash + 1);
+      // Many pages link the same anchors: each is looked up once.
+      const std::string key = entry + "#" + fragment;
+      auto known = anchorProblems.find(key);
+      if (known == anchorProblems.end())
+        known = anchorProblems.emplace(key, AnchorProblem(f, index, entry, fragment)).first;
+      const std::string& problem = known->second;
       if (!problem.empty())
-        out.Warning(page.relative, reference.line,
-                    "links to " + address + ", but " + entry + " " + problem);
+        warnings.Note(key, page.relative, reference.line,
+                      "links to " + address + ", but " + entry + " " + problem);
     }
   }
+  warnings.Report(out);
 }
 
 }  // namespace ebook::tool
