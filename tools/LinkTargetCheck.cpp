@@ -38,6 +38,16 @@ std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const s
          (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?");
 }
 
+std::string NearestPageHint(const SourceFolder& f, const std::string& target) {
+  // Slips are made in a name, rarely in its folder: the pages beside it.
+  const std::string folder = AsciiUpper(FolderOf(target));
+  std::vector<std::string> beside;
+  for (const std::string& entry : f.entries)
+    if (FolderOf(entry) == folder) beside.push_back(entry);
+  const std::string nearest = NearestName(AsciiUpper(target), beside);
+  return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
+}
+
 namespace {
 
 // One warning per missing anchor or unknown command, at its first mention,

@@ -178,6 +178,7 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
     if (!fromTop.empty() && f.HasPage(fromTop)) named += " (" + m.target + " from here)";
     std::string message = m.picture ? "shows the picture " + named + ", which is missing"
                                     : "links to " + named + ", which is not in the book";
+    message += NearestPageHint(f, m.target);
     if (m.pages > 1) message += " (" + std::to_string(m.pages - 1) + " other pages do too)";
     out.Warning(m.file, m.line, message);
   }

@@ -28,6 +28,9 @@ std::string CommandProblem(std::string_view reference);
 // anchor), or "" when it does or the page cannot tell.
 std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const std::string& entry,
                           std::string_view fragment);
+// "; did you mean PAGE?" naming the page of the book nearest to the missing
+// `target` in its folder, or "".
+std::string NearestPageHint(const SourceFolder& f, const std::string& target);
 // Unknown commands and missing anchors of the pages' links (warnings).
 void CheckLinkTargets(const SourceFolder& f, const PageIndex& index, Findings& out);
 

@@ -29,6 +29,7 @@ contents at a missing anchor|sed -i 's/^Home\tINDEX.HTM/Home\tINDEX.HTM#gutte/' 
 contents with an unknown command|printf 'Find\t#DO#FIMD#\n' >> "$b/_book/contents.txt"|0|_book/contents.txt:4: warning: #DO#FIMD#: the viewer knows no command #DO#FIMD#, so the link does nothing; the commands are SHOW# OPEN# EXIT# QUIT# FIND# TOC1# PRIN#
 the page after a leading TAB|printf '\tLost\tNONE.HTM\n' >> "$b/_book/contents.txt"|1|_book/contents.txt:4: error: names the page NONE.HTM, which is not in the book
 a second TAB|printf 'Two\tINDEX.HTM\tmore\n' >> "$b/_book/contents.txt"|1|_book/contents.txt:4: error: holds a second TAB
+a link near a page|printf '<a href="SUB/PAEG.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to SUB/PAEG.HTM, which is not in the book; did you mean SUB/PAGE.HTM?
 a link to a missing anchor|printf '<a name="gutter"></a><a href="#gutte">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to #gutte, but INDEX.HTM has no anchor 'gutte', so the page opens at its top; did you mean 'gutter'?
 a link to a missing anchor elsewhere|printf '<a href="SUB/PAGE.HTM#nowhere">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to SUB/PAGE.HTM#nowhere, but SUB/PAGE.HTM has no anchor 'nowhere'
 a link with an unknown command|printf '<a href="#DO#FIMD#">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to #DO#FIMD#: the viewer knows no command #DO#FIMD#
