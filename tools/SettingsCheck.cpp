@@ -211,7 +211,9 @@ void CheckData(const std::string& file, const BookSettings& s, std::size_t dataL
     out.Warning(file, dataLine,
                 "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
                     std::to_string(kDataSwitchCount) + " (0 to " +
-                    std::to_string(kDataSwitchCount - 1) + ") and takes the missing ones as off");
+                    std::to_string(kDataSwitchCount - 1) +
+                    ") and takes the missing ones as off; write all of them, or name them in "
+                    "[switches]");
   }
   if (s.data.find_first_not_of("0123456789") != std::string::npos)
     out.Warning(file, dataLine, "DATA holds characters other than digits");
