@@ -28,6 +28,8 @@ std::string CommandProblem(std::string_view reference);
 // anchor), or "" when it does or the page cannot tell.
 std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const std::string& entry,
                           std::string_view fragment);
+// The splash time and the pictures of `_book/`.
+void CheckBookFiles(const SourceFolder& f, Findings& out);
 // "; did you mean PAGE?" naming the page of the book nearest to the missing
 // `target` in its folder, or "".
 std::string NearestPageHint(const SourceFolder& f, const std::string& target);

@@ -33,6 +33,10 @@ a link near a page|printf '<a href="SUB/PAEG.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|I
 a link to a missing anchor|printf '<a name="gutter"></a><a href="#gutte">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to #gutte, but INDEX.HTM has no anchor 'gutte', so the page opens at its top; did you mean 'gutter'?
 a link to a missing anchor elsewhere|printf '<a href="SUB/PAGE.HTM#nowhere">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to SUB/PAGE.HTM#nowhere, but SUB/PAGE.HTM has no anchor 'nowhere'
 a link with an unknown command|printf '<a href="#DO#FIMD#">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to #DO#FIMD#: the viewer knows no command #DO#FIMD#
+a splash time that is no number|printf '2s\n' > "$b/_book/splash.txt"; printf 'BM' > "$b/_book/splash.bmp"|1|_book/splash.txt: error: holds '2s', not a whole number of seconds: the splash would stay over the book
+a splash time without a picture|printf '2' > "$b/_book/splash.txt"|0|_book/splash.txt: warning: turns the splash on, but there is no splash.bmp
+a splash picture without a time|printf 'BM' > "$b/_book/splash.bmp"|0|_book/splash.bmp: warning: is not shown without splash.txt
+a picture that is no bitmap|printf 'PNG' > "$b/_book/logo.bmp"|0|_book/logo.bmp: warning: is not a Windows bitmap (BMP)
 a misspelt switch|add_settings '[switches]\r\nbak=on\r\n'|1|_book/settings.ini:12: error: no switch is called 'bak'; did you mean 'back'?
 a switch nothing is near|add_settings '[switches]\r\nsparkle=on\r\n'|1|no switch is called 'sparkle'; the switches are: back next reload home stop search print about exit contents input-filter logo logo-stretch delivery toolbar paging auto-advance frame window-start minimise-box maximise-box system-menu toolbar-at
 a switch value misspelt|add_settings '[switches]\r\nframe=singel\r\n'|1|frame=singel is not a value of frame (the window's frame); did you mean 'single'?
