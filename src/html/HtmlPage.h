@@ -28,6 +28,7 @@ struct HtmlPageFacts {
   std::vector<PageRelation> relations;    // from <link rel=... href=...>, and "up" from the
                                           // navigation's <a rel="up"> or <a accesskey="u">
   bool redirects = false;                 // a <meta http-equiv="refresh"> sends the reader on
+  std::vector<std::string> anchors;       // id= of any element, name= of <a>: what "#x" reaches
 };
 
 // A link inside a list (<ul>, <ol>, <dl>, <menu>), as a manual's own table of

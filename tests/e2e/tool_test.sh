@@ -94,6 +94,7 @@ fi
 
 . "$(dirname "$0")/tool_authoring.sh"
 . "$(dirname "$0")/tool_manuals.sh"
+. "$(dirname "$0")/tool_checks.sh"
 . "$(dirname "$0")/tool_hostile.sh"
 
 echo "$passed passed, $failures failed"
