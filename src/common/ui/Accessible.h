@@ -1,0 +1,23 @@
+#pragma once
+// What a screen reader is told about a control the window draws itself: its
+// role, its name and a longer description (its tooltip). Whether it is
+// enabled, shown or focused the control tells by itself. GTK offers this
+// through the widget's ATK object, Windows through the control's accessible
+// object.
+
+#include <wx/string.h>
+
+class wxWindow;
+
+namespace ebook {
+
+enum class AccessibleRole {
+  kPushButton,
+  kLink,     // opens an address
+  kPicture,  // shows a picture and does nothing
+};
+
+void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxString& name,
+                              const wxString& description);
+
+}  // namespace ebook
