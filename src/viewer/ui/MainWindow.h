@@ -109,6 +109,9 @@ class MainWindow : public wxFrame {
   bool OnShortcutKey(const PaneKey& key);
   bool ShortcutOn(Shortcut shortcut) const;
   void RunShortcut(Shortcut shortcut);
+  // The keyboard to the next (or previous) of the toolbar, the side panel
+  // while shown, and the page, in that order and round.
+  void MoveFocusArea(bool forward);
   void OnZoomWheel(int notches);
 
   // The commands.

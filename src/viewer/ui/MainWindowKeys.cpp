@@ -86,6 +86,9 @@ void MainWindow::RunShortcut(Shortcut shortcut) {
       return SetZoom(ZoomOut(zoom_));
     case Shortcut::kZoomReset:
       return SetZoom(kDefaultZoom);
+    case Shortcut::kNextArea:
+    case Shortcut::kPreviousArea:
+      return MoveFocusArea(shortcut == Shortcut::kNextArea);
     default:
       return;
   }

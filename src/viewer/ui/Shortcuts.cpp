@@ -33,6 +33,9 @@ Shortcut ShortcutFor(const PaneKey& k) {
       return Plain(k) && !k.shift ? Shortcut::kStop : Shortcut::kNone;
     case WXK_F5:
       return Plain(k) && !k.shift ? Shortcut::kReload : Shortcut::kNone;
+    case WXK_F6:
+      if (!Plain(k)) return Shortcut::kNone;
+      return k.shift ? Shortcut::kPreviousArea : Shortcut::kNextArea;
     case '+':
     case '=':
     case WXK_NUMPAD_ADD:

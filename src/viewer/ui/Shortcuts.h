@@ -12,6 +12,8 @@
 //   Alt+Home               home
 //   Ctrl+P                 print preview
 //   Ctrl+plus / Ctrl+minus / Ctrl+0   zoom in / out / back to 100 %
+//   F6 / Shift+F6          the keyboard to the next / previous part of the
+//                          window (toolbar, side panel, page)
 // A shortcut of a toolbar button is off while the book's settings hide that
 // button (or the whole toolbar).
 
@@ -38,6 +40,8 @@ enum class Shortcut {
   kZoomIn,
   kZoomOut,
   kZoomReset,
+  kNextArea,
+  kPreviousArea,
 };
 
 Shortcut ShortcutFor(const PaneKey& key);

@@ -35,6 +35,8 @@ int KeyCodeOf(guint keyval) {
       return WXK_F3;
     case GDK_KEY_F5:
       return WXK_F5;
+    case GDK_KEY_F6:
+      return WXK_F6;
     case GDK_KEY_KP_Add:
       return WXK_NUMPAD_ADD;
     case GDK_KEY_KP_Subtract:

@@ -29,6 +29,8 @@ int KeyCodeOfVirtualKey(WPARAM key) {
       return WXK_F3;
     case VK_F5:
       return WXK_F5;
+    case VK_F6:
+      return WXK_F6;
     case VK_ADD:
       return WXK_NUMPAD_ADD;
     case VK_SUBTRACT:

@@ -1,0 +1,206 @@
+// What a screen reader and a reader with only a keyboard get from the
+// window: the roles, names and states the accessibility layer (ATK) reads
+// of the toolbar's buttons, the logo and the close buttons, and the keys
+// that move the keyboard through the window and press a button.
+
+#include <atk/atk.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Viewer.h"
+#include "common/ui/FlatButton.h"
+#include "viewer/ui/LogoImage.h"
+
+namespace ebook::gui {
+namespace {
+
+const char kIndex[] = "<html><head><title>Index</title></head><body>index</body></html>";
+
+BookImage Book(const test::SwitchSet& switches, const std::string& more) {
+  return MakeBook(SettingsText(Switches(switches), "INDEX.HTM", more), {{"INDEX.HTM", kIndex}});
+}
+
+struct Read {
+  AtkRole role = ATK_ROLE_INVALID;
+  std::string name;
+  std::string description;
+  bool enabled = false;
+  bool focusable = false;
+};
+
+std::string Text(const char* text) { return text ? text : ""; }
+
+Read ReadAccessible(AtkObject* object) {
+  Read read;
+  read.role = atk_object_get_role(object);
+  read.name = Text(atk_object_get_name(object));
+  read.description = Text(atk_object_get_description(object));
+  AtkStateSet* states = atk_object_ref_state_set(object);
+  read.enabled = atk_state_set_contains_state(states, ATK_STATE_ENABLED);
+  read.focusable = atk_state_set_contains_state(states, ATK_STATE_FOCUSABLE);
+  g_object_unref(states);
+  return read;
+}
+
+Read ReadAccessible(wxWindow& control) {
+  return ReadAccessible(gtk_widget_get_accessible(control.GetHandle()));
+}
+
+// Every object under `object` (the page's own tree lives in the engine's
+// process and is not walked).
+void Walk(AtkObject* object, const std::function<void(AtkObject*)>& visit, int depth = 0) {
+  visit(object);
+  if (depth > 30) return;
+  const int count = atk_object_get_n_accessible_children(object);
+  for (int i = 0; i < count; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    if (!child) continue;
+    Walk(child, visit, depth + 1);
+    g_object_unref(child);
+  }
+}
+
+void Xdo(const std::string& args) {
+  const std::string command = "xdotool " + args + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+bool FocusIn(wxWindow& part) {
+  return RunUntil(
+      [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == &part || part.IsDescendant(focus));
+      },
+      5000);
+}
+
+TEST(Accessibility, ButtonsReadAsNamedPushButtons) {
+  Viewer v(Book(test::AllButtons(),
+                "[cTool]\r\nBL1=Zur\xC3\xBC"
+                "ck\r\nBL10= Contents \r\nBL7=Print\r\nlogoURL=https://example.org/\r\n"
+                "[search]\r\n5=Schlie\xC3\x9F"
+                "en\r\n"));
+  ASSERT_TRUE(v.WaitDocuments());
+  Toolbar& toolbar = v.w().toolbar();
+  // A caption names its button (trimmed); without one, the command does.
+  const struct {
+    ToolbarCommand command;
+    const char* name;
+    const char* description;  // the tooltip
+  } cases[] = {
+      {ToolbarCommand::Back,
+       "Zur\xC3\xBC"
+       "ck",
+       "Zur\xC3\xBC"
+       "ck (Alt+Left)"},
+      {ToolbarCommand::Next, "Next", "Next (Alt+Right)"},
+      {ToolbarCommand::Contents, "Contents", ""},
+      {ToolbarCommand::Print, "Print", "Print (Ctrl+P)"},
+      {ToolbarCommand::Reload, "Reload", "Reload (F5)"},
+      {ToolbarCommand::Exit, "Exit", ""},
+  };
+  for (const auto& c : cases) {
+    const Read read = ReadAccessible(toolbar.Button(c.command));
+    EXPECT_EQ(read.role, ATK_ROLE_PUSH_BUTTON) << c.name;
+    EXPECT_EQ(read.name, c.name);
+    EXPECT_EQ(read.description, c.description) << c.name;
+    EXPECT_TRUE(read.enabled) << c.name;
+    EXPECT_TRUE(read.focusable) << c.name;
+  }
+  // A disabled button reads so.
+  toolbar.Button(ToolbarCommand::Stop).Disable();
+  EXPECT_FALSE(ReadAccessible(toolbar.Button(ToolbarCommand::Stop)).enabled);
+  toolbar.Button(ToolbarCommand::Stop).Enable();
+
+  // The logo is a link named by its address.
+  const Read logo = ReadAccessible(toolbar.logo());
+  EXPECT_EQ(logo.role, ATK_ROLE_LINK);
+  EXPECT_EQ(logo.name, "https://example.org/");
+
+  // Both "X" are named by the book's close text; the contents' tooltip
+  // stays "Close".
+  SidePanel& side = v.w().sidePanel();
+  for (FlatButton* close : {&side.search().closeButton(), &side.contents().closeButton()}) {
+    const Read read = ReadAccessible(*close);
+    EXPECT_EQ(read.role, ATK_ROLE_PUSH_BUTTON);
+    EXPECT_EQ(read.name,
+              "Schlie\xC3\x9F"
+              "en");
+  }
+  EXPECT_EQ(ReadAccessible(side.contents().closeButton()).description, "Close");
+
+  // No button anywhere in the window is nameless, and all ten are there.
+  toolbar.Button(ToolbarCommand::Search).Click();
+  int buttons = 0;
+  Walk(gtk_widget_get_accessible(v.w().GetHandle()), [&](AtkObject* object) {
+    const Read read = ReadAccessible(object);
+    if (read.role != ATK_ROLE_PUSH_BUTTON) return;
+    ++buttons;
+    EXPECT_FALSE(read.name.empty()) << "a nameless " << G_OBJECT_TYPE_NAME(object);
+  });
+  EXPECT_GE(buttons, 10 + 2);
+}
+
+TEST(Accessibility, LogoWithoutAddressIsAPictureAndTakesNoKeyboard) {
+  Viewer v(Book(test::AllButtons(), ""));
+  ASSERT_TRUE(v.WaitDocuments());
+  const Read logo = ReadAccessible(v.w().toolbar().logo());
+  EXPECT_EQ(logo.role, ATK_ROLE_IMAGE);
+  EXPECT_FALSE(v.w().toolbar().logo().AcceptsFocus());
+}
+
+// F6 goes round the toolbar, the side panel (while shown) and the page;
+// Tab goes from button to button; Enter and Space press the focused button.
+TEST(Accessibility, KeyboardReachesTheToolbarAndPressesItsButtons) {
+  Viewer v(Book(test::AllButtons(), ""));
+  ASSERT_TRUE(v.WaitDocuments());
+  MainWindow& w = v.w();
+  Toolbar& toolbar = w.toolbar();
+  w.Raise();
+  RunUntil([] { return false; }, 300);
+
+  Xdo("key F6");
+  ASSERT_TRUE(FocusIn(toolbar));
+  EXPECT_EQ(wxWindow::FindFocus(), &toolbar.Button(ToolbarCommand::Back));
+  Xdo("key Tab");
+  EXPECT_TRUE(RunUntil(
+      [&] { return wxWindow::FindFocus() == &toolbar.Button(ToolbarCommand::Next); }, 5000));
+  Xdo("key shift+Tab");
+  EXPECT_TRUE(RunUntil(
+      [&] { return wxWindow::FindFocus() == &toolbar.Button(ToolbarCommand::Back); }, 5000));
+
+  // Enter on Contents opens the contents; F6 from the toolbar goes there.
+  toolbar.Button(ToolbarCommand::Contents).SetFocus();
+  Xdo("key Return");
+  ASSERT_TRUE(RunUntil([&] { return w.sidePanel().contentsShown(); }, 5000));
+  toolbar.Button(ToolbarCommand::Contents).SetFocus();
+  Xdo("key F6");
+  EXPECT_TRUE(FocusIn(w.sidePanel()));
+  // Then the page, then round to the toolbar; Shift+F6 goes back.
+  Xdo("key F6");
+  EXPECT_TRUE(RunUntil([&] { return gtk_widget_has_focus(GTK_WIDGET(v.view())); }, 5000));
+  Xdo("key F6");
+  EXPECT_TRUE(FocusIn(toolbar));
+  Xdo("key shift+F6");
+  EXPECT_TRUE(RunUntil([&] { return gtk_widget_has_focus(GTK_WIDGET(v.view())); }, 5000));
+
+  // Space on Search opens the search and gives its field the keyboard.
+  toolbar.Button(ToolbarCommand::Search).SetFocus();
+  Xdo("key space");
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return w.sidePanel().searchShown() &&
+               wxWindow::FindFocus() == &w.sidePanel().search().queryField();
+      },
+      5000));
+}
+
+}  // namespace
+}  // namespace ebook::gui
