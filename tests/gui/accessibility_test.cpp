@@ -16,6 +16,8 @@
 
 #include "Viewer.h"
 #include "common/ui/FlatButton.h"
+#include "navigation/ContentsOutline.h"
+#include "navigation/ContentsStream.h"
 #include "viewer/ui/LogoImage.h"
 
 namespace ebook::gui {
@@ -70,6 +72,42 @@ void Walk(AtkObject* object, const std::function<void(AtkObject*)>& visit, int d
 void Xdo(const std::string& args) {
   const std::string command = "xdotool " + args + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The first object under `object` with `role` and `name`.
+AtkObject* Find(AtkObject* object, AtkRole role, const std::string& name) {
+  AtkObject* found = nullptr;
+  Walk(object, [&](AtkObject* o) {
+    if (!found && atk_object_get_role(o) == role && Text(atk_object_get_name(o)) == name) found = o;
+  });
+  return found;
+}
+
+std::vector<std::string> ChildNames(AtkObject* object) {
+  std::vector<std::string> names;
+  for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    names.push_back(Text(atk_object_get_name(child)));
+    g_object_unref(child);
+  }
+  return names;
+}
+
+bool HasState(AtkObject* object, AtkStateType state) {
+  AtkStateSet* states = atk_object_ref_state_set(object);
+  const bool has = atk_state_set_contains_state(states, state);
+  g_object_unref(states);
+  return has;
+}
+
+// The child of `parent` named `name` (a reference the tree keeps).
+AtkObject* Child(AtkObject* parent, const std::string& name) {
+  for (int i = 0; i < atk_object_get_n_accessible_children(parent); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(parent, i);
+    g_object_unref(child);
+    if (Text(atk_object_get_name(child)) == name) return child;
+  }
+  return nullptr;
 }
 
 bool FocusIn(wxWindow& part) {
@@ -154,6 +192,85 @@ TEST(Accessibility, LogoWithoutAddressIsAPictureAndTakesNoKeyboard) {
   const Read logo = ReadAccessible(v.w().toolbar().logo());
   EXPECT_EQ(logo.role, ATK_ROLE_IMAGE);
   EXPECT_FALSE(v.w().toolbar().logo().AcceptsFocus());
+}
+
+// The contents and the search results read as trees of their captions,
+// with the selection and the expanded state as the window shows them.
+TEST(Accessibility, ContentsAndResultsReadAsTrees) {
+  const std::string outline = "Cover\tA.HTM\nChapter\tB.HTM\n  Section\tC.HTM\nEnd\tD.HTM\n";
+  const auto page = [](const std::string& word) {
+    return "<html><body>" + word + " lantern</body></html>";
+  };
+  Viewer v(MakeBook(SettingsText(Switches(test::AllButtons()), "A.HTM",
+                                 "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+                    {{"A.HTM", page("a")},
+                     {"B.HTM", page("b")},
+                     {"C.HTM", page("c")},
+                     {"D.HTM", page("d")},
+                     {"XTOC.ORVC", WriteContentsStream(ParseContentsOutline(outline))}}));
+  ASSERT_TRUE(v.WaitDocuments());
+  MainWindow& w = v.w();
+  AtkObject* window = gtk_widget_get_accessible(w.GetHandle());
+  AtkObject* tree = Find(window, ATK_ROLE_TREE, "Table of Contents");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"Cover", "Chapter", "End"}));
+  AtkObject* chapter = Child(tree, "Chapter");
+  ASSERT_NE(chapter, nullptr);
+  EXPECT_EQ(atk_object_get_role(chapter), ATK_ROLE_TREE_ITEM);
+  EXPECT_EQ(ChildNames(chapter), std::vector<std::string>{"Section"});
+  EXPECT_EQ(atk_object_get_parent(chapter), tree);
+  EXPECT_TRUE(HasState(chapter, ATK_STATE_EXPANDABLE));
+  EXPECT_FALSE(HasState(Child(tree, "End"), ATK_STATE_EXPANDABLE));
+
+  // Expanding and collapsing in the control shows.
+  wxTreeCtrl& control = w.sidePanel().contents().tree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId chapterItem =
+      control.GetNextSibling(control.GetFirstChild(control.GetRootItem(), cookie));
+  for (bool expanded : {true, false, true}) {
+    expanded ? control.Expand(chapterItem) : control.Collapse(chapterItem);
+    EXPECT_EQ(HasState(chapter, ATK_STATE_EXPANDED), expanded);
+    EXPECT_EQ(HasState(chapter, ATK_STATE_COLLAPSED), !expanded);
+  }
+
+  // The page shown is the one selected.
+  ASSERT_TRUE(RunUntil([&] { return HasState(Child(tree, "Cover"), ATK_STATE_SELECTED); }));
+  EXPECT_EQ(atk_selection_get_selection_count(ATK_SELECTION(tree)), 1);
+  // Choosing through the layer opens the page as a click does.
+  ASSERT_TRUE(atk_selection_add_selection(ATK_SELECTION(tree), 2));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/D.HTM"));
+  EXPECT_TRUE(HasState(Child(tree, "End"), ATK_STATE_SELECTED));
+  EXPECT_FALSE(HasState(Child(tree, "Cover"), ATK_STATE_SELECTED));
+  AtkObject* selected = atk_selection_ref_selection(ATK_SELECTION(tree), 0);
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(Text(atk_object_get_name(selected)), "End");
+  g_object_unref(selected);
+
+  // The results: one item per page found, named as the control shows it.
+  w.RunCommand(ToolbarCommand::Search);
+  SearchPanel& search = w.sidePanel().search();
+  search.queryField().ChangeValue("lantern");
+  search.StartSearch();
+  ASSERT_TRUE(RunUntil([&] { return search.searchesFinished() == 1; }));
+  AtkObject* results = Find(window, ATK_ROLE_TREE, "Search results:");
+  ASSERT_NE(results, nullptr);
+  std::vector<std::string> shown;
+  for (wxTreeItemId item =
+           search.resultsTree().GetFirstChild(search.resultsTree().GetRootItem(), cookie);
+       item.IsOk();
+       item = search.resultsTree().GetNextChild(search.resultsTree().GetRootItem(), cookie))
+    shown.push_back(search.resultsTree().GetItemText(item).utf8_string());
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(ChildNames(results), shown);
+  // A second search drops the first's items: the old objects are defunct.
+  AtkObject* first = atk_object_ref_accessible_child(results, 0);
+  search.queryField().ChangeValue("d lantern");
+  search.StartSearch();
+  ASSERT_TRUE(RunUntil([&] { return search.searchesFinished() == 2; }));
+  EXPECT_TRUE(HasState(first, ATK_STATE_DEFUNCT));
+  EXPECT_EQ(atk_object_get_n_accessible_children(first), 0);
+  g_object_unref(first);
+  EXPECT_EQ(atk_object_get_n_accessible_children(results), 1);
 }
 
 // F6 goes round the toolbar, the side panel (while shown) and the page;

@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+class wxTreeCtrl;
 class wxWindow;
 
 namespace ebook {
@@ -19,5 +20,10 @@ enum class AccessibleRole {
 
 void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxString& name,
                               const wxString& description);
+
+// A tree control named `name`, whose items read as tree items named by
+// their captions, selected, expanded or collapsed as the control shows
+// them. (The native tree on Windows tells all that by itself.)
+void DescribeTreeForAccessibility(wxTreeCtrl& tree, const wxString& name);
 
 }  // namespace ebook

@@ -99,6 +99,7 @@ void MainWindow::ApplySettingsToWindow() {
   };
   nameIfBlank(sidePanel_->search().searchButton(), "Search");
   nameIfBlank(sidePanel_->search().findInPageButton(), ToWx(BookSettings().searchTexts[1]));
+  DescribeTreeForAccessibility(sidePanel_->search().resultsTree(), ToWx(settings_.searchTexts[3]));
 }
 
 void MainWindow::SetUpPageDelivery() {

@@ -8,6 +8,10 @@
 
 namespace ebook {
 
+// The system's tree control reads its items by itself; only its name, from
+// the caption before it in the window, is the system's to find.
+void DescribeTreeForAccessibility(wxTreeCtrl&, const wxString&) {}
+
 #if wxUSE_ACCESSIBILITY
 
 namespace {
