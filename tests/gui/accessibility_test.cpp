@@ -300,6 +300,7 @@ TEST(Accessibility, KeyboardReachesTheToolbarAndPressesItsButtons) {
   toolbar.Button(ToolbarCommand::Contents).SetFocus();
   Xdo("key F6");
   EXPECT_TRUE(FocusIn(w.sidePanel()));
+  EXPECT_EQ(wxWindow::FindFocus(), &w.sidePanel().contents().tree());
   // Then the page, then round to the toolbar; Shift+F6 goes back.
   Xdo("key F6");
   EXPECT_TRUE(RunUntil([&] { return gtk_widget_has_focus(GTK_WIDGET(v.view())); }, 5000));
