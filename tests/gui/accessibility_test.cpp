@@ -6,6 +6,7 @@
 #include <atk/atk.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -18,6 +19,7 @@
 #include "common/ui/FlatButton.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/ContentsStream.h"
+#include "viewer/ui/AboutBox.h"
 #include "viewer/ui/LogoImage.h"
 
 namespace ebook::gui {
@@ -184,6 +186,21 @@ TEST(Accessibility, ButtonsReadAsNamedPushButtons) {
     EXPECT_FALSE(read.name.empty()) << "a nameless " << G_OBJECT_TYPE_NAME(object);
   });
   EXPECT_GE(buttons, 10 + 2);
+}
+
+// The About box reads as a dialog named by its caption of the moment.
+TEST(Accessibility, AboutBoxReadsAsADialog) {
+  Viewer v(Book(test::AllButtons(), "[cTool]\r\nBL8=Info\r\n"));
+  AboutBox about(v.get());
+  v.w().SetAboutBox(&about);
+  wxTheApp->CallAfter([&about] {
+    const Read read = ReadAccessible(gtk_widget_get_accessible(about.GetHandle()));
+    EXPECT_EQ(read.role, ATK_ROLE_DIALOG);
+    EXPECT_EQ(read.name, "Info");
+    about.EndModal(wxID_CANCEL);
+  });
+  v.w().toolbar().Button(ToolbarCommand::About).Click();
+  v.w().SetAboutBox(nullptr);
 }
 
 TEST(Accessibility, LogoWithoutAddressIsAPictureAndTakesNoKeyboard) {

@@ -16,6 +16,7 @@ enum class AccessibleRole {
   kPushButton,
   kLink,     // opens an address
   kPicture,  // shows a picture and does nothing
+  kDialog,   // a window of our own over the main window (GTK reads a frame)
 };
 
 void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxString& name,

@@ -13,6 +13,8 @@ AtkRole AtkRoleOf(AccessibleRole role) {
       return ATK_ROLE_PUSH_BUTTON;
     case AccessibleRole::kLink:
       return ATK_ROLE_LINK;
+    case AccessibleRole::kDialog:
+      return ATK_ROLE_DIALOG;
     case AccessibleRole::kPicture:
       break;
   }

@@ -41,6 +41,9 @@ class DescribedControl : public wxAccessible {
       case AccessibleRole::kPicture:
         *role = wxROLE_SYSTEM_GRAPHIC;
         break;
+      case AccessibleRole::kDialog:
+        *role = wxROLE_SYSTEM_DIALOG;
+        break;
     }
     return wxACC_OK;
   }
@@ -70,14 +73,17 @@ class DescribedControl : public wxAccessible {
   }
 
   wxAccStatus GetDefaultAction(int childId, wxString* action) override {
-    if (childId != wxACC_SELF || role_ == AccessibleRole::kPicture) return wxACC_NOT_IMPLEMENTED;
+    if (childId != wxACC_SELF || role_ == AccessibleRole::kPicture ||
+        role_ == AccessibleRole::kDialog)
+      return wxACC_NOT_IMPLEMENTED;
     *action = role_ == AccessibleRole::kLink ? "Jump" : "Press";
     return wxACC_OK;
   }
 
   wxAccStatus DoDefaultAction(int childId) override {
     wxWindow* control = GetWindow();
-    if (childId != wxACC_SELF || !control || role_ == AccessibleRole::kPicture)
+    if (childId != wxACC_SELF || !control || role_ == AccessibleRole::kPicture ||
+        role_ == AccessibleRole::kDialog)
       return wxACC_NOT_IMPLEMENTED;
     if (!control->IsEnabled()) return wxACC_FAIL;
     // Later, as a click would come: the caller is inside the system's call.
@@ -99,6 +105,8 @@ class DescribedControl : public wxAccessible {
 
 void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxString& name,
                               const wxString& description) {
+  // The system reads its own dialog windows as dialogs, children and all.
+  if (role == AccessibleRole::kDialog) return;
   auto* described = dynamic_cast<DescribedControl*>(control.GetAccessible());
   if (!described) {
     described = new DescribedControl(&control);
@@ -111,9 +119,9 @@ void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxSt
 
 // A wx without accessibility support: the system's own object for the
 // window, which names it by its label.
-void DescribeForAccessibility(wxWindow& control, AccessibleRole, const wxString& name,
+void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxString& name,
                               const wxString&) {
-  if (control.GetLabel() != name) control.SetLabel(name);
+  if (role != AccessibleRole::kDialog && control.GetLabel() != name) control.SetLabel(name);
 }
 
 #endif
