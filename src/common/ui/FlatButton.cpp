@@ -28,7 +28,8 @@ FlatButton::FlatButton(wxWindow* parent, wxWindowID id, const wxString& name)
     pressed_ = false;
     Refresh();
   });
-  Bind(wxEVT_KEY_DOWN, &FlatButton::OnKeyDown, this);
+  // Ahead of the window's own use of Enter (the default button, on Windows).
+  Bind(wxEVT_CHAR_HOOK, &FlatButton::OnCharHook, this);
   // The focus frame comes and goes with the focus.
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
     event.Skip();
@@ -160,7 +161,7 @@ void FlatButton::OnLeftUp(wxMouseEvent& event) {
   if (wasPressed && IsEnabled() && wxRect(GetClientSize()).Contains(event.GetPosition())) Click();
 }
 
-void FlatButton::OnKeyDown(wxKeyEvent& event) {
+void FlatButton::OnCharHook(wxKeyEvent& event) {
   const int code = event.GetKeyCode();
   const bool press = code == WXK_RETURN || code == WXK_NUMPAD_ENTER || code == WXK_SPACE;
   if (!press || event.HasAnyModifiers() || !IsEnabled()) {

@@ -41,7 +41,7 @@ class FlatButton : public wxControl {
   void OnPaint(wxPaintEvent& event);
   void OnLeftDown(wxMouseEvent& event);
   void OnLeftUp(wxMouseEvent& event);
-  void OnKeyDown(wxKeyEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void Describe();
 
   wxBitmap glyph_;

@@ -27,7 +27,7 @@ LogoImage::LogoImage(wxWindow* parent, wxWindowID id)
       wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(area).Deflate(2));
   });
   Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { Click(); });
-  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER || code == WXK_SPACE) &&
         !event.HasAnyModifiers())

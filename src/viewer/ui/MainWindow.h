@@ -173,6 +173,10 @@ class MainWindow : public wxFrame {
   int autoAdvancePeriodMs_ = 1000;
   BookSettings::StartState startState_ = BookSettings::StartState::Centred;
   int zoom_ = 100;
+  // Where the last F6 moved the keyboard, and from which window (compared,
+  // never used): a part that would not take it leaves the focus there.
+  int focusPart_ = -1;
+  const void* focusLeft_ = nullptr;
   bool closing_ = false;
   HandOverLimit handOvers_;
   // The address the contents asked the pane for last, as the pane reports it.

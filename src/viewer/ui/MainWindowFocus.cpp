@@ -25,23 +25,27 @@ void MainWindow::MoveFocusArea(bool forward) {
     part = kToolbar;
   else if (Holds(*sidePanel_, focus))
     part = kSidePanel;
+  // The focus did not move at the last F6 (a page not yet shown takes no
+  // keyboard): go on from the part it was sent to, not round and back.
+  if (focusPart_ >= 0 && focus == focusLeft_) part = focusPart_;
+  focusLeft_ = focus;
   // At most every part once round; a part that takes no keyboard is passed.
   for (int step = 0; step < 3; ++step) {
     part = (part + (forward ? 1 : 2)) % 3;
     switch (part) {
       case kToolbar:
-        if (toolbar_->FocusFirst()) return;
+        if (!toolbar_->FocusFirst()) continue;
         break;
       case kSidePanel:
-        if (sidePanel_->IsShown()) {
-          sidePanel_->FocusShownPage();
-          return;
-        }
+        if (!sidePanel_->IsShown()) continue;
+        sidePanel_->FocusShownPage();
         break;
       default:
         pane_->FocusPage();
-        return;
+        break;
     }
+    focusPart_ = part;
+    return;
   }
 }
 
