@@ -335,6 +335,13 @@ TEST(Accessibility, KeyboardReachesTheToolbarAndPressesItsButtons) {
                wxWindow::FindFocus() == &w.sidePanel().search().queryField();
       },
       5000));
+
+  // Enter on its "X" closes the panel, and the page takes the keyboard.
+  w.sidePanel().search().closeButton().SetFocus();
+  Xdo("key Return");
+  EXPECT_TRUE(RunUntil(
+      [&] { return !w.sidePanel().IsShown() && gtk_widget_has_focus(GTK_WIDGET(v.view())); },
+      5000));
 }
 
 }  // namespace
