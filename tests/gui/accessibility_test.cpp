@@ -290,6 +290,20 @@ TEST(Accessibility, ContentsAndResultsReadAsTrees) {
   EXPECT_EQ(atk_object_get_n_accessible_children(results), 1);
 }
 
+// Tab goes through the window's parts in the order they stand: a toolbar
+// at the bottom comes after the side panel and the page.
+TEST(Accessibility, TabOrderFollowsWhereTheToolbarStands) {
+  for (char bottom : {'0', '1'}) {
+    test::SwitchSet on = test::AllButtons();
+    on[DataSwitch::ToolbarAtBottom] = bottom;
+    Viewer v(Book(on, ""));
+    const wxWindowList& parts = v.w().GetChildren();
+    const int toolbar = parts.IndexOf(&v.w().toolbar());
+    const int rest = parts.IndexOf(v.w().sidePanel().GetParent());
+    EXPECT_EQ(toolbar > rest, bottom == '1') << bottom;
+  }
+}
+
 // F6 goes round the toolbar, the side panel (while shown) and the page;
 // Tab goes from button to button; Enter and Space press the focused button.
 TEST(Accessibility, KeyboardReachesTheToolbarAndPressesItsButtons) {

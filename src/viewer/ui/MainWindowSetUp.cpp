@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -54,6 +55,8 @@ void MainWindow::SetUpFromSettings() {
   if (settings_.ToolbarAtBottom()) {
     frameSizer_->Detach(toolbar_);
     frameSizer_->Add(toolbar_, 0, wxEXPAND);
+    // Tab reaches it last, as it stands.
+    toolbar_->MoveAfterInTabOrder(splitter_);
     Layout();
   }
   toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight);
