@@ -35,11 +35,11 @@ PageDelivery::~PageDelivery() {
   if (aliasing_.joinable()) aliasing_.join();
 }
 
-void PageDelivery::SetUpFolderMode(PagePane& pane) {
+void PageDelivery::SetUpFolderMode(PagePane& pane, std::string_view leftOutHeading) {
   ClearAbandonedPageFolders();
   std::string folder;
   try {
-    extractionProblems_ = ExtractionSummary(ExtractPages(image_, folder, inUse_));
+    extractionProblems_ = ExtractionSummary(ExtractPages(image_, folder, inUse_), leftOutHeading);
   } catch (...) {
     // The folder exists from its creation on; closing must still remove it.
     location_ = BookLocation::Folder(folder, PaneAddressOf);

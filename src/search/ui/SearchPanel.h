@@ -93,6 +93,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxButton& findInPageButton() const { return *findInPageButton_; }
   wxTreeCtrl& resultsTree() const { return *resultsTree_; }
   wxStaticText& statusText() const { return *statusText_; }
+  wxStaticText& title() const { return *title_; }
   // The selected result's context, unwrapped (empty when none is selected).
   const wxString& contextShown() const { return contextShown_; }
   wxStaticText& contextText() const { return *contextText_; }
@@ -141,6 +142,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxString contextShown_;
   wxPanel* statusStrip_ = nullptr;
   wxStaticText* statusText_ = nullptr;
+  std::string foundText_ = "%d Pages found";  // the book's count line
 
   std::unique_ptr<SearchJob> job_;
   std::function<void()> onFinished_;
