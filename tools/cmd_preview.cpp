@@ -18,6 +18,7 @@
 #include "ToolSupport.h"
 #include "common/Utf8Path.h"
 #include "delivery/BookAddress.h"
+#include "delivery/BookLocation.h"
 #include "platform/ChildProgram.h"
 #include "platform/Processes.h"
 
@@ -37,9 +38,13 @@ class PreviewFolder {
       std::error_code ec;
       if (fs::create_directory(p, ec)) path_ = p;
     }
-    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder for the preview");
-    fs::create_directory(path_ / "config");
-    fs::create_directory(path_ / "tmp");
+    std::error_code ec;
+    if (!path_.empty() && fs::create_directory(path_ / "config", ec) &&
+        fs::create_directory(path_ / "tmp", ec))
+      return;
+    // A throwing constructor runs no destructor: what was made goes here.
+    if (!path_.empty()) fs::remove_all(path_, ec);
+    throw std::runtime_error("cannot make a temporary folder for the preview");
   }
   ~PreviewFolder() {
     std::error_code ec;
@@ -75,17 +80,11 @@ std::size_t SourceSignature(const fs::path& src) {
 }
 
 // The page the viewer reports at `address`: what follows the book's prefix,
-// or the page folder's name ("/TMP<n>-<n>/") in folder mode; "" otherwise.
+// or the page folder's name in folder mode; "" otherwise.
 std::string PageOfAddress(const std::string& address) {
   if (address.rfind(kBookPrefix, 0) == 0) return address.substr(kBookPrefix.size());
-  for (std::size_t at = address.find("/TMP"); at != std::string::npos;
-       at = address.find("/TMP", at + 1)) {
-    const std::size_t end = address.find('/', at + 1);
-    const std::string name = address.substr(at + 4, end == std::string::npos ? 0 : end - at - 4);
-    if (!name.empty() && name.find_first_not_of("0123456789-") == std::string::npos)
-      return address.substr(end + 1);
-  }
-  return {};
+  const std::size_t end = BookLocation::PageFolderEnd(address);
+  return end == std::string::npos ? std::string() : address.substr(end + 1);
 }
 
 std::atomic<bool> g_endRequested{false};
@@ -99,6 +98,7 @@ struct Preview {
 // Runs the book until its window closes (its exit status), or until the
 // sources change (nullopt: pack again) when watching.
 std::optional<int> RunOnce(Preview& p, bool watch) {
+  if (g_endRequested) return kOk;  // asked to end while packing
   ChildProgram viewer;
   std::vector<std::string> arguments;
   if (!p.page.empty()) arguments.push_back(p.page);
@@ -159,8 +159,9 @@ int CmdPreview(const Args& args) {
   p.environment = {{"XDG_CONFIG_HOME", Utf8Of(folder.path() / "config")},
                    {"TMPDIR", Utf8Of(folder.path() / "tmp")},
                    {"EBOOK_REPORT_EVENTS", "1"}};
-  if (const int status = CmdPack({positional[0], Utf8Of(p.book)}); status != kOk) return status;
+  // Before packing: a Ctrl+C then must still remove the folder.
   OnEndRequest([] { g_endRequested = true; });
+  if (const int status = CmdPack({positional[0], Utf8Of(p.book)}); status != kOk) return status;
   if (watch)
     std::fprintf(stderr, "preview: watching %s; a change packs the book again and reopens it\n",
                  positional[0].c_str());
