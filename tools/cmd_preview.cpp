@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ToolSupport.h"
+#include "common/PercentDecode.h"
 #include "common/Utf8Path.h"
 #include "delivery/BookAddress.h"
 #include "delivery/BookLocation.h"
@@ -79,14 +80,6 @@ std::size_t SourceSignature(const fs::path& src) {
   return signature;
 }
 
-// The page the viewer reports at `address`: what follows the book's prefix,
-// or the page folder's name in folder mode; "" otherwise.
-std::string PageOfAddress(const std::string& address) {
-  if (address.rfind(kBookPrefix, 0) == 0) return address.substr(kBookPrefix.size());
-  const std::size_t end = BookLocation::PageFolderEnd(address);
-  return end == std::string::npos ? std::string() : address.substr(end + 1);
-}
-
 std::atomic<bool> g_endRequested{false};
 
 struct Preview {
@@ -115,7 +108,7 @@ std::optional<int> RunOnce(Preview& p, bool watch) {
       if (passOn) std::printf("%s\n", line.c_str()), std::fflush(stdout);
       static constexpr std::string_view kLoaded = "page-loaded ";
       if (line.rfind(kLoaded, 0) == 0) {
-        const std::string page = PageOfAddress(line.substr(kLoaded.size()));
+        const std::string page = ShownPageOf(line.substr(kLoaded.size()));
         if (!page.empty()) p.page = page;
       }
     }
@@ -138,6 +131,19 @@ std::optional<int> RunOnce(Preview& p, bool watch) {
 }
 
 }  // namespace
+
+std::string ShownPageOf(const std::string& address) {
+  if (address.rfind(kBookPrefix, 0) == 0) return address.substr(kBookPrefix.size());
+  // Folder mode: a file address into the page folder, where the path is
+  // percent-encoded but the argument is a file name as it stands.
+  const std::size_t end = BookLocation::PageFolderEnd(address);
+  if (end == std::string::npos) return {};
+  const std::string_view page = std::string_view(address).substr(end + 1);
+  const std::size_t cut = page.find_first_of("?#");
+  const std::string path = PercentDecode(page.substr(0, cut));
+  if (path.find('\0') != std::string::npos) return {};
+  return cut == std::string_view::npos ? path : path + std::string(page.substr(cut));
+}
 
 int CmdPreview(const Args& args) {
   bool watch = false;
