@@ -22,6 +22,7 @@
 #include "delivery/BookLocation.h"
 #include "platform/ChildProgram.h"
 #include "platform/Processes.h"
+#include "viewer/Handoff.h"
 
 namespace ebook::tool {
 
@@ -130,9 +131,8 @@ std::optional<int> RunOnce(Preview& p, bool watch) {
   }
 }
 
-}  // namespace
-
-std::string ShownPageOf(const std::string& address) {
+// The page at `address`, any page of the book.
+std::string ShownPageIn(const std::string& address) {
   if (address.rfind(kBookPrefix, 0) == 0) return address.substr(kBookPrefix.size());
   // Folder mode: a file address into the page folder, where the path is
   // percent-encoded but the argument is a file name as it stands.
@@ -143,6 +143,17 @@ std::string ShownPageOf(const std::string& address) {
   const std::string path = PercentDecode(page.substr(0, cut));
   if (path.find('\0') != std::string::npos) return {};
   return cut == std::string_view::npos ? path : path + std::string(page.substr(cut));
+}
+
+}  // namespace
+
+std::string ShownPageOf(const std::string& address) {
+  std::string page = ShownPageIn(address);
+  // The toolkit takes a first argument beginning with "-" as its own option
+  // ("--gtk-module=..." loads code), and the hand-off word starts a hand-off:
+  // such a page reopens at the home page instead.
+  if (page.starts_with('-') || page == kHandoffWord) return {};
+  return page;
 }
 
 int CmdPreview(const Args& args) {

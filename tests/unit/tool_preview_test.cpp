@@ -26,6 +26,10 @@ TEST(PreviewShownPage, ThePageNameAsTheBookTakesItBack) {
       {"file:///tmp/TMP-/A.HTM", ""},
       {"file:///tmp/TMPX1-2/A.HTM", ""},
       {"", ""},
+      // Taken as the toolkit's option or the hand-off: the home page instead.
+      {"ebook://pages/--gtk-module=/tmp/x.so", ""},
+      {"file:///tmp/TMP1-2/-x.htm", ""},
+      {"ebook://pages/deltemp", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownPageOf(c.address), c.page) << c.address;
 }
