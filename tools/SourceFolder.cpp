@@ -35,13 +35,29 @@ void Findings::Warning(std::string file, std::size_t line, std::string message) 
   all_.push_back({false, std::move(file), line, std::move(message)});
 }
 
-void Findings::Print() const {
+std::vector<std::string> Findings::Lines() const {
+  std::vector<std::string> lines;
   for (const Finding& f : all_) {
     std::string where = f.file.empty() ? std::string("(source folder)") : f.file;
     if (f.line > 0) where += ":" + std::to_string(f.line);
-    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), f.error ? "error" : "warning",
-                 f.message.c_str());
+    const std::string line = where + (f.error ? ": error: " : ": warning: ") + f.message;
+    std::string shown;
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte >= 0x20 && byte != 0x7F) || c == '\t') {
+        shown += c;
+      } else {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      }
+    }
+    lines.push_back(std::move(shown));
   }
+  return lines;
+}
+
+void Findings::Print() const {
+  for (const std::string& line : Lines()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 const std::map<std::string, std::string>& BookFileEntries() {
