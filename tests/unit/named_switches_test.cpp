@@ -12,8 +12,6 @@ namespace {
 
 using test::Switches;
 
-// The settings a book gets from a source's [switches], read back as the
-// viewer reads them.
 // The drafted DATA with one switch changed.
 std::string DraftedWith(DataSwitch which, char value) {
   std::string data = DraftedData();
@@ -21,6 +19,8 @@ std::string DraftedWith(DataSwitch which, char value) {
   return data;
 }
 
+// The settings a book gets from a source's [switches], read back as the
+// viewer reads them.
 TEST(NamedSwitches, SettingsTextForBookMakesTheDataTheViewerReads) {
   const std::string drafted = DraftedData();
   const struct {
