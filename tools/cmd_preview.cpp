@@ -36,7 +36,10 @@ class PreviewFolder {
   PreviewFolder() {
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      const fs::path p = fs::temp_directory_path() / ("ebook-preview-" + std::to_string(random()));
+      // Absolute: the book ignores a relative XDG_CONFIG_HOME (TMPDIR=tmp, say)
+      // and would use the reader's own store.
+      const fs::path p =
+          fs::absolute(fs::temp_directory_path() / ("ebook-preview-" + std::to_string(random())));
       std::error_code ec;
       if (fs::create_directory(p, ec)) path_ = p;
     }
