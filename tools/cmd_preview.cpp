@@ -154,7 +154,8 @@ std::string ShownPageOf(const std::string& address) {
   std::string page = ShownPageIn(address);
   // The toolkit takes a first argument beginning with "-" as its own option
   // ("--gtk-module=..." loads code), and the hand-off word starts a hand-off:
-  // such a page reopens at the home page instead.
+  // such a page is not carried over (the book reopens at the last one that
+  // can be, else at its home page).
   if (page.starts_with('-') || page == kHandoffWord) return {};
   return page;
 }

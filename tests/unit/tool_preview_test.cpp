@@ -26,7 +26,7 @@ TEST(PreviewShownPage, ThePageNameAsTheBookTakesItBack) {
       {"file:///tmp/TMP-/A.HTM", ""},
       {"file:///tmp/TMPX1-2/A.HTM", ""},
       {"", ""},
-      // Taken as the toolkit's option or the hand-off: the home page instead.
+      // Taken as the toolkit's option or the hand-off: not carried over.
       {"ebook://pages/--gtk-module=/tmp/x.so", ""},
       {"file:///tmp/TMP1-2/-x.htm", ""},
       {"ebook://pages/deltemp", ""},
