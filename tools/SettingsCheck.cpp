@@ -212,8 +212,8 @@ void CheckData(const std::string& file, const BookSettings& s, std::size_t dataL
                 "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
                     std::to_string(kDataSwitchCount) + " (0 to " +
                     std::to_string(kDataSwitchCount - 1) +
-                    ") and takes the missing ones as off; write all of them, or name them in "
-                    "[switches]");
+                    ") and takes the missing ones as not set (a button off, the boxes on, "
+                    "the frame 'designed'); write all of them, or name them in [switches]");
   }
   if (s.data.find_first_not_of("0123456789") != std::string::npos)
     out.Warning(file, dataLine, "DATA holds characters other than digits");
