@@ -12,6 +12,15 @@
 // window's top left corner; VISIBLE and ENABLED are 1 or 0; ITEMS is a tree
 // view's item count, else "-"; TEXT is the window's text in UTF-8, the rest
 // of the line. Exits 1 when no such window exists, 64 on a usage error.
+//
+//   window_probe --top
+//
+// prints one line for each visible top-level window, front first:
+//
+//   HANDLE OWNER CLASS X Y WIDTH HEIGHT ENABLED TOPMOST TEXT
+//
+// HANDLE and OWNER are window handles as numbers (OWNER 0 for none); TOPMOST
+// is 1 for a window kept above the others.
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
@@ -85,12 +94,33 @@ BOOL CALLBACK PrintChild(HWND window, LPARAM top) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintTopLevel(HWND window, LPARAM) {
+  if (!::IsWindowVisible(window)) return TRUE;
+  wchar_t kind[128] = {};
+  ::GetClassNameW(window, kind, std::size(kind));
+  RECT area{};
+  ::GetWindowRect(window, &area);
+  const bool topmost = (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  std::printf("%lu %lu %s %ld %ld %ld %ld %d %d %s\n",
+              static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)),
+              static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(::GetWindow(window, GW_OWNER))),
+              Utf8(kind).c_str(), area.left, area.top, area.right - area.left,
+              area.bottom - area.top, ::IsWindowEnabled(window) ? 1 : 0, topmost ? 1 : 0,
+              Utf8(WindowText(window)).c_str());
+  return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: window_probe TITLE\n");
+    std::fprintf(stderr, "usage: window_probe TITLE | --top\n");
     return 64;
+  }
+  if (std::wstring(argv[1]) == L"--top") {
+    ::EnumWindows(&PrintTopLevel, 0);
+    std::fflush(stdout);
+    return 0;
   }
   Search search{argv[1]};
   ::EnumWindows(&FindTitled, reinterpret_cast<LPARAM>(&search));
