@@ -248,7 +248,7 @@ answer_box
 check "Beacon: the window shows" wait_for main_shows
 click_caption "$title" About
 check "Beacon: the About box opens" wait_for about_shows
-check "Beacon: the splash still shows over it" splash_shows
+check "Beacon: the splash still shows, in front of it" splash_in_front
 check "Beacon: the About box belongs to the book's window" about_owned_by_main
 check "Beacon: the splash closes" wait_for splash_gone
 check "Beacon: the About box outlives the splash" about_shows
