@@ -66,7 +66,7 @@ class LinksInBothModes : public ::testing::TestWithParam<bool> {};
 TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
   const bool folder = GetParam();
   Viewer v(LinksBook(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}));
-  const std::string index = v.w().locationPrefix() + "INDEX.HTM";
+  const std::string index = v.w().location().prefix() + "INDEX.HTM";
   ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
   const std::string home = v.pane().address();
   const struct {
@@ -226,7 +226,7 @@ TEST_P(LinksInBothModes, ScriptStartedCommandLeavesAddressHistoryAndReload) {
         {{"INDEX.HTM", std::string("<html><head><script>") + c.script +
                            "</script></head><body>index</body></html>"},
          {"B.HTM", Page("page b")}}));
-    const std::string index = PaneAddressOf(v.w().locationPrefix() + "INDEX.HTM");
+    const std::string index = v.w().location().panePrefix() + "INDEX.HTM";
     ASSERT_TRUE(v.WaitDocuments(1));
     ASSERT_TRUE(RunUntil([&] { return Text(v) == "index"; }));
     // The command's turn: the timer, the decision, the desktop.

@@ -207,8 +207,8 @@ std::optional<std::size_t> SearchPanel::IndexOf(const wxTreeItemId& item) const 
 
 void SearchPanel::Open(std::size_t index) {
   if (index >= names_.size()) return;
-  const std::string address = (hooks_.locationPrefix ? hooks_.locationPrefix() : std::string()) +
-                              std::string(TrimControl(names_[index]));
+  const std::string_view page = TrimControl(names_[index]);
+  const std::string address = hooks_.pageAddress ? hooks_.pageAddress(page) : std::string(page);
   if (hooks_.openResult) hooks_.openResult(address, resultsQuery_);
 }
 
@@ -224,7 +224,7 @@ void SearchPanel::OnTreeLeftDown(wxMouseEvent& event) {
   // The system's tree on Windows follows the press in a loop of its own and
   // takes the release there: no release event comes. Once the press has been
   // handled, a button already up is the release.
-  handOver_.Post([this, generation = generation_] {
+  guiCalls_.Post([this, generation = generation_] {
     if (generation == generation_ && pressed_ && !wxGetMouseState().LeftIsDown()) OpenPressed();
   });
 }
@@ -240,7 +240,7 @@ void SearchPanel::OpenPressed() {
   pressed_.reset();
   // Opened after the tree has finished with the click. The node clicked is
   // the one opened, even when more clicks come before this runs.
-  handOver_.Post([this, index, generation = generation_] {
+  guiCalls_.Post([this, index, generation = generation_] {
     if (generation == generation_) Guarded([this, index] { Open(index); });
   });
 }

@@ -3,11 +3,14 @@
 // in that order.
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "common/ui/Accessible.h"
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/UserMessages.h"
@@ -35,7 +38,7 @@ void MainWindow::SetUpFromSettings() {
 
   // The settings, applied to the window as they come.
   if (settingsError_) std::rethrow_exception(settingsError_);
-  settings_ = ReadBookSettings(image_);
+  settings_ = readSettings_.value_or(BookSettings{});
   pane_->SetInputFilter(settings_.InputFilterOn());
   ApplySettingsToWindow();
   RestoreReadingView();
@@ -52,6 +55,8 @@ void MainWindow::SetUpFromSettings() {
   if (settings_.ToolbarAtBottom()) {
     frameSizer_->Detach(toolbar_);
     frameSizer_->Add(toolbar_, 0, wxEXPAND);
+    // Tab reaches it last, as it stands.
+    toolbar_->MoveAfterInTabOrder(splitter_);
     Layout();
   }
   toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight);
@@ -84,17 +89,30 @@ void MainWindow::ApplySettingsToWindow() {
 
   toolbar_->SetCaptions(settings_);
   sidePanel_->search().SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
+  // A screen reader names both "X" by the book's close text.
+  wxString closeName = ToWx(settings_.searchTexts[4]);
+  if (closeName.Trim(true).Trim(false).empty()) closeName = "Close";
+  sidePanel_->search().closeButton().SetSpokenName(closeName);
+  sidePanel_->contents().closeButton().SetSpokenName(closeName);
+  // The search panel's buttons with an empty caption read as what they do.
+  const auto nameIfBlank = [](wxButton& button, const wxString& name) {
+    wxString caption = button.GetLabel();
+    if (caption.Trim(true).Trim(false).empty())
+      DescribeForAccessibility(button, AccessibleRole::kPushButton, name, "");
+  };
+  nameIfBlank(sidePanel_->search().searchButton(), "Search");
+  nameIfBlank(sidePanel_->search().findInPageButton(), ToWx(BookSettings().searchTexts[1]));
+  DescribeTreeForAccessibility(sidePanel_->search().resultsTree(), ToWx(settings_.searchTexts[3]));
 }
 
 void MainWindow::SetUpPageDelivery() {
   if (settings_.FolderMode()) {
     delivery_.SetUpFolderMode(*pane_);
-    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kFolder);
   } else {
     delivery_.SetUpProtocolMode();
-    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kProtocol);
   }
-  links_.SetLocationPrefix(delivery_.paneLocationPrefix());
+  contents_.SetLocation(location());
+  links_.SetLocation(location());
   OpenStartPage();
   if (settings_.FolderMode()) {
     pane_->WaitWhileLoading();
@@ -108,16 +126,17 @@ void MainWindow::SetUpPageDelivery() {
 
 void MainWindow::OpenStartPage() {
   StartAddressInput in;
-  in.locationPrefix = delivery_.locationPrefix();
+  in.location = location();
   in.home = settings_.home;
   in.bookmarkSetting = settings_.bookmark;
-  const std::string bookmark = MendStoredBookmark(
-      BookmarkAddressOf(storedBookmark_), delivery_.locationPrefix(), [](const std::string& path) {
+  // A bookmark made in the other delivery mode opens the same page in this one.
+  const std::string bookmark = location().StoredAddressHere(MendStoredBookmark(
+      BookmarkAddressOf(storedBookmark_), location(), [](const std::string& path) {
         std::error_code ec;
         return std::filesystem::is_directory(path, ec);
-      });
+      }));
   in.storedBookmark = bookmark;
-  in.argument = argument1_;
+  in.argument = firstArgument_;
   in.contentsOrder = settings_.ContentsOrder();
   in.hasContents = !contents_.tree().empty();
   const StartPage start = ChooseStartPage(in);
