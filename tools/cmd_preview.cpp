@@ -44,7 +44,10 @@ class PreviewFolder {
       if (fs::create_directory(p, ec)) path_ = p;
     }
     std::error_code ec;
-    if (!path_.empty() && fs::create_directory(path_ / "config", ec) &&
+    // The author's own, as the book's page folder is the reader's: the book
+    // may not be published yet.
+    if (!path_.empty()) fs::permissions(path_, fs::perms::owner_all, ec);
+    if (!path_.empty() && !ec && fs::create_directory(path_ / "config", ec) &&
         fs::create_directory(path_ / "tmp", ec))
       return;
     // A throwing constructor runs no destructor: what was made goes here.

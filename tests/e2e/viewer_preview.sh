@@ -35,6 +35,7 @@ EBOOK_REPORT_EVENTS=1 "$work/bin/ebook-tool" preview "$b" > "$work/out" 2> "$wor
 check "preview opens the book" wait_for count_windows "Preview Book" 1
 check "preview opens the home page, not the reader's bookmark" wait_for bash -c "[ \"\$(grep -c '^page-loaded ebook://pages/INDEX.HTM\$' '$work/out')\" -ge 1 ]"
 check "preview's book lives in a temporary folder" bash -c "ls -d '$TMPDIR'/ebook-preview-*/book >/dev/null"
+check "preview's folder is the author's alone" bash -c "[ \"\$(stat -c %a '$TMPDIR'/ebook-preview-*)\" = 700 ]"
 click_button "$(windows_named "Preview Book" | head -1)" 10
 check "closing the window ends preview" wait_for process_ended
 wait "$pid"; code=$?; pid=
