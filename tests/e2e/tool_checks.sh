@@ -23,6 +23,7 @@ a key nothing is near|sed -i 's/^height=/colour=/' "$b/_book/settings.ini"|0|no 
 a misspelt section|sed -i 's/^\[cTool\]/[cTol]/' "$b/_book/settings.ini"|0|_book/settings.ini:7: warning: the viewer reads no section [cTol]; did you mean [cTool]?
 a misspelt text key|add_settings '[cText]\r\nfuond=%%d pages\r\n'|0|the viewer reads no key 'fuond' in [cText]; did you mean 'found'?
 a misspelt text section|add_settings '[cTxet]\r\nfound=%%d pages\r\n'|0|the viewer reads no section [cTxet]; did you mean [cText]?
+a window kept without the bookmark|add_settings '[cEve]\r\nkeepwindow=1\r\n'|0|keepwindow=1, but bookmark is not 1, and without it nothing of the reader's view is kept
 a boolean word|add_settings '[cEve]\r\nbookmark=yes\r\n'|0|bookmark=yes should be 0 or 1; the viewer uses the default 0: no page is remembered
 an interval that is no number|sed -i 's/^DATA=.*\r$/DATA=1111111111000000000100000010201110\r/' "$b/_book/settings.ini"; add_settings '[cNav]\r\ninterval=5s\r\n'|0|interval=5s is not a whole number of seconds; the viewer uses the default 0: pages never turn by themselves
 home near a page|settings_line home INDX.HTM|1|home=INDX.HTM names no page of the book: it opens on a blank page; did you mean 'INDEX.HTM'?
