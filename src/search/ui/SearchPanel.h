@@ -27,6 +27,7 @@
 
 #include "search/ResultCaptions.h"
 #include "search/ui/SearchJob.h"
+#include "settings/ViewerTexts.h"
 
 class wxButton;
 class wxKeyEvent;
@@ -144,7 +145,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxString contextShown_;
   wxPanel* statusStrip_ = nullptr;
   wxStaticText* statusText_ = nullptr;
-  std::string foundText_ = "%d Pages found";  // the book's count line
+  std::string foundText_ = ViewerTexts().found;  // the count line, the book's where it sets one
 
   std::unique_ptr<SearchJob> job_;
   std::function<void()> onFinished_;
