@@ -251,9 +251,10 @@ class ContainerCheck {
  public:
   ContainerCheck(const BookImage& image, std::string_view bytes) : image_(image), bytes_(bytes) {}
 
-  // Checks the entry whose start marker is at `p`, which should be `expected`;
+  // Checks the entry whose start marker is at `p`, which should be `expected`,
+  // and whose stored data should end before `next` (the next start marker);
   // returns where the next entry should start (past the end when unknown).
-  std::uint64_t CheckEntry(std::uint64_t p, std::uint64_t expected);
+  std::uint64_t CheckEntry(std::uint64_t p, std::uint64_t expected, std::uint64_t next);
   // Keys and markers outside the entries' own places.
   void CheckOutsideEntries(const std::vector<BookImage::WalkItem>& items);
 
@@ -266,7 +267,8 @@ class ContainerCheck {
   Inflater inflater_;
 };
 
-std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected) {
+std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected,
+                                         std::uint64_t next) {
   const std::uint64_t unknownEnd = bytes_.size() + 1;
   const std::uint64_t nameBegin = p + kMarkerSize;
   const std::uint64_t nameEnd = bytes_.find(static_cast<char>(kNameTerminator), nameBegin);
@@ -280,7 +282,17 @@ std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected
   const std::uint64_t dataBegin = nameEnd + 1;
   std::size_t consumed = 0;
   try {
-    inflater_.Inflate(bytes_.substr(dataBegin), &consumed);
+    // The data is read up to the next start marker, so each entry costs its
+    // own bytes; only a stream that runs on past it (a damaged image) is read
+    // again with the whole rest, which gives the same findings as always.
+    const std::string_view rest = bytes_.substr(dataBegin);
+    const std::string_view own = rest.substr(0, next > dataBegin ? next - dataBegin : 0);
+    try {
+      inflater_.Inflate(own, &consumed);
+    } catch (const InflateError& e) {
+      if (e.code() != Z_BUF_ERROR || own.size() == rest.size()) throw;
+      inflater_.Inflate(rest, &consumed);
+    }
   } catch (const InflateError& e) {
     report(std::string("stored data cannot be inflated: ") + e.what());
     return unknownEnd;
@@ -334,7 +346,9 @@ std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
   if (image.ContainerStart() > 0 && !items.empty() &&
       items.front().markerPos != image.ContainerStart())
     check.problems.push_back({"", "bytes between the program and the first entry"});
-  for (const auto& item : items) expected = check.CheckEntry(item.markerPos, expected);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    expected = check.CheckEntry(items[i].markerPos, expected,
+                                i + 1 < items.size() ? items[i + 1].markerPos : allBytes.size());
   if (!items.empty() && expected < allBytes.size())
     check.problems.push_back({"", "bytes after the last entry"});
   check.CheckOutsideEntries(items);

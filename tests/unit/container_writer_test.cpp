@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "TestBook.h"
@@ -84,6 +86,24 @@ TEST(ContainerWriter, VerifyNamesEachBrokenGuarantee) {
     for (const auto& p : problems) found |= p.entry == c.entry && p.what.rfind(c.what, 0) == 0;
     EXPECT_TRUE(found) << c.label;
   }
+}
+
+TEST(ContainerWriter, VerifyReadsAStreamOnPastAMarkerInsideIt) {
+  // Stored without compression, the data shows a start marker: the walk
+  // takes it for the next entry, yet A's stream runs on past it to A's end.
+  const std::string content = "x#1!#B.HTM\xB6y";
+  uLongf size = compressBound(content.size());
+  std::string stored(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(stored.data()), &size,
+            reinterpret_cast<const Bytef*>(content.data()), content.size(), 0);
+  stored.resize(size);
+  const auto problems = VerifyContainer(BookImage(kProgram + test::RawEntry("A.HTM", stored)));
+  std::vector<std::string> seen;
+  for (const auto& p : problems) seen.push_back(p.entry + ": " + p.what);
+  EXPECT_EQ(
+      std::count(seen.begin(), seen.end(), "B.HTM: does not follow the previous entry directly"),
+      1);
+  for (const auto& s : seen) EXPECT_NE(s.rfind("A.HTM:", 0), 0u) << s;
 }
 
 }  // namespace
