@@ -229,10 +229,13 @@ int CmdPack(const Args& args) {
   std::vector<std::string> images;
   SourceFolder folder;
   try {
-    PageIndex index;
-    if (CheckAndReport(src, options, folder, index) != kOk && !r.force) {
-      Fail("the book was not made; correct the errors above, or pack with --force");
-      return kNotFound;
+    {
+      // What the check read of the pages is let go before the book is made.
+      PageIndex index;
+      if (CheckAndReport(src, options, folder, index) != kOk && !r.force) {
+        Fail("the book was not made; correct the errors above, or pack with --force");
+        return kNotFound;
+      }
     }
     std::vector<PackEntry> entries = BookEntries(folder);
     for (const SourceFile& page : folder.pages) entries.push_back(FromFile(page.entry, page.path));

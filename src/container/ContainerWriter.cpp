@@ -121,7 +121,13 @@ using NameIndex = std::unordered_map<std::string_view, std::size_t>;
 // data, and where each entry was placed.
 std::string PlaceEntries(std::string_view programBytes, const std::vector<PackEntry>& entries,
                          const std::vector<std::string>& stored, std::vector<Placed>& placed) {
-  std::string image(programBytes);
+  // Sized once: growing by doubling would hold up to twice the book.
+  std::size_t size = programBytes.size();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    size += 2 * (kMarkerSize + entries[i].name.size()) + 1 + stored[i].size();
+  std::string image;
+  image.reserve(size);
+  image += programBytes;
   placed.clear();
   placed.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "common/AsciiText.h"
+#include "common/OrderedWork.h"
+#include "html/PageCuts.h"
 #include "html/StyleReferences.h"
 
 #if EBOOK_HTML_PARSER
@@ -52,6 +55,11 @@ class Arena {
 // Pages nested deeper are read in pieces of kPieceBytes (see ReadHtmlPage).
 constexpr std::size_t kMaxNesting = 2000;
 constexpr std::size_t kPieceBytes = 4 * 1024;
+// Pages larger than this are read in pieces of about kLargePiecesBytes where
+// that gives the same findings (see ReadInSafePieces): 128 KiB of page make
+// a parse tree of about 2 MiB.
+constexpr std::size_t kLargePageBytes = std::size_t{4} << 20;
+constexpr std::size_t kLargePiecesBytes = std::size_t{128} << 10;
 
 constexpr const char* kAddressAttributes[] = {"href",   "src",        "data",
                                               "poster", "background", "longdesc"};
@@ -72,11 +80,12 @@ std::string_view Trim(std::string_view s) {
 
 class PageReader {
  public:
-  PageReader(std::string_view page, HtmlPageFacts& facts)
-      : page_(page), lines_(page), facts_(facts) {}
+  PageReader(std::string_view page, const LineTable& lines, HtmlPageFacts& facts)
+      : page_(page), lines_(lines), facts_(facts) {}
 
   // Where the text given to the parser starts in the page.
   void StartPiece(std::size_t base) { base_ = base; }
+  bool titleSeen() const { return titleSeen_; }
 
   void Element(const GumboElement& e) {
     const auto* attrs = reinterpret_cast<GumboAttribute* const*>(e.attributes.data);
@@ -192,7 +201,7 @@ class PageReader {
   }
 
   std::string_view page_;
-  LineTable lines_;
+  const LineTable& lines_;
   HtmlPageFacts& facts_;
   std::size_t base_ = 0;
   bool titleSeen_ = false;
@@ -251,6 +260,45 @@ void Parse(std::string_view text, PageReader& reader) {
   }
 }  // the arena frees the tree
 
+// A large page read in pieces cut where the parser reads the pieces as it
+// reads the whole (see PageCuts.h), on several cores, a few pieces at a time:
+// its parse trees never all stand in memory. False when it has no such cut.
+bool ReadInSafePieces(std::string_view page, std::size_t pieceBytes, const LineTable& lines,
+                      HtmlPageFacts& facts) {
+  std::vector<std::size_t> starts = SafeCuts(page, pieceBytes);
+  if (starts.empty()) return false;
+  starts.insert(starts.begin(), 0);
+  starts.push_back(page.size());
+  struct Piece {
+    HtmlPageFacts facts;
+    bool titleSeen = false;
+  };
+  OrderedOptions options;
+  options.threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  options.window = options.threads;
+  bool titleSeen = false;
+  RunOrdered<Piece>(
+      starts.size() - 1, options,
+      [&] {
+        return [&](std::size_t i) {
+          Piece piece;
+          PageReader reader(page, lines, piece.facts);
+          reader.StartPiece(starts[i]);
+          Parse(page.substr(starts[i], starts[i + 1] - starts[i]), reader);
+          piece.titleSeen = reader.titleSeen();
+          return piece;
+        };
+      },
+      [&](std::size_t, Piece&& piece) {
+        for (auto& r : piece.facts.references) facts.references.push_back(std::move(r));
+        for (auto& r : piece.facts.relations) facts.relations.push_back(std::move(r));
+        if (piece.titleSeen && !titleSeen) facts.title = std::move(piece.facts.title);
+        titleSeen |= piece.titleSeen;
+        return true;
+      });
+  return true;
+}
+
 }  // namespace
 
 #endif
@@ -267,9 +315,15 @@ std::size_t LineTable::LineOf(std::size_t offset) const {
 
 #if EBOOK_HTML_PARSER
 HtmlPageFacts ReadHtmlPage(std::string_view page) {
+  return ReadHtmlPage(page, kLargePageBytes, kLargePiecesBytes);
+}
+
+HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
   HtmlPageFacts facts;
-  PageReader reader(page, facts);
+  const LineTable lines(page);
+  PageReader reader(page, lines, facts);
   if (NestingBound(page) <= kMaxNesting) {
+    if (page.size() > largeBytes && ReadInSafePieces(page, pieceBytes, lines, facts)) return facts;
     Parse(page, reader);
     return facts;
   }
@@ -290,6 +344,7 @@ HtmlPageFacts ReadHtmlPage(std::string_view page) {
 #else
 // A build without the parser (see CMakeLists.txt) reads nothing of pages.
 HtmlPageFacts ReadHtmlPage(std::string_view) { return {}; }
+HtmlPageFacts ReadHtmlPage(std::string_view, std::size_t, std::size_t) { return {}; }
 #endif
 
 std::vector<PageReference> ReadStyleSheet(std::string_view css) {
