@@ -6,10 +6,12 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 
 #include "common/AsciiText.h"
 #include "common/OrderedWork.h"
 #include "html/PageCuts.h"
+#include "html/PageTokens.h"
 #include "html/StyleReferences.h"
 
 #if EBOOK_HTML_PARSER
@@ -314,11 +316,32 @@ std::size_t LineTable::LineOf(std::size_t offset) const {
 }
 
 #if EBOOK_HTML_PARSER
-HtmlPageFacts ReadHtmlPage(std::string_view page) {
-  return ReadHtmlPage(page, kLargePageBytes, kLargePiecesBytes);
+namespace {
+
+// The copies of misnested formatting elements the tree makes (<a href=x><p>
+// gives a second <a href=x> in the <p>) repeat an address at its own line;
+// each is kept once, at its first place, as the tag reader finds it.
+HtmlPageFacts WithoutCopies(HtmlPageFacts facts) {
+  // By a hash of address and line, each hit checked against the reference
+  // it names: a large page's facts are not copied.
+  std::unordered_multimap<std::size_t, std::size_t> seen;  // hash -> index kept
+  std::vector<PageReference>& refs = facts.references;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    const std::size_t hash =
+        std::hash<std::string>()(refs[i].address) ^ (refs[i].line * 0x9E3779B97F4A7C15ull);
+    bool copy = false;
+    for (auto [at, end] = seen.equal_range(hash); at != end && !copy; ++at)
+      copy = refs[at->second].address == refs[i].address && refs[at->second].line == refs[i].line;
+    if (copy) continue;
+    if (kept != i) refs[kept] = std::move(refs[i]);
+    seen.emplace(hash, kept++);
+  }
+  refs.resize(kept);
+  return facts;
 }
 
-HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
+HtmlPageFacts ReadByParser(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
   HtmlPageFacts facts;
   const LineTable lines(page);
   PageReader reader(page, lines, facts);
@@ -339,6 +362,18 @@ HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::s
     start = end;
   }
   return facts;
+}
+
+}  // namespace
+
+HtmlPageFacts ReadHtmlPage(std::string_view page) {
+  HtmlPageFacts facts;
+  if (ReadFactsFromTags(page, LineTable(page), facts)) return WithoutCopies(std::move(facts));
+  return ReadHtmlPage(page, kLargePageBytes, kLargePiecesBytes);
+}
+
+HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
+  return WithoutCopies(ReadByParser(page, largeBytes, pieceBytes));
 }
 
 #else

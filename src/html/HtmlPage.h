@@ -31,11 +31,14 @@ struct HtmlPageFacts {
 // Reads any bytes as an HTML page (the parser recovers from every error, as
 // browsers do). Time and memory grow linearly with the page's size; deep
 // nesting costs no stack.
-// A page over a few MiB is read in pieces, a few at a time on several cores,
-// where it can be cut without changing what is found (see PageCuts.h).
+// An address named twice at the same line is listed once. Most pages are
+// read from their tags alone (see PageTokens.h), the others
+// by the parser; a page over a few MiB is then read in pieces, a few at a
+// time on several cores, where it can be cut without changing what is found
+// (see PageCuts.h).
 HtmlPageFacts ReadHtmlPage(std::string_view page);
-// The same with the sizes chosen: pages over `largeBytes` are cut into
-// pieces of about `pieceBytes`.
+// The parser's reading alone, with the sizes chosen: pages over `largeBytes`
+// are cut into pieces of about `pieceBytes`.
 HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes);
 
 // The references of a style sheet, with their lines.
