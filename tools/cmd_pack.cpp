@@ -29,9 +29,12 @@ namespace {
 constexpr char kBookFolder[] = "_book";
 
 PackEntry FromFile(std::string name, const fs::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
   return PackEntry(std::move(name), std::function<std::string()>([path] {
                      return ReadRegularFile(path, MaxSourceFileBytes());
-                   }));
+                   }),
+                   ec ? 0 : static_cast<std::uint64_t>(size));
 }
 
 // The internal entries from `_book/`; the contents outline is left out (with

@@ -189,23 +189,30 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
 
 namespace {
 
-// Every entry read and deflated with the first setting, on every core. Each
-// entry's bytes depend on nothing else, so the book is the same whatever the
-// number of cores.
+// Every entry read and deflated with the first setting, on every core, the
+// largest first. Each entry's bytes depend on nothing else, so the book is
+// the same whatever the number of cores and the order.
 std::vector<std::string> CompressAll(const std::vector<PackEntry>& entries,
                                      const PackProgress& progress) {
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto size = [&](std::size_t i) {
+    return entries[i].load ? entries[i].sizeHint : entries[i].content.size();
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return size(a) > size(b); });
   std::vector<std::string> stored(entries.size());
   RunOrdered<std::string>(
       entries.size(), OrderedOptions{},
-      [&entries] {
-        return [&entries](std::size_t i) {
-          const PackEntry& e = entries[i];
+      [&entries, &order] {
+        return [&entries, &order](std::size_t k) {
+          const PackEntry& e = entries[order[k]];
           return e.load ? Compress(e.load(), kSettings[0]) : Compress(e.content, kSettings[0]);
         };
       },
-      [&](std::size_t i, std::string&& data) {
-        stored[i] = std::move(data);
-        if (progress) progress(i + 1, entries.size());
+      [&](std::size_t k, std::string&& data) {
+        stored[order[k]] = std::move(data);
+        if (progress) progress(k + 1, entries.size());
         return true;
       });
   return stored;

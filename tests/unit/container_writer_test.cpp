@@ -50,6 +50,28 @@ TEST(ContainerWriter, ReadsLoadedEntriesWhenCompressingAndTellsProgress) {
   EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
+TEST(ContainerWriter, TheBookIsTheSameWhateverOrderTheEntriesAreCompressedIn) {
+  // Size hints only order the work, the largest first: true hints, false
+  // ones and contents given whole make the same book.
+  enum class Given { kTrueHints, kFalseHints, kWhole };
+  auto entries = [](Given given) {
+    std::vector<PackEntry> out;
+    for (int i = 0; i < 40; ++i) {
+      const std::string content(static_cast<std::size_t>(i) * 997, static_cast<char>('a' + i % 26));
+      const std::string name = "P" + std::to_string(i) + ".HTM";
+      if (given == Given::kWhole)
+        out.emplace_back(name, content);
+      else
+        out.emplace_back(name, std::function<std::string()>([content] { return content; }),
+                         given == Given::kTrueHints ? content.size() : 40 - i);
+    }
+    return out;
+  };
+  const std::string book = BuildBookImage(kProgram, entries(Given::kWhole));
+  EXPECT_EQ(BuildBookImage(kProgram, entries(Given::kTrueHints)), book);
+  EXPECT_EQ(BuildBookImage(kProgram, entries(Given::kFalseHints)), book);
+}
+
 TEST(ContainerWriter, RejectsBadNames) {
   const char* bad[] = {"lower.htm", " LEAD.HTM", "TRAIL.HTM ", "", "A\xB6.HTM", "A#1!#B"};
   for (const char* name : bad)
