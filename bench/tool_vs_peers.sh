@@ -4,7 +4,7 @@
 # median of each command's wall time, the median of the pair ratios, the
 # tool's peak resident size and the goal of each row:
 #
-#   verify of 1,000 pages and one 20 MB picture      seconds, goal 0.2
+#   verify of 1,000 pages, then a 20 MB picture       seconds, goal 0.2
 #   pack of one 20 MB page    / gzip -6 of it         goal 3x, 100 MiB
 #   pack of a Sphinx manual   / tar | pigz -6         goal 1.5x
 #   search of the manual      / rg -il on its pages   goal 1.0x
@@ -39,7 +39,7 @@ python3 - "$work/verify" <<'PY'
 import os, sys
 for i in range(1000):
     open(f"{sys.argv[1]}/p{i:04}.html", "w").write(f"<html><title>{i}</title><body>page {i}</body></html>")
-open(sys.argv[1] + "/big.png", "wb").write(os.urandom(20 << 20))
+open(sys.argv[1] + "/zz-big.png", "wb").write(os.urandom(20 << 20))  # sorts after the pages
 PY
 "$tool" pack "$work/verify" "$work/verify.book" >/dev/null 2>&1
 "$tool" pack "$work/manual" "$work/manual.book" >/dev/null 2>&1
@@ -71,7 +71,7 @@ def row(label, a, b, goal):
         print(f"{label:<40} {wall_a:7.3f} s {'':9} {'':7} {peak:7.1f} MiB   goal {goal}")
 
 print(f"{'measure':<40} {'tool':>9} {'peer':>9} {'ratio':>7} {'peak':>11}")
-row("verify, 1,000 pages + a 20 MB picture", f"{tool} verify {work}/verify.book", None, "0.2 s")
+row("verify, 1,000 pages, then a 20 MB picture", f"{tool} verify {work}/verify.book", None, "0.2 s")
 row("pack one 20 MB page / gzip -6", f"{tool} pack {work}/big {work}/big.book",
     f"gzip -6 -c {work}/big/index.html > {work}/big.gz", "3x, 100 MiB")
 row("pack the manual / tar | pigz -6", f"{tool} pack {work}/manual {work}/m.book",
