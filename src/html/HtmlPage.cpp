@@ -6,12 +6,12 @@
 #include <iterator>
 #include <memory>
 #include <thread>
-#include <unordered_map>
 
 #include "common/AsciiText.h"
 #include "common/OrderedWork.h"
 #include "html/PageCuts.h"
 #include "html/PageTokens.h"
+#include "html/RepeatedFacts.h"
 #include "html/StyleReferences.h"
 
 #if EBOOK_HTML_PARSER
@@ -296,6 +296,7 @@ bool ReadInSafePieces(std::string_view page, std::size_t pieceBytes, const LineT
       [&](std::size_t, Piece&& piece) {
         for (auto& r : piece.facts.references) facts.references.push_back(std::move(r));
         for (auto& r : piece.facts.relations) facts.relations.push_back(std::move(r));
+        for (auto& a : piece.facts.anchors) facts.anchors.push_back(std::move(a));
         if (piece.titleSeen && !titleSeen) facts.title = std::move(piece.facts.title);
         titleSeen |= piece.titleSeen;
         return true;
@@ -319,29 +320,6 @@ std::size_t LineTable::LineOf(std::size_t offset) const {
 
 #if EBOOK_HTML_PARSER
 namespace {
-
-// The copies of misnested formatting elements the tree makes (<a href=x><p>
-// gives a second <a href=x> in the <p>) repeat an address at its own line;
-// each is kept once, at its first place, as the tag reader finds it.
-HtmlPageFacts WithoutCopies(HtmlPageFacts facts) {
-  // By a hash of address and line, each hit checked against the reference
-  // it names: a large page's facts are not copied.
-  std::unordered_multimap<std::size_t, std::size_t> seen;  // hash -> index kept
-  std::vector<PageReference>& refs = facts.references;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    const std::size_t hash =
-        std::hash<std::string>()(refs[i].address) ^ (refs[i].line * 0x9E3779B97F4A7C15ull);
-    bool copy = false;
-    for (auto [at, end] = seen.equal_range(hash); at != end && !copy; ++at)
-      copy = refs[at->second].address == refs[i].address && refs[at->second].line == refs[i].line;
-    if (copy) continue;
-    if (kept != i) refs[kept] = std::move(refs[i]);
-    seen.emplace(hash, kept++);
-  }
-  refs.resize(kept);
-  return facts;
-}
 
 HtmlPageFacts ReadByParser(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
   HtmlPageFacts facts;
@@ -370,12 +348,12 @@ HtmlPageFacts ReadByParser(std::string_view page, std::size_t largeBytes, std::s
 
 HtmlPageFacts ReadHtmlPage(std::string_view page) {
   HtmlPageFacts facts;
-  if (ReadFactsFromTags(page, LineTable(page), facts)) return WithoutCopies(std::move(facts));
+  if (ReadFactsFromTags(page, LineTable(page), facts)) return WithoutRepeats(std::move(facts));
   return ReadHtmlPage(page, kLargePageBytes, kLargePiecesBytes);
 }
 
 HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
-  return WithoutCopies(ReadByParser(page, largeBytes, pieceBytes));
+  return WithoutRepeats(ReadByParser(page, largeBytes, pieceBytes));
 }
 
 #else

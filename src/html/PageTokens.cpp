@@ -207,13 +207,16 @@ class TagFacts {
       // A drawing's "xlink:href" is its "href".
       const bool address = Is(a.name, kAddressAttribute) ||
                            ((drawing_ > 0 || tag.name == "svg") && a.name == "xlink:href");
-      if (!address && a.name != "srcset" && a.name != "style" &&
+      const bool anchor = a.name == "id" || (a.name == "name" && tag.name == "a");
+      if (!address && !anchor && a.name != "srcset" && a.name != "style" &&
           !(a.name == "content" && tag.name == "meta"))
         continue;
       std::string value;
       if (!ValueOf(a, value)) return false;
       const std::size_t line = lines_.LineOf(a.valueBegin);
-      if (address) {
+      if (anchor) {
+        facts_.anchors.push_back(std::move(value));
+      } else if (address) {
         Add(value, line);
       } else if (a.name == "srcset") {
         for (std::size_t at = 0; at < value.size();) {

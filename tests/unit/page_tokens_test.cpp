@@ -14,12 +14,13 @@ namespace {
 #if EBOOK_HTML_PARSER
 
 // Facts as one comparable text: the title, each reference with its line,
-// each relation.
+// each relation, each anchor.
 std::string Describe(const HtmlPageFacts& facts) {
   std::string out = "title=" + facts.title + "\n";
   for (const PageReference& r : facts.references)
     out += r.address + "@" + std::to_string(r.line) + "\n";
   for (const PageRelation& r : facts.relations) out += r.rel + ">" + r.address + "\n";
+  for (const std::string& a : facts.anchors) out += "#" + a + "\n";
   return out;
 }
 
@@ -52,6 +53,8 @@ TEST(PageTokensTest, ReadsWhatTheParserReads) {
       "<a href=\"\xEF\xBF\xBD.htm\">",
       "<form><a href=\"f.htm\"></form><form style=\"background:url(f2.png)\"></form>",
       "<a href=\"unclosed.htm\"><a href=\"cut",
+      "<h2 id=\"part\">x</h2><a name=\"old\">y</a><p name=\"no\" id=\"\">"
+      "<b><a name=\"copied\" href=\"c.htm\"><p>misnested</b>",
   };
   for (const char* page : pages) {
     HtmlPageFacts facts;
