@@ -37,7 +37,8 @@ const std::vector<std::string>& Pages() {
 
 bool Same(const ebook::HtmlPageFacts& a, const ebook::HtmlPageFacts& b) {
   if (a.title != b.title || a.references.size() != b.references.size() ||
-      a.relations.size() != b.relations.size() || a.anchors != b.anchors)
+      a.relations.size() != b.relations.size() || a.anchors != b.anchors ||
+      a.redirects != b.redirects)
     return false;
   for (std::size_t i = 0; i < a.references.size(); ++i)
     if (a.references[i].address != b.references[i].address ||

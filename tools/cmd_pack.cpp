@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "LetterCaseTwins.h"
 #include "PackViewers.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
@@ -37,6 +38,16 @@ PackEntry FromFile(std::string name, const fs::path& path) {
                      return ReadRegularFile(path, MaxSourceFileBytes());
                    }),
                    ec ? 0 : static_cast<std::uint64_t>(size));
+}
+
+// A page's entry; a page or style sheet that links to a renamed letter-case
+// twin is packed with those links rewritten.
+PackEntry PageEntryOf(const SourceFolder& folder, const PageInfo& info, const SourceFile& page) {
+  std::map<std::string, std::string> rewrites = TwinRewrites(folder, page, info);
+  if (rewrites.empty()) return FromFile(page.entry, page.path);
+  return PackEntry(page.entry, std::function<std::string()>([path = page.path, rewrites] {
+                     return RewriteAddresses(ReadRegularFile(path, MaxSourceFileBytes()), rewrites);
+                   }));
 }
 
 // The internal entries from `_book/`; the contents outline is left out (with
@@ -194,7 +205,9 @@ bool ParsePackArguments(const Args& args, PackRequest& r) {
     } else if (args[i] == "--force") {
       r.force = true;
     } else if (args[i] == "--copy-links") {
-      r.options.copyOutsideLinks = true;
+      r.options.outsideLinks = LinkCopy::kReadable;
+    } else if (args[i] == "--no-copy-links") {
+      r.options.outsideLinks = LinkCopy::kNone;
     } else if (args[i].rfind("--", 0) == 0) {
       return false;
     } else {
@@ -218,7 +231,8 @@ std::vector<std::pair<fs::path, fs::path>> BooksToMake(const PackRequest& r, con
 
 int CmdPack(const Args& args) {
   constexpr char kSynopsis[] =
-      "pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force] [--copy-links]";
+      "pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force] "
+      "[--copy-links|--no-copy-links]";
   PackRequest r;
   if (!ParsePackArguments(args, r)) return Usage(kSynopsis);
   const fs::path src = PathFromUtf8(r.positional[0]), out = PathFromUtf8(r.positional[1]);
@@ -244,16 +258,16 @@ int CmdPack(const Args& args) {
   std::vector<std::string> images;
   SourceFolder folder;
   try {
-    {
-      // What the check read of the pages is let go before the book is made.
-      PageIndex index;
-      if (CheckAndReport(src, options, folder, index) != kOk && !r.force) {
-        Fail("the book was not made; correct the errors above, or pack with --force");
-        return kNotFound;
-      }
+    PageIndex index;
+    if (CheckAndReport(src, options, folder, index) != kOk && !r.force) {
+      Fail("the book was not made; correct the errors above, or pack with --force");
+      return kNotFound;
     }
     std::vector<PackEntry> entries = BookEntries(folder);
-    for (const SourceFile& page : folder.pages) entries.push_back(FromFile(page.entry, page.path));
+    for (std::size_t i = 0; i < folder.pages.size(); ++i)
+      entries.push_back(PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : PageInfo{},
+                                    folder.pages[i]));
+    index = PageIndex();  // what the check read of the pages goes before the book is made
     for (const BookImage& viewerImage : viewerImages) {
       TerminalProgress progress("packing", "files");
       images.push_back(

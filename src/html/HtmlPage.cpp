@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
-#include <thread>
 
 #include "common/AsciiText.h"
-#include "common/OrderedWork.h"
 #include "html/PageCuts.h"
 #include "html/PageTokens.h"
+#include "html/ParseArena.h"
 #include "html/RepeatedFacts.h"
 #include "html/StyleReferences.h"
 
@@ -23,42 +23,11 @@ namespace ebook {
 #if EBOOK_HTML_PARSER
 namespace {
 
-// Gumbo's tree is freed by recursion, which a deeply nested page turns into a
-// stack overflow; its nodes live here instead and go all at once. Frees are
-// dropped: gumbo's buffers grow by doubling, so this at most doubles memory.
-class Arena {
- public:
-  static void* Allocate(void* self, std::size_t size) {
-    return static_cast<Arena*>(self)->Take(size);
-  }
-  static void Free(void*, void*) {}
-
- private:
-  void* Take(std::size_t size) {
-    size = (size + 15) & ~std::size_t{15};
-    if (size > kBlock / 4) return blocks_.emplace_back(new Chunk[size / 16]).get();
-    if (used_ + size > kBlock || blocks_.empty() || !current_) {
-      current_ = blocks_.emplace_back(new Chunk[kBlock / 16]).get();
-      used_ = 0;
-    }
-    void* at = reinterpret_cast<char*>(current_) + used_;
-    used_ += size;
-    return at;
-  }
-  struct alignas(16) Chunk {
-    char bytes[16];
-  };
-  static constexpr std::size_t kBlock = 256 * 1024;
-  std::vector<std::unique_ptr<Chunk[]>> blocks_;
-  Chunk* current_ = nullptr;
-  std::size_t used_ = 0;
-};
-
 // Pages nested deeper are read in pieces of kPieceBytes (see ReadHtmlPage).
 constexpr std::size_t kMaxNesting = 2000;
 constexpr std::size_t kPieceBytes = 4 * 1024;
 // Pages larger than this are read in pieces of about kLargePiecesBytes where
-// that gives the same findings (see ReadInSafePieces): 128 KiB of page make
+// that gives the same findings (see PageCuts.h): 128 KiB of page make
 // a parse tree of about 2 MiB.
 constexpr std::size_t kLargePageBytes = std::size_t{4} << 20;
 constexpr std::size_t kLargePiecesBytes = std::size_t{128} << 10;
@@ -89,10 +58,13 @@ class PageReader {
   void StartPiece(std::size_t base) { base_ = base; }
   bool titleSeen() const { return titleSeen_; }
 
+  void Node(const GumboNode& n) { Element(n.v.element); }
+
   void Element(const GumboElement& e) {
     const auto* attrs = reinterpret_cast<GumboAttribute* const*>(e.attributes.data);
     for (unsigned i = 0; i < e.attributes.length; ++i) Attribute(e, *attrs[i]);
     if (e.tag == GUMBO_TAG_LINK) Relation(e);
+    if (e.tag == GUMBO_TAG_A) UpLink(e);
     if (e.tag == GUMBO_TAG_STYLE) {
       const auto* kids = reinterpret_cast<GumboNode* const*>(e.children.data);
       for (unsigned i = 0; i < e.children.length; ++i)
@@ -136,6 +108,11 @@ class PageReader {
   void Attribute(const GumboElement& e, const GumboAttribute& a) {
     const std::string_view name = a.name;
     if (IsAddressAttribute(a.name)) {
+      // <link rev="made" href="someone@host">: an address for people, which
+      // no browser loads.
+      if (e.tag == GUMBO_TAG_LINK && gumbo_get_attribute(&e.attributes, "rev") &&
+          !gumbo_get_attribute(&e.attributes, "rel"))
+        return;
       Add(ValueOf(a), LineOfValue(a));
     } else if (name == "srcset") {
       // Candidates "address [descriptor]" separated by commas.
@@ -167,9 +144,18 @@ class PageReader {
     const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
     if (!equiv || AsciiLower(equiv->value) != "refresh") return;
     const std::string value = ValueOf(a);
-    const std::size_t url = AsciiLower(value).find("url=");
-    if (url == std::string::npos) return;
-    std::string_view address = Trim(std::string_view(value).substr(url + 4));
+    // "0; url=next.htm", or without "url=" as Javadoc writes it: "0;index.html".
+    std::size_t url = AsciiLower(value).find("url=");
+    if (url != std::string::npos) {
+      url += 4;
+    } else if (url = value.find(';'); url == std::string::npos) {
+      return;
+    } else {
+      ++url;
+    }
+    std::string_view address = Trim(std::string_view(value).substr(url));
+    if (address.empty()) return;
+    facts_.redirects = facts_.redirects || std::atoi(value.c_str()) == 0;
     if (!address.empty() && (address.front() == '\'' || address.front() == '"'))
       address = address.substr(1, address.find(address.front(), 1) - 1);
     Add(address, LineOfValue(a));
@@ -186,6 +172,19 @@ class PageReader {
       if (end > at) facts_.relations.push_back({types.substr(at, end - at), address});
       at = end + 1;
     }
+  }
+
+  // DocBook and texinfo name the enclosing section in their navigation bar.
+  void UpLink(const GumboElement& e) {
+    const GumboAttribute* rel = gumbo_get_attribute(&e.attributes, "rel");
+    const GumboAttribute* key = gumbo_get_attribute(&e.attributes, "accesskey");
+    const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
+    if (!href ||
+        !((rel && AsciiLower(rel->value) == "up") || (key && std::string_view(key->value) == "u")))
+      return;
+    for (const PageRelation& r : facts_.relations)
+      if (r.rel == "up") return;
+    facts_.relations.push_back({"up", std::string(Trim(ValueOf(*href)))});
   }
 
   void Style(const GumboStringPiece& text) {
@@ -211,38 +210,12 @@ class PageReader {
   bool titleSeen_ = false;
 };
 
-// An upper bound of how deep the page's elements nest, less the elements
-// that close by themselves (void elements, <p>, <li>, table cells...), which
-// old pages leave open by the thousand.
-std::size_t NestingBound(std::string_view page) {
-  static const std::string_view kSelfClosing[] = {
-      "area", "base", "br",    "col",    "embed", "hr",     "img", "input",
-      "link", "meta", "param", "source", "track", "wbr",    "p",   "li",
-      "dt",   "dd",   "tr",    "td",     "th",    "option", "!"};
-  std::size_t depth = 0, deepest = 0;
-  for (std::size_t at = page.find('<'); at != std::string_view::npos && at + 1 < page.size();
-       at = page.find('<', at + 1)) {
-    if (page[at + 1] == '/') {
-      depth -= depth > 0 ? 1 : 0;
-      continue;
-    }
-    std::size_t end = at + 1;
-    while (end < page.size() && end - at < 12 &&
-           std::isalnum(static_cast<unsigned char>(page[end])))
-      ++end;
-    if (end == at + 1) continue;  // "<" that starts no tag
-    const std::string name = AsciiLower(page.substr(at + 1, end - at - 1));
-    if (std::find(std::begin(kSelfClosing), std::end(kSelfClosing), name) == std::end(kSelfClosing))
-      deepest = std::max(deepest, ++depth);
-  }
-  return deepest;
-}
-
-void Parse(std::string_view text, PageReader& reader) {
-  Arena arena;
+template <class Reader>
+void Parse(std::string_view text, Reader& reader) {
+  ParseArena arena;
   GumboOptions options = kGumboDefaultOptions;
-  options.allocator = &Arena::Allocate;
-  options.deallocator = &Arena::Free;
+  options.allocator = &ParseArena::Allocate;
+  options.deallocator = &ParseArena::Free;
   options.userdata = &arena;
   options.max_errors = 0;  // the parse errors themselves are of no use here
   GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());
@@ -255,7 +228,7 @@ void Parse(std::string_view text, PageReader& reader) {
     if (node->type == GUMBO_NODE_DOCUMENT) {
       children = &node->v.document.children;
     } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
-      reader.Element(node->v.element);
+      reader.Node(*node);
       children = &node->v.element.children;
     }
     if (!children) continue;
@@ -264,45 +237,52 @@ void Parse(std::string_view text, PageReader& reader) {
   }
 }  // the arena frees the tree
 
-// A large page read in pieces cut where the parser reads the pieces as it
-// reads the whole (see PageCuts.h), on several cores, a few pieces at a time:
-// its parse trees never all stand in memory. False when it has no such cut.
-bool ReadInSafePieces(std::string_view page, std::size_t pieceBytes, const LineTable& lines,
-                      HtmlPageFacts& facts) {
-  std::vector<std::size_t> starts = SafeCuts(page, pieceBytes);
-  if (starts.empty()) return false;
-  starts.insert(starts.begin(), 0);
-  starts.push_back(page.size());
-  struct Piece {
-    HtmlPageFacts facts;
-    bool titleSeen = false;
-  };
-  OrderedOptions options;
-  options.threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-  options.window = options.threads;
-  bool titleSeen = false;
-  RunOrdered<Piece>(
-      starts.size() - 1, options,
-      [&] {
-        return [&](std::size_t i) {
-          Piece piece;
-          PageReader reader(page, lines, piece.facts);
-          reader.StartPiece(starts[i]);
-          Parse(page.substr(starts[i], starts[i + 1] - starts[i]), reader);
-          piece.titleSeen = reader.titleSeen();
-          return piece;
-        };
-      },
-      [&](std::size_t, Piece&& piece) {
-        for (auto& r : piece.facts.references) facts.references.push_back(std::move(r));
-        for (auto& r : piece.facts.relations) facts.relations.push_back(std::move(r));
-        for (auto& a : piece.facts.anchors) facts.anchors.push_back(std::move(a));
-        if (piece.titleSeen && !titleSeen) facts.title = std::move(piece.facts.title);
-        titleSeen |= piece.titleSeen;
-        return true;
-      });
-  return true;
+bool IsList(const GumboNode* n) {
+  if (n->type != GUMBO_NODE_ELEMENT) return false;
+  const GumboTag tag = n->v.element.tag;
+  return tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL || tag == GUMBO_TAG_DL || tag == GUMBO_TAG_MENU;
 }
+
+class ListReader {
+ public:
+  void Node(const GumboNode& n) {
+    const GumboAttribute* href = n.v.element.tag == GUMBO_TAG_A
+                                     ? gumbo_get_attribute(&n.v.element.attributes, "href")
+                                     : nullptr;
+    if (!href) return;
+    ListedLink link;
+    const GumboNode* outermost = nullptr;
+    for (const GumboNode* up = n.parent; up; up = up->parent)
+      if (IsList(up)) {
+        ++link.depth;
+        outermost = up;
+      }
+    if (!outermost) return;
+    const auto [at, added] = lists_.emplace(outermost, lists_.size());
+    link.list = at->second;
+    link.address = std::string(Trim(href->value));
+    std::vector<const GumboNode*> stack{&n};
+    while (!stack.empty()) {
+      const GumboNode* node = stack.back();
+      stack.pop_back();
+      if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+        for (const char c : std::string_view(node->v.text.text))
+          if (!IsBlank(c) || (!link.text.empty() && link.text.back() != ' '))
+            link.text += IsBlank(c) ? ' ' : c;
+      } else if (node->type == GUMBO_NODE_ELEMENT) {
+        const auto* kids = reinterpret_cast<GumboNode* const*>(node->v.element.children.data);
+        for (unsigned i = node->v.element.children.length; i-- > 0;) stack.push_back(kids[i]);
+      }
+    }
+    link.text = std::string(Trim(link.text));
+    links.push_back(std::move(link));
+  }
+
+  std::vector<ListedLink> links;
+
+ private:
+  std::map<const GumboNode*, std::size_t> lists_;
+};
 
 }  // namespace
 
@@ -326,7 +306,16 @@ HtmlPageFacts ReadByParser(std::string_view page, std::size_t largeBytes, std::s
   const LineTable lines(page);
   PageReader reader(page, lines, facts);
   if (NestingBound(page) <= kMaxNesting) {
-    if (page.size() > largeBytes && ReadInSafePieces(page, pieceBytes, lines, facts)) return facts;
+    auto readPiece = [&](std::size_t begin, std::size_t end) {
+      PieceFacts piece;
+      PageReader pieceReader(page, lines, piece.facts);
+      pieceReader.StartPiece(begin);
+      Parse(page.substr(begin, end - begin), pieceReader);
+      piece.titleSeen = pieceReader.titleSeen();
+      return piece;
+    };
+    if (page.size() > largeBytes && ReadInSafePieces(page, pieceBytes, readPiece, facts))
+      return facts;
     Parse(page, reader);
     return facts;
   }
@@ -356,10 +345,17 @@ HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::s
   return WithoutRepeats(ReadByParser(page, largeBytes, pieceBytes));
 }
 
+std::vector<ListedLink> ReadListedLinks(std::string_view page) {
+  ListReader reader;
+  if (NestingBound(page) <= kMaxNesting) Parse(page, reader);  // else no outline: hostile
+  return std::move(reader.links);
+}
+
 #else
 // A build without the parser (see CMakeLists.txt) reads nothing of pages.
 HtmlPageFacts ReadHtmlPage(std::string_view) { return {}; }
 HtmlPageFacts ReadHtmlPage(std::string_view, std::size_t, std::size_t) { return {}; }
+std::vector<ListedLink> ReadListedLinks(std::string_view) { return {}; }
 #endif
 
 std::vector<PageReference> ReadStyleSheet(std::string_view css) {

@@ -1,9 +1,14 @@
 #include "html/PageCuts.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "common/AsciiText.h"
+#include "common/OrderedWork.h"
 
 namespace ebook {
 
@@ -147,6 +152,63 @@ std::vector<std::size_t> SafeCuts(std::string_view page, std::size_t pieceBytes)
     }
   }
   return cuts;
+}
+
+// An upper bound of how deep the page's elements nest, less the elements
+// that close by themselves (void elements, <p>, <li>, table cells...), which
+// old pages leave open by the thousand.
+std::size_t NestingBound(std::string_view page) {
+  static const std::string_view kSelfClosing[] = {
+      "area", "base", "br",    "col",    "embed", "hr",     "img", "input",
+      "link", "meta", "param", "source", "track", "wbr",    "p",   "li",
+      "dt",   "dd",   "tr",    "td",     "th",    "option", "!"};
+  std::size_t depth = 0, deepest = 0;
+  for (std::size_t at = page.find('<'); at != std::string_view::npos && at + 1 < page.size();
+       at = page.find('<', at + 1)) {
+    if (page[at + 1] == '/') {
+      depth -= depth > 0 ? 1 : 0;
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < page.size() && end - at < 12 &&
+           std::isalnum(static_cast<unsigned char>(page[end])))
+      ++end;
+    if (end == at + 1) continue;  // "<" that starts no tag
+    const std::string name = AsciiLower(page.substr(at + 1, end - at - 1));
+    if (std::find(std::begin(kSelfClosing), std::end(kSelfClosing), name) == std::end(kSelfClosing))
+      deepest = std::max(deepest, ++depth);
+  }
+  return deepest;
+}
+
+bool ReadInSafePieces(std::string_view page, std::size_t pieceBytes,
+                      const std::function<PieceFacts(std::size_t, std::size_t)>& read,
+                      HtmlPageFacts& facts) {
+  std::vector<std::size_t> starts = SafeCuts(page, pieceBytes);
+  if (starts.empty()) return false;
+  starts.insert(starts.begin(), 0);
+  starts.push_back(page.size());
+  OrderedOptions options;
+  options.threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  options.window = options.threads;
+  bool titleSeen = false;
+  RunOrdered<PieceFacts>(
+      starts.size() - 1, options,
+      [&] { return [&](std::size_t i) { return read(starts[i], starts[i + 1]); }; },
+      [&](std::size_t, PieceFacts&& piece) {
+        for (auto& r : piece.facts.references) facts.references.push_back(std::move(r));
+        // A navigation bar's "up" counts only where no "up" came before.
+        for (auto& r : piece.facts.relations)
+          if (r.rel != "up" || std::none_of(facts.relations.begin(), facts.relations.end(),
+                                            [](const PageRelation& p) { return p.rel == "up"; }))
+            facts.relations.push_back(std::move(r));
+        facts.redirects = facts.redirects || piece.facts.redirects;
+        for (auto& a : piece.facts.anchors) facts.anchors.push_back(std::move(a));
+        if (piece.titleSeen && !titleSeen) facts.title = std::move(piece.facts.title);
+        titleSeen |= piece.titleSeen;
+        return true;
+      });
+  return true;
 }
 
 }  // namespace ebook

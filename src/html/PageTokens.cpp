@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -217,7 +218,9 @@ class TagFacts {
       if (anchor) {
         facts_.anchors.push_back(std::move(value));
       } else if (address) {
-        Add(value, line);
+        // <link rev="made" href="someone@host">: an address for people, which
+        // no browser loads.
+        if (tag.name != "link" || !tag.Find("rev") || tag.Find("rel")) Add(value, line);
       } else if (a.name == "srcset") {
         for (std::size_t at = 0; at < value.size();) {
           const std::size_t end = std::min(value.find(',', at), value.size());
@@ -235,6 +238,7 @@ class TagFacts {
         return false;
       }
     }
+    if (tag.name == "a" && !UpLink(tag)) return false;
     return tag.name != "link" || Relation(tag);
   }
 
@@ -253,9 +257,18 @@ class TagFacts {
     std::string kind;
     if (!equiv || !ValueOf(*equiv, kind)) return equiv == nullptr;
     if (AsciiLower(kind) != "refresh") return true;
-    const std::size_t url = AsciiLower(value).find("url=");
-    if (url == std::string::npos) return true;
-    std::string_view address = Trim(std::string_view(value).substr(url + 4));
+    // "0; url=next.htm", or without "url=" as Javadoc writes it: "0;index.html".
+    std::size_t url = AsciiLower(value).find("url=");
+    if (url != std::string::npos) {
+      url += 4;
+    } else if (url = value.find(';'); url == std::string::npos) {
+      return true;
+    } else {
+      ++url;
+    }
+    std::string_view address = Trim(std::string_view(value).substr(url));
+    if (address.empty()) return true;
+    facts_.redirects = facts_.redirects || std::atoi(value.c_str()) == 0;
     if (!address.empty() && (address.front() == '\'' || address.front() == '"'))
       address = address.substr(1, address.find(address.front(), 1) - 1);
     Add(address, line);
@@ -275,6 +288,26 @@ class TagFacts {
       if (end > at) facts_.relations.push_back({types.substr(at, end - at), address});
       at = end + 1;
     }
+    return true;
+  }
+
+  // DocBook and texinfo name the enclosing section in their navigation bar.
+  bool UpLink(const Tag& tag) {
+    const Attribute* rel = tag.Find("rel");
+    const Attribute* key = tag.Find("accesskey");
+    const Attribute* href = tag.Find("href");
+    if (!href || (!rel && !key)) return true;
+    std::string relValue, keyValue, address;
+    if ((rel && !tags::DecodeValue(page_.substr(rel->valueBegin, rel->valueEnd - rel->valueBegin),
+                                   relValue)) ||
+        (key && !tags::DecodeValue(page_.substr(key->valueBegin, key->valueEnd - key->valueBegin),
+                                   keyValue)))
+      return false;
+    if (!((rel && AsciiLower(relValue) == "up") || (key && keyValue == "u"))) return true;
+    for (const PageRelation& r : facts_.relations)
+      if (r.rel == "up") return true;
+    if (!ValueOf(*href, address)) return false;
+    facts_.relations.push_back({"up", std::string(Trim(address))});
     return true;
   }
 

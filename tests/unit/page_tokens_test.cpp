@@ -16,7 +16,7 @@ namespace {
 // Facts as one comparable text: the title, each reference with its line,
 // each relation, each anchor.
 std::string Describe(const HtmlPageFacts& facts) {
-  std::string out = "title=" + facts.title + "\n";
+  std::string out = "title=" + facts.title + (facts.redirects ? " redirects\n" : "\n");
   for (const PageReference& r : facts.references)
     out += r.address + "@" + std::to_string(r.line) + "\n";
   for (const PageRelation& r : facts.relations) out += r.rel + ">" + r.address + "\n";
@@ -39,6 +39,8 @@ TEST(PageTokensTest, ReadsWhatTheParserReads) {
       "<img src=\"a.png\" srcset=\"s1.png 1x,\n s2.png 2x\" alt='>'>"
       "<div style=\"color:red;\nbackground:url('d.png')\">d</div>"
       "<meta http-equiv=Refresh content=\"5; URL='next.htm'\"></body></html>",
+      "<meta http-equiv=refresh content=\"0;index.html\"><link rev=made href=\"me@host\">"
+      "<a accesskey=u href=\"up.html\">Up</a><a rel=UP href=\"second.html\">",
       "<a\nhref\n=\n\"late.htm\">x</a><a href=unquoted.htm>y</a>",
       "<p>text <script>document.write('<a href=\"no.htm\">');</script><a href=\"yes.htm\">",
       "<!-- <a href=\"comment.htm\"> --><!--><a href=\"after-empty.htm\"><!---->"
