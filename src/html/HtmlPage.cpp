@@ -346,9 +346,35 @@ HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::s
 }
 
 std::vector<ListedLink> ReadListedLinks(std::string_view page) {
-  ListReader reader;
-  if (NestingBound(page) <= kMaxNesting) Parse(page, reader);  // else no outline: hostile
-  return std::move(reader.links);
+  return ReadListedLinks(page, kLargePageBytes, kLargePiecesBytes);
+}
+
+// A large page is read in pieces cut outside its lists too, so that each
+// list is whole in one piece; the lists are counted on from piece to piece.
+std::vector<ListedLink> ReadListedLinks(std::string_view page, std::size_t largeBytes,
+                                        std::size_t pieceBytes) {
+  if (NestingBound(page) > kMaxNesting) return {};  // no outline: hostile
+  std::vector<std::size_t> starts;
+  if (page.size() > largeBytes) starts = SafeCuts(page, pieceBytes, true);
+  starts.insert(starts.begin(), 0);
+  starts.push_back(page.size());
+  std::vector<ListedLink> links;
+  std::size_t lists = 0;
+  auto read = [&](std::size_t begin, std::size_t end) {
+    ListReader reader;
+    Parse(page.substr(begin, end - begin), reader);
+    return std::move(reader.links);
+  };
+  ReadPieces<std::vector<ListedLink>>(starts, read, [&](std::vector<ListedLink>&& piece) {
+    std::size_t inPiece = 0;
+    for (ListedLink& link : piece) {
+      inPiece = std::max(inPiece, link.list + 1);
+      link.list += lists;
+      links.push_back(std::move(link));
+    }
+    lists += inPiece;
+  });
+  return links;
 }
 
 #else
@@ -356,6 +382,7 @@ std::vector<ListedLink> ReadListedLinks(std::string_view page) {
 HtmlPageFacts ReadHtmlPage(std::string_view) { return {}; }
 HtmlPageFacts ReadHtmlPage(std::string_view, std::size_t, std::size_t) { return {}; }
 std::vector<ListedLink> ReadListedLinks(std::string_view) { return {}; }
+std::vector<ListedLink> ReadListedLinks(std::string_view, std::size_t, std::size_t) { return {}; }
 #endif
 
 std::vector<PageReference> ReadStyleSheet(std::string_view css) {

@@ -42,6 +42,10 @@ struct ListedLink {
 // The links of a page's lists, in page order (the parser's limits of
 // ReadHtmlPage hold).
 std::vector<ListedLink> ReadListedLinks(std::string_view page);
+// The same with the sizes chosen: pages over `largeBytes` are cut into
+// pieces of about `pieceBytes`, outside every list.
+std::vector<ListedLink> ReadListedLinks(std::string_view page, std::size_t largeBytes,
+                                        std::size_t pieceBytes);
 
 // Reads any bytes as an HTML page (the parser recovers from every error, as
 // browsers do). Time and memory grow linearly with the page's size; deep

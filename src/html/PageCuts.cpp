@@ -5,10 +5,8 @@
 #include <cctype>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "common/AsciiText.h"
-#include "common/OrderedWork.h"
 
 namespace ebook {
 
@@ -92,8 +90,11 @@ std::size_t EndOfRawText(std::string_view page, std::size_t at, const std::strin
   return kNone;
 }
 
-constexpr std::array<std::string_view, 6> kHolders = {"table",    "select", "template",
-                                                      "frameset", "svg",    "math"};
+// Elements a cut may not fall inside; the last four only when lists are
+// kept whole.
+constexpr std::array<std::string_view, 10> kHolders = {
+    "table", "select", "template", "frameset", "svg", "math", "ul", "ol", "dl", "menu"};
+constexpr int kFirstList = 6;
 constexpr std::array<std::string_view, 8> kRawText = {"script", "style",  "title",   "textarea",
                                                       "xmp",    "iframe", "noembed", "noframes"};
 
@@ -113,7 +114,7 @@ int IndexIn(const std::array<std::string_view, N>& names, std::string_view name)
 
 }  // namespace
 
-std::vector<std::size_t> SafeCuts(std::string_view page, std::size_t pieceBytes) {
+std::vector<std::size_t> SafeCuts(std::string_view page, std::size_t pieceBytes, bool keepLists) {
   std::vector<std::size_t> cuts;
   std::array<std::size_t, kHolders.size()> open{};  // unclosed holders by kind
   std::size_t held = 0;                             // their sum
@@ -144,9 +145,10 @@ std::vector<std::size_t> SafeCuts(std::string_view page, std::size_t pieceBytes)
     }
     if (past == kNone || (!end && name == "plaintext")) break;
     at = past;
-    if (const int holder = IndexIn(kHolders, name); holder >= 0) {
+    if (const int holder = IndexIn(kHolders, name);
+        holder >= 0 && (keepLists || holder < kFirstList)) {
       if (end && open[holder] > 0) --open[holder], --held;
-      if (!end && !(selfClosing && holder >= 4)) ++open[holder], ++held;
+      if (!end && !(selfClosing && (holder == 4 || holder == 5))) ++open[holder], ++held;
     } else if (!end && IndexIn(kRawText, name) >= 0) {
       at = EndOfRawText(page, at, name);
     }
@@ -188,26 +190,19 @@ bool ReadInSafePieces(std::string_view page, std::size_t pieceBytes,
   if (starts.empty()) return false;
   starts.insert(starts.begin(), 0);
   starts.push_back(page.size());
-  OrderedOptions options;
-  options.threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-  options.window = options.threads;
   bool titleSeen = false;
-  RunOrdered<PieceFacts>(
-      starts.size() - 1, options,
-      [&] { return [&](std::size_t i) { return read(starts[i], starts[i + 1]); }; },
-      [&](std::size_t, PieceFacts&& piece) {
-        for (auto& r : piece.facts.references) facts.references.push_back(std::move(r));
-        // A navigation bar's "up" counts only where no "up" came before.
-        for (auto& r : piece.facts.relations)
-          if (r.rel != "up" || std::none_of(facts.relations.begin(), facts.relations.end(),
-                                            [](const PageRelation& p) { return p.rel == "up"; }))
-            facts.relations.push_back(std::move(r));
-        facts.redirects = facts.redirects || piece.facts.redirects;
-        for (auto& a : piece.facts.anchors) facts.anchors.push_back(std::move(a));
-        if (piece.titleSeen && !titleSeen) facts.title = std::move(piece.facts.title);
-        titleSeen |= piece.titleSeen;
-        return true;
-      });
+  ReadPieces<PieceFacts>(starts, read, [&](PieceFacts&& piece) {
+    for (auto& r : piece.facts.references) facts.references.push_back(std::move(r));
+    // A navigation bar's "up" counts only where no "up" came before.
+    for (auto& r : piece.facts.relations)
+      if (r.rel != "up" || std::none_of(facts.relations.begin(), facts.relations.end(),
+                                        [](const PageRelation& p) { return p.rel == "up"; }))
+        facts.relations.push_back(std::move(r));
+    for (auto& a : piece.facts.anchors) facts.anchors.push_back(std::move(a));
+    facts.redirects = facts.redirects || piece.facts.redirects;
+    if (piece.titleSeen && !titleSeen) facts.title = std::move(piece.facts.title);
+    titleSeen |= piece.titleSeen;
+  });
   return true;
 }
 

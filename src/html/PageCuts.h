@@ -5,11 +5,14 @@
 // selection list, template, frame set and SVG or MathML drawing, since those
 // change how the markup after them is read.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "common/OrderedWork.h"
 #include "html/HtmlPage.h"
 
 namespace ebook {
@@ -17,7 +20,28 @@ namespace ebook {
 // Offsets where pieces of about `pieceBytes` (or more, when no cut is safe
 // that soon) start, after the first piece at 0. Empty when the page needs no
 // cut. Time is linear in the page's size.
-std::vector<std::size_t> SafeCuts(std::string_view page, std::size_t pieceBytes);
+// With `keepLists`, never inside a list (<ul>, <ol>, <dl>, <menu>) either.
+std::vector<std::size_t> SafeCuts(std::string_view page, std::size_t pieceBytes,
+                                  bool keepLists = false);
+
+// Runs `read(begin, end)` on each piece between `starts` (the first 0, the
+// last the page's end), a few at a time on up to eight cores so that their
+// parse trees never all stand in memory, and hands each result to `take`
+// in page order.
+template <class Result, class Read, class Take>
+void ReadPieces(const std::vector<std::size_t>& starts, Read read, Take take) {
+  if (starts.size() == 2) return take(read(starts[0], starts[1]));
+  OrderedOptions options;
+  options.threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  options.window = options.threads;
+  RunOrdered<Result>(
+      starts.size() - 1, options,
+      [&] { return [&](std::size_t i) { return read(starts[i], starts[i + 1]); }; },
+      [&](std::size_t, Result&& piece) {
+        take(std::move(piece));
+        return true;
+      });
+}
 
 // What a piece of a page holds, and whether it has a <title>.
 struct PieceFacts {

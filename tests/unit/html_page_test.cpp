@@ -223,6 +223,29 @@ TEST(HtmlPageTest, LargePagesReadInPiecesFindWhatTheWholePageHolds) {
   EXPECT_EQ(whole.title, "First");
 }
 
+TEST(HtmlPageTest, ListsOfALargePageReadInPiecesAreThoseOfTheWholePage) {
+  std::string page = "<html><body>\n";
+  for (int round = 0; round < 40; ++round)
+    page +=
+        "<ul><li><a href=\"a.htm\">A <b>one</b></a><ul><li><p>deep</p><a href=\"b.htm\">B</a>"
+        "</li></ul></li></ul>\n<p>text</p><ol><li><p>para</p><div><a href=\"c.htm\">C</a></div>"
+        "</li></ol>\n<p><a href=\"out.htm\">not in a list</a></p><dl><dt><a href=d.htm>D</a>"
+        "<dd><p>x</p></dl>\n";
+  const auto whole = ReadListedLinks(page, std::string::npos, 0);
+  for (std::size_t piece : {1, 200, 3000}) {
+    const auto cut = ReadListedLinks(page, 0, piece);
+    ASSERT_EQ(cut.size(), whole.size()) << piece;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_EQ(cut[i].address, whole[i].address) << piece << " " << i;
+      EXPECT_EQ(cut[i].text, whole[i].text) << piece << " " << i;
+      EXPECT_EQ(cut[i].depth, whole[i].depth) << piece << " " << i;
+      EXPECT_EQ(cut[i].list, whole[i].list) << piece << " " << i;
+    }
+  }
+  ASSERT_EQ(whole.size(), 160u);
+  EXPECT_EQ(whole.back().list, 119u);
+}
+
 TEST(HtmlPageTest, PagesAreCutOnlyBeforeABlockOutsideWhatChangesTheReading) {
   struct Case {
     const char* page;
