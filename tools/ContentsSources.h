@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PageIndex.h"
@@ -29,6 +30,14 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
 // Doxygen's tree from navtreedata.js and the files it names for its
 // branches, when the folder has one (at its top or one level down).
 std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::string& name);
+
+// The text-level readers behind the two above, for any bytes: the tree of a
+// Devhelp index's text (links resolved from the folder `from`), and doxygen's
+// `var NAVTREE = [...]` from a navtreedata.js's text (branches kept in other
+// scripts are left empty). Nesting past their limit is read as leaves and
+// skipped without recursing.
+std::vector<SourceNode> ParseDevhelpIndex(std::string_view xml, const std::string& from);
+std::vector<SourceNode> ParseNavigationTree(std::string_view script);
 
 // XML's own character references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;)
 // decoded; others are kept as written.

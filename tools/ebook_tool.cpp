@@ -46,6 +46,7 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = ebook::ProgramArguments(argc, argv);
   ebook::UseBinaryStandardOutput();
+  ebook::FailOnCrash();
   if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return ebook::tool::kOk;

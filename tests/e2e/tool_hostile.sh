@@ -42,3 +42,19 @@ check "unpack refuses a linked _book folder" bash -c "! '$tool' unpack '$book' '
 check "nothing was written through it" test -z "$(ls -A "$work/outside")"
 check "extract over its own earlier files works" bash -c \
   "'$tool' extract '$book' '$work/twice' && '$tool' extract '$book' '$work/twice'"
+
+# Manuals' own indexes nested far past what is read: the readers skip the
+# rest without recursing (50,000 levels overflowed the stack).
+mkdir -p "$work/deepnav" "$work/deephelp"
+printf '<title>Deep</title><p>x</p>' > "$work/deepnav/index.html"
+cp "$work/deepnav/index.html" "$work/deephelp/index.html"
+{ printf 'var NAVTREE = [ [ "Deep", "index.html", '; head -c 50000 /dev/zero | tr '\0' '['; } \
+  > "$work/deepnav/navtreedata.js"
+{ printf '<book><chapters>'; for i in $(seq 20000); do printf '<sub name="s" link="index.html">'; done; } \
+  > "$work/deephelp/deep.devhelp2"
+for cmd in "contents DIR --stdout" "init DIR" "pack DIR $work/deep.book --viewer $carrier"; do
+  for dir in deepnav deephelp; do
+    check "$cmd of a $dir index nested past its limit ends cleanly" \
+      code_is 0 "$tool" ${cmd/DIR/$work/$dir}
+  done
+done
