@@ -9,8 +9,9 @@
 
 namespace ebook {
 
-// The user's temporary folder in UTF-8, ending in a separator ($TMPDIR, else
-// /tmp; on Windows the folder GetTempPath names).
+// The user's temporary folder in UTF-8, ending in a separator ($TMPDIR when
+// it is an absolute path to a folder, else /tmp; on Windows the folder
+// GetTempPath names).
 std::string TemporaryFolder();
 
 // The per-user folder for settings ($XDG_CONFIG_HOME when absolute, else

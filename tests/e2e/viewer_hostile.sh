@@ -167,6 +167,27 @@ f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM
   check "redirect $mode: ended normally (code $ended_code)" test "$ended_code" -eq 0
 done
 
+# A folder-mode book that fills its temporary folder (a 64 MiB entry on a
+# 48 MiB file system): its file rules are compiled before anything is
+# written, so the page that opens still loads none of the reader's files.
+if [ "$(id -u)" = 0 ] && mkdir -p "$work/small" && mount -t tmpfs -o size=48m tmpfs "$work/small" 2>/dev/null; then
+  mkdir -p "$work/src-full"; head -c $((64 << 20)) /dev/zero > "$work/src-full/BIG.BIN"
+  make_book full 1 "Full" "new Image().src = '$site/full-page'; var p = new Image(); p.src = 'file://$work/secret/PIC.BMP';
+var s = document.createElement('link'); s.rel = 'stylesheet'; s.href = 'file://$work/secret/STYLE.CSS'; document.head.appendChild(s);"
+  for f in "$work"/secret/*; do touch -a -d 2000-01-01 "$f"; done
+  : > "$log"
+  TMPDIR=$work/small "$work/full" & pid=$!
+  check "full: the page opens" wait_for grep -q '^/full-page' "$log"
+  sleep 1
+  check "full: no file of the reader's was read" outside_untouched
+  kill -TERM "$pid"
+  TMPDIR=$work/small book_ends "full"
+  check "full: ended normally (code $ended_code)" test "$ended_code" -eq 0
+  umount "$work/small"
+else
+  echo "skipped: the full temporary folder needs root to mount a small one"
+fi
+
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book
 # while the box is open (the page folder goes too).
 make_book shows 1 "Shows" "setInterval(function () { location.href = '#DO#SHOW#again'; }, 100);"

@@ -1,5 +1,7 @@
 #include "delivery/ui/PageDelivery.h"
 
+#include <stdexcept>
+
 #include "common/Utf8Path.h"
 #include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
@@ -40,7 +42,17 @@ void PageDelivery::SetUpFolderMode(PagePane& pane) {
   ClearAbandonedPageFolders();
   std::string folder;
   try {
-    extractionProblems_ = ExtractionSummary(ExtractPages(image_, folder, inUse_));
+    CreatePageFolder(folder, inUse_);
+    // The rules come first, while the temporary folder still has room for
+    // them: no page of the folder is ever shown without them.
+    std::string problem;
+    if (!pane.SetPageFolder(folder, problem))
+      throw std::runtime_error(
+          "The book's pages are not shown: the rules that keep them to the book's own files "
+          "could not be set up (" +
+          problem + ").");
+    extractionProblems_ = ExtractionSummary(
+        ExtractEntries(image_, PathFromUtf8(folder.substr(0, folder.size() - 1))));
   } catch (...) {
     // The folder exists from its creation on; closing must still remove it.
     locationPrefix_ = folder;
@@ -50,7 +62,6 @@ void PageDelivery::SetUpFolderMode(PagePane& pane) {
   locationPrefix_ = folder;
   setUp_ = true;
   CaseAliaser(folder).AliasLowerCase();
-  pane.SetPageFolder(folder);
 }
 
 void PageDelivery::StartReferenceAliasing() {

@@ -12,8 +12,12 @@ namespace ebook {
 namespace fs = std::filesystem;
 
 std::string TemporaryFolder() {
+  // A $TMPDIR that is missing, relative or not a folder would leave the book
+  // without a page folder: the system's own then.
   const char* dir = std::getenv("TMPDIR");
-  std::string path = (dir && *dir) ? dir : "/tmp";
+  std::string path = dir && *dir == '/' ? dir : "/tmp";
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) path = "/tmp";
   if (path.back() != '/') path += '/';
   return path;
 }

@@ -88,7 +88,8 @@ WebKitUserContentFilter* Compile(const std::string& rules, std::string& error) {
 
 }  // namespace
 
-bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& pageFolder) {
+bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& pageFolder,
+                      std::string& problem) {
   // Every view blocks all files until it has a page folder: compiled once.
   static WebKitUserContentFilter* everyFile = nullptr;
   std::string error;
@@ -105,6 +106,7 @@ bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& page
   if (!filter) {
     std::fprintf(stderr, "ebook-viewer: the pages' file rules are not in force: %s\n",
                  error.c_str());
+    problem = error;
     return false;
   }
   webkit_user_content_manager_remove_all_filters(manager);
