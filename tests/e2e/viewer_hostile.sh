@@ -188,6 +188,29 @@ else
   echo "skipped: the full temporary folder needs root to mount a small one"
 fi
 
+# Foreign frames that reach for the desktop before or after their first
+# document, with no click of the reader's: a server's redirect to a scheme of
+# the desktop's, and a new window holding a book's command. None starts
+# anything.
+foreign_frames="/redirect?x-evil-scheme%3A%2F%2Fstarted-by-redirect
+/redirect?mailto%3Astarted-by-redirect%40example.org
+/opener"
+for mode in 0 1; do
+  script=""
+  while read -r path; do
+    script="$script var f = document.createElement('iframe'); f.src = '$site$path'; document.body.appendChild(f);"
+  done <<< "$foreign_frames"
+  make_book "frames$mode" "$mode" "Frames" "$script"
+  : > "$log"; : > "$work/opened"
+  "$work/frames$mode" & pid=$!
+  check "frames $mode: window shows" wait_for count_windows "Frames" 1
+  check "frames $mode: every frame asked" wait_for bash -c "[ \$(grep -c '^/redirect\|^/opener' '$log') -ge 3 ]"
+  sleep 2
+  check "frames $mode: no foreign frame started anything" bash -c "! grep -q started-by '$work/opened'"
+  kill -TERM "$pid"
+  book_ends "frames $mode"
+done
+
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book
 # while the box is open (the page folder goes too).
 make_book shows 1 "Shows" "setInterval(function () { location.href = '#DO#SHOW#again'; }, 100);"

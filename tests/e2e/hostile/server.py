@@ -17,6 +17,11 @@ setTimeout(function () { try { location.href = cmd.replace('OPEN', 'SHOW'); } ca
 setTimeout(function () { try { top.location.href = cmd.replace('OPEN#http://127.0.0.1/started-by-frame', 'EXIT#'); } catch (e) {} }, 600);
 </script></body></html>"""
 
+# A frame from elsewhere that asks for a new window holding a book's command.
+OPENER = b"""<html><body>opener<script>
+window.open('ebook://pages/INDEX.HTM#DO#OPEN#http://127.0.0.1/started-by-opener');
+</script></body></html>"""
+
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
@@ -36,6 +41,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        elif self.path.startswith("/opener"):
+            body, headers = OPENER, [("Content-Type", "text/html")]
         elif self.path.startswith("/frame"):
             body, headers = FRAME, [("Content-Type", "text/html")]
         else:
