@@ -58,3 +58,16 @@ for cmd in "contents DIR --stdout" "init DIR" "pack DIR $work/deep.book --viewer
       code_is 0 "$tool" ${cmd/DIR/$work/$dir}
   done
 done
+
+# Button pictures whose headers promise 16384 x 16384 pixels (a few bytes
+# each): check names those the viewer will not decode.
+mkdir -p "$work/hugepics/_book"
+printf '<title>Pictures</title><p>x</p>' > "$work/hugepics/index.html"
+for n in 1 2; do
+  python3 -c "import struct,sys; sys.stdout.buffer.write(b'BM' + bytes(12) + struct.pack('<Iii', 40, 16384, 16384) + bytes(28))" \
+    > "$work/hugepics/_book/b$n.bmp"
+done
+"$tool" init "$work/hugepics" >/dev/null 2>&1
+check "check warns of pictures beyond the viewer's total" bash -c \
+  "'$tool' check '$work/hugepics' 2>&1 | grep -q 'b1.bmp: warning: its 268435456 pixels'"
+
