@@ -71,3 +71,13 @@ done
 check "check warns of pictures beyond the viewer's total" bash -c \
   "'$tool' check '$work/hugepics' 2>&1 | grep -q 'b1.bmp: warning: its 268435456 pixels'"
 
+# A contents stream that is a sound entry but a damaged stream: verify finds
+# what toc finds.
+mkdir -p "$work/badtoc/_book/extra"
+printf '<title>Contents</title><p>x</p>' > "$work/badtoc/index.html"
+printf '\005\000\000\000' > "$work/badtoc/_book/extra/XTOC.ORVC"  # five roots, none follows
+"$tool" init "$work/badtoc" >/dev/null 2>&1
+"$tool" pack "$work/badtoc" "$work/badtoc.book" --viewer "$carrier" --force >/dev/null 2>&1
+check "toc calls the damaged contents stream damaged (exit 2)" code_is 2 "$tool" toc "$work/badtoc.book"
+check "verify reports it too (exit 1)" bash -c \
+  "'$tool' verify '$work/badtoc.book' 2>/dev/null | grep -q '^XTOC.ORVC: the contents end early'; [ \${PIPESTATUS[0]} -eq 1 ]"
