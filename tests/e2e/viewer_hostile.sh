@@ -222,6 +222,21 @@ kill -TERM "$pid"
 book_ends "shows, a box open"
 check "shows: ended normally (code $ended_code)" test "$ended_code" -eq 0
 
+# A book page's own dialogs open whatever started them (here a timer), and
+# TERM still ends the book cleanly while one is open.
+for dialog in "alert('a')" "confirm('b')" "prompt('c')" "print()"; do
+  name=${dialog%%(*}
+  make_book "dialog-$name" 1 "Dialog" "setTimeout(function () { new Image().src = '$site/before-$name'; $dialog; }, 300);"
+  : > "$log"
+  "$work/dialog-$name" & pid=$!
+  check "dialog $name: the page asked" wait_for grep -q "^/before-$name" "$log"
+  [ "$name" = print ] && check "dialog print: the print dialog shows" wait_for count_windows "Print" 1
+  sleep 1
+  kill -TERM "$pid"
+  book_ends "dialog $name open"
+  check "dialog $name: ended normally (code $ended_code)" test "$ended_code" -eq 0
+done
+
 # An error box at start-up (the bookmark store cannot be read) that stays
 # open after the splash has closed: closing it leaves a working book.
 mkdir -p "$work/src-splash/_book"
