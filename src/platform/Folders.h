@@ -14,6 +14,11 @@ namespace ebook {
 // GetTempPath names).
 std::string TemporaryFolder();
 
+// Makes $TMPDIR name the folder TemporaryFolder() chose, for the libraries
+// and helper programs that read it themselves (the web engine compiles its
+// rules there). Call before any thread starts; nothing to do on Windows.
+void SettleTemporaryFolder();
+
 // The per-user folder for settings ($XDG_CONFIG_HOME when absolute, else
 // $HOME/.config; on Windows %APPDATA%). Never a shared folder such as /tmp.
 std::filesystem::path UserConfigFolder();

@@ -188,6 +188,21 @@ else
   echo "skipped: the full temporary folder needs root to mount a small one"
 fi
 
+# A $TMPDIR that cannot hold the page folder (missing, relative, a file):
+# the book opens from the system's temporary folder.
+touch "$work/tmpdir-file"
+make_book tmpdir 1 "Tmpdir" "new Image().src = '$site/tmpdir-page';"
+for tmpdir in "$work/missing" "relative/tmp" "$work/tmpdir-file"; do
+  : > "$log"
+  TMPDIR=$tmpdir "$work/tmpdir" & pid=$!
+  check "TMPDIR $tmpdir: the page opens" wait_for grep -q '^/tmpdir-page' "$log"
+  kill -TERM "$pid"
+  # Its page folder is in the shared /tmp, beside other programs' folders.
+  check "TMPDIR $tmpdir: TERM ends the book" wait_for process_ended
+  wait "$pid"; code=$?; pid=
+  check "TMPDIR $tmpdir: ended normally (code $code)" test "$code" -eq 0
+done
+
 # Foreign frames that reach for the desktop before or after their first
 # document, with no click of the reader's: a server's redirect to a scheme of
 # the desktop's, and a new window holding a book's command. None starts

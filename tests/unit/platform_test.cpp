@@ -202,6 +202,12 @@ TEST(PlatformFolders, TemporaryFolderFallsBackFromAnUnusableTmpdir_OnPosix) {
   for (const auto& c : cases) {
     ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
     EXPECT_EQ(TemporaryFolder(), c.expected) << c.name;
+    // What the libraries that read $TMPDIR themselves then see.
+    SettleTemporaryFolder();
+    EXPECT_EQ(TemporaryFolder(), c.expected) << c.name;
+    if (!c.tmpdir.empty()) {
+      EXPECT_TRUE(fs::is_directory(std::getenv("TMPDIR"))) << c.name;
+    }
   }
   if (before)
     ::setenv("TMPDIR", saved.c_str(), 1);

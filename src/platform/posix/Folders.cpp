@@ -22,6 +22,13 @@ std::string TemporaryFolder() {
   return path;
 }
 
+void SettleTemporaryFolder() {
+  std::string chosen = TemporaryFolder();
+  if (chosen.size() > 1) chosen.pop_back();
+  const char* dir = std::getenv("TMPDIR");
+  if (dir && *dir && chosen != dir && chosen + "/" != dir) ::setenv("TMPDIR", chosen.c_str(), 1);
+}
+
 fs::path UserConfigFolder() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && *xdg == '/') return xdg;
