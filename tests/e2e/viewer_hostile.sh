@@ -205,21 +205,24 @@ done
 
 # Foreign frames that reach for the desktop before or after their first
 # document, with no click of the reader's: a server's redirect to a scheme of
-# the desktop's, and a new window holding a book's command. None starts
-# anything.
+# the desktop's, a new window holding a book's command, and a frame told the
+# book page's address (the page folder's in folder mode) that asks for a
+# command there in every way. None starts anything.
 foreign_frames="/redirect?x-evil-scheme%3A%2F%2Fstarted-by-redirect
 /redirect?mailto%3Astarted-by-redirect%40example.org
-/opener"
+/opener
+/commander?"
 for mode in 0 1; do
   script=""
   while read -r path; do
-    script="$script var f = document.createElement('iframe'); f.src = '$site$path'; document.body.appendChild(f);"
+    script="$script var f = document.createElement('iframe'); f.src = '$site$path' +
+      ('$path'.slice(-1) == '?' ? encodeURIComponent(location.href) : ''); document.body.appendChild(f);"
   done <<< "$foreign_frames"
   make_book "frames$mode" "$mode" "Frames" "$script"
   : > "$log"; : > "$work/opened"
   "$work/frames$mode" & pid=$!
   check "frames $mode: window shows" wait_for count_windows "Frames" 1
-  check "frames $mode: every frame asked" wait_for bash -c "[ \$(grep -c '^/redirect\|^/opener' '$log') -ge 3 ]"
+  check "frames $mode: every frame asked" wait_for bash -c "[ \$(grep -c '^/redirect\|^/opener\|^/commander' '$log') -ge 4 ]"
   sleep 2
   check "frames $mode: no foreign frame started anything" bash -c "! grep -q started-by '$work/opened'"
   kill -TERM "$pid"
