@@ -78,15 +78,10 @@ class TreeReader {
     return out;
   }
 
-  // Skips one value that is neither string nor array (null, a number).
-  static void Other(std::string_view& s) {
-    while (!s.empty() && s.front() != ',' && s.front() != ']') s.remove_prefix(1);
-  }
-
-  // Skips the array at the front of `s` and everything nested in it, by
-  // counting brackets: a branch too deep to read costs no stack.
+  // Skips the array at the front of `s` and all it holds, without recursion:
+  // a hostile file may nest far deeper than the stack goes.
   static void SkipArray(std::string_view& s) {
-    std::size_t open = 0;
+    std::size_t depth = 0;
     while (!s.empty()) {
       if (s.front() == '"' || s.front() == '\'') {
         String(s);
@@ -94,9 +89,14 @@ class TreeReader {
       }
       const char c = s.front();
       s.remove_prefix(1);
-      if (c == '[') ++open;
-      if (c == ']' && --open == 0) return;
+      if (c == '[') ++depth;
+      if (c == ']' && --depth == 0) return;
     }
+  }
+
+  // Skips one value that is neither string nor array (null, a number).
+  static void Other(std::string_view& s) {
+    while (!s.empty() && s.front() != ',' && s.front() != ']') s.remove_prefix(1);
   }
 
   // [ node, node, ... ] at the front of `s`.
