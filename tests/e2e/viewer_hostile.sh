@@ -2,8 +2,10 @@
 # Hostile pages in built books, both delivery modes: downloads, reads of the
 # reader's files, a foreign frame reaching for the link commands, storage of
 # another book, a flood of new windows and of "SHOW#" boxes, a web frame
-# redirecting to a file, the page folder of a killed run, a signal while a box is open, and an error box outliving
-# the splash. Each case checks that
+# redirecting to a file, the page folder of a killed run, a book filling its
+# temporary folder, unusable TMPDIRs, foreign frames redirecting to the
+# desktop or asking for commands, the book's own dialogs, a signal while a
+# box is open, and an error box outliving the splash. Each case checks that
 # nothing outside the page folder was read, written, deleted or started, and
 # that the book still closes.
 set -uo pipefail
