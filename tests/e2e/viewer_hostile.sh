@@ -243,7 +243,8 @@ book_ends "shows, a box open"
 check "shows: ended normally (code $ended_code)" test "$ended_code" -eq 0
 
 # A book page's own dialogs open whatever started them (here a timer), and
-# TERM still ends the book cleanly while one is open.
+# the book still ends cleanly while one is open: by Exit past the page's own
+# questions, by TERM past the print dialog, which holds the window.
 for dialog in "alert('a')" "confirm('b')" "prompt('c')" "print()"; do
   name=${dialog%%(*}
   make_book "dialog-$name" 1 "Dialog" "setTimeout(function () { new Image().src = '$site/before-$name'; $dialog; }, 300);"
@@ -252,7 +253,11 @@ for dialog in "alert('a')" "confirm('b')" "prompt('c')" "print()"; do
   check "dialog $name: the page asked" wait_for grep -q "^/before-$name" "$log"
   [ "$name" = print ] && check "dialog print: the print dialog shows" wait_for count_windows "Print" 1
   sleep 1
-  kill -TERM "$pid"
+  if [ "$name" = print ]; then
+    kill -TERM "$pid"
+  else
+    click_button "$(windows_named Dialog | head -1)" 10
+  fi
   book_ends "dialog $name open"
   check "dialog $name: ended normally (code $ended_code)" test "$ended_code" -eq 0
 done
