@@ -185,6 +185,19 @@ var s = document.createElement('link'); s.rel = 'stylesheet'; s.href = 'file://$
   kill -TERM "$pid"
   TMPDIR=$work/small book_ends "full"
   check "full: ended normally (code $ended_code)" test "$ended_code" -eq 0
+  # Full before the book starts: the rules cannot be had, so no page shows,
+  # one box says why (before the window, which holds no page after it), and
+  # the book still ends cleanly.
+  head -c $((48 << 20)) /dev/zero > "$work/small/filler" 2>/dev/null
+  : > "$log"
+  TMPDIR=$work/small "$work/full" & pid=$!
+  check "full before the start: its box shows" wait_for count_windows "Full" 1
+  sleep 2
+  check "full before the start: no page opens" bash -c "! grep -q '^/full-page' '$log'"
+  check "full before the start: no file of the reader's was read" outside_untouched
+  kill -TERM "$pid"
+  TMPDIR=$work/small book_ends "full before the start"
+  check "full before the start: ended normally (code $ended_code)" test "$ended_code" -eq 0
   umount "$work/small"
 else
   echo "skipped: the full temporary folder needs root to mount a small one"

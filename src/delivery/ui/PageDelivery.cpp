@@ -45,11 +45,13 @@ void PageDelivery::SetUpFolderMode(PagePane& pane) {
     // The rules come first, while the temporary folder still has room for
     // them: no page of the folder is ever shown without them.
     std::string problem;
-    if (!pane.SetPageFolder(folder, problem))
+    if (!pane.SetPageFolder(folder, problem)) {
+      while (!problem.empty() && problem.back() == '.') problem.pop_back();
       throw std::runtime_error(
           "The book's pages are not shown: the rules that keep them to the book's own files "
           "could not be set up (" +
           problem + ").");
+    }
     extractionProblems_ = ExtractionSummary(
         ExtractEntries(image_, PathFromUtf8(folder.substr(0, folder.size() - 1))));
   } catch (...) {
