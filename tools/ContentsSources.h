@@ -1,9 +1,9 @@
 #pragma once
 // Where a first contents outline comes from. Manuals often carry their own
-// order: a Devhelp index (*.devhelp2, *.devhelp.gz), a chain of
-// <link rel="next"> from the home page, doxygen's navigation tree data
-// (navtreedata.js). Each is read here into one shape of tree; ContentsDraft
-// chooses among them.
+// tree: a Devhelp index (*.devhelp2, *.devhelp.gz), Javadoc's packages, a
+// table of contents on the home page, doxygen's navigation tree data
+// (navtreedata.js); the chain of <link rel="next"> is ContentsOrder's. Each
+// is read here into one shape of tree; ContentsDraft chooses among them.
 
 #include <cstddef>
 #include <string>
@@ -31,11 +31,20 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
 // branches, when the folder has one (at its top or one level down).
 std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::string& name);
 
-// The text-level readers behind the two above, for any bytes: the tree of a
-// Devhelp index's text (links resolved from the folder `from`), and doxygen's
-// `var NAVTREE = [...]` from a navtreedata.js's text (branches kept in other
-// scripts are left empty). Nesting past their limit is read as leaves and
-// skipped without recursing.
+// The table of contents on the page `home` (an entry name): the links of
+// its list that names the most pages, nested as the lists nest. The first
+// link to a page names the whole page, later ones its sections.
+std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home);
+
+// A Javadoc tree (a folder with "element-list" or "package-list" at its
+// top): each package's summary page, with the pages of its classes below it.
+std::vector<SourceNode> ReadJavadocPackages(const SourceFolder& folder);
+
+// The text-level readers behind ReadDevhelpIndex and ReadNavigationTreeData,
+// for any bytes: the tree of a Devhelp index's text (links resolved from the
+// folder `from`), and doxygen's `var NAVTREE = [...]` from a navtreedata.js's
+// text (branches kept in other scripts are left empty). Nesting past their
+// limit is read as leaves and skipped without recursing.
 std::vector<SourceNode> ParseDevhelpIndex(std::string_view xml, const std::string& from);
 std::vector<SourceNode> ParseNavigationTree(std::string_view script);
 
