@@ -18,6 +18,7 @@
 #include "delivery/ui/PagePane.h"
 #include "navigation/ContentsStream.h"
 #include "navigation/ui/ContentsPanel.h"
+#include "viewer/BookPictures.h"
 #include "viewer/StartAddress.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/SidePanel.h"
@@ -59,7 +60,13 @@ void MainWindow::SetUpFromSettings() {
     toolbar_->MoveAfterInTabOrder(splitter_);
     Layout();
   }
-  toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight);
+  // Pictures beyond the total are named once, over the window that shows
+  // the built-in ones instead (the splash has skipped its own by the same rule).
+  const std::vector<BookPicture> leftOut =
+      PicturesBeyondTotal(BookPicturesOf(image_, settings_.BookLogo()));
+  toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight, leftOut);
+  if (const std::string message = PicturesLeftOutMessage(leftOut); !message.empty())
+    CallAfter([message] { ReportError(message); });
 
   // The start message comes before the window shows.
   if (!settings_.startMessage.empty())
