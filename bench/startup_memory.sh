@@ -3,10 +3,12 @@
 # generated book of about 100 MB, the time from starting the book executable
 # to its first page having loaded, and the proportional set size (PSS) of the
 # viewer together with its WebKit processes once that page is shown; then a
-# 2,475-page manual with mixed-case links in memory mode against folder mode.
-# Ratios against the first book of each pair are printed per round.
+# 2,475-page manual with mixed-case links in memory mode against folder mode;
+# then a 100,000-page book whose contents list every page against a one-page
+# book. Ratios against the first book of each pair are printed per round, the
+# last pair's also as the median over the rounds.
 #
-#   bench/startup_memory.sh [BUILD_DIR]     (default: build)
+#   [EBOOK_BENCH_ROUNDS=3] bench/startup_memory.sh [BUILD_DIR]     (default: build)
 # Runs under a private Xvfb when there is no display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
