@@ -125,8 +125,10 @@ class PagePane {
   // preview) in the book's words; a pane whose windows are the system's own
   // keeps the system's language.
   virtual void SetWindowTexts(const ViewerTexts& texts) { (void)texts; }
-  // Folder mode: the folder whose files the pane may show.
-  virtual void SetPageFolder(const std::string& folder) = 0;
+  // Folder mode: the folder whose files the pane may show, set before any
+  // file is in it. False, with `problem` saying why, when the pane cannot keep
+  // the folder's pages to the book's own files: then it must show none.
+  virtual bool SetPageFolder(const std::string& folder, std::string& problem) = 0;
 
   // Stops loading and destroys the pane's windows (preview, find included).
   virtual void Destroy() = 0;
