@@ -46,8 +46,9 @@ DATA and switches disagree|add_settings '[switches]\r\nframe=single\r\n'|1|_book
 CASES
 b=$work/fix; good_book "$b"
 printf 'Our site\t#DO#OPEN#https://example.org/\nSearch\t#do#find#\n  Page again\tSUB/PAGE.HTM#top\n' >> "$b/_book/contents.txt"
+printf '<a name="Get%%28String%%29%%20Method"></a><a href="#Get%%28String%%29%%20Method">x</a>\n' >> "$b/INDEX.HTM"
 printf '[switches]\r\nframe=sizeable\r\npaging=contents\r\n' >> "$b/_book/settings.ini"
-check "check accepts command nodes, #top and switches that agree with DATA" \
+check "check accepts command nodes, #top, an anchor named as its link writes it and switches that agree with DATA" \
   bash -c "[ -z \"\$('$tool' check '$b' 2>&1)\" ]"
 
 # Switches by name make the DATA a hand-written line makes; the book holds
