@@ -28,5 +28,6 @@ int CmdSearch(const Args& args);    // tools/cmd_search.cpp
 int CmdCheck(const Args& args);     // tools/cmd_check.cpp
 int CmdContents(const Args& args);  // tools/cmd_contents.cpp
 int CmdInit(const Args& args);      // tools/cmd_contents.cpp
+int CmdIndex(const Args& args);     // tools/cmd_index.cpp
 
 }  // namespace ebook::tool

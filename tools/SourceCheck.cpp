@@ -175,6 +175,7 @@ void CheckSourceFolder(const SourceFolder& folder, const PageIndex& index, Findi
   const std::string text = ReadSettingsText(folder, findings);
   CheckSettings(folder, text, settings, findings);
   CheckContents(folder, settings, findings);
+  CheckKeywordIndex(folder, findings);
   CheckLinks(folder, index, findings);
   CheckPrograms(folder, findings);
 }

@@ -19,4 +19,7 @@ std::string BookPath(const SourceFolder& f, const char* name);
 void CheckSettings(const SourceFolder& f, const std::string& text, BookSettings& settings,
                    Findings& out);
 
+// Checks the keyword index, the author's or the drafted one (IndexCheck.cpp).
+void CheckKeywordIndex(const SourceFolder& f, Findings& out);
+
 }  // namespace ebook::tool

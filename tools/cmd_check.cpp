@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "BookDrafts.h"
+#include "IndexDraft.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
@@ -25,6 +26,11 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
     folder.draftSettings = drafts.settings;
     folder.draftContents = drafts.contents;
     for (const std::string& note : drafts.notes) std::fprintf(stderr, "drafted %s\n", note.c_str());
+    if (!folder.bookFiles.count("index.txt")) {
+      IndexDraft index = DraftKeywordIndex(folder);
+      folder.draftIndex = std::move(index.text);
+      if (!index.note.empty()) std::fprintf(stderr, "drafted %s\n", index.note.c_str());
+    }
   }
   CheckSourceFolder(folder, index, findings);
   findings.Print();

@@ -25,6 +25,7 @@ constexpr char kUsage[] =
     "  verify BOOK                 check the container and every entry\n"
     "  settings BOOK               the book's settings, one per line\n"
     "  toc BOOK                    the contents outline\n"
+    "  index BOOK                  the keyword index, one KEYWORD<TAB>PAGE a line\n"
     "  search BOOK QUERY           the pages that contain QUERY\n";
 
 struct Command {
@@ -39,6 +40,7 @@ constexpr Command kCommands[] = {
     {"settings", ebook::tool::CmdSettings}, {"toc", ebook::tool::CmdToc},
     {"search", ebook::tool::CmdSearch},     {"check", ebook::tool::CmdCheck},
     {"contents", ebook::tool::CmdContents}, {"init", ebook::tool::CmdInit},
+    {"index", ebook::tool::CmdIndex},
 };
 
 }  // namespace
