@@ -91,6 +91,9 @@ class MainWindow : public wxFrame {
   void SetUpPageDelivery();
   void OpenStartPage();
   void LoadContents();
+  // The keyword index, when the book carries one (MainWindowIndex.cpp).
+  void LoadIndex();
+  std::string IndexTargetCaption(const std::string& target) const;
   void ReadBookmark();
   void SaveBookmark();
   void OnShow();
@@ -122,6 +125,7 @@ class MainWindow : public wxFrame {
   void ShowAbout();
   void Exit();
   void ShowContentsPanel();
+  void ShowIndexPanel();
   void OnLogoClick();
 
   void EnableAutoAdvance(bool enable);
@@ -164,6 +168,7 @@ class MainWindow : public wxFrame {
     void ZoomIn() override;
     void ZoomOut() override;
     void ZoomReset() override;
+    void ShowIndex() override { window.ShowIndexPanel(); }
     void RunButton(ToolbarCommand command) override { window.RunCommand(command); }
     MainWindow& window;
   };

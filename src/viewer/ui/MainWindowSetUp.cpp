@@ -61,6 +61,7 @@ void MainWindow::SetUpFromSettings() {
     ebook::ShowMessage(settings_.startMessage, FromWx(wxTheApp->GetAppDisplayName()));
 
   if (settings_.contentsEnabled) LoadContents();
+  LoadIndex();
   if (settings_.contentsOpenAtStart) sidePanel_->ShowContents();
 
   SetUpPageDelivery();

@@ -40,6 +40,7 @@ const ShortcutRow kShortcuts[] = {
     {Shortcut::kZoomReset, '0', Mods::kCtrl, &Act::ZoomReset, std::nullopt, "", "", Rule::kAlways},
     {Shortcut::kZoomReset, WXK_NUMPAD0, Mods::kCtrl, &Act::ZoomReset, std::nullopt, "", "",
      Rule::kAlways},
+    {Shortcut::kIndex, 'N', Mods::kAlt, &Act::ShowIndex, std::nullopt, "", "", Rule::kAlways},
 };
 
 bool Matches(ShortcutModifiers modifiers, const PaneKey& k) {

@@ -12,6 +12,7 @@
 //   Alt+Home               home
 //   Ctrl+P                 print preview
 //   Ctrl+plus / Ctrl+minus / Ctrl+0   zoom in / out / back to 100 %
+//   Alt+N                  the Index page, in a book with a keyword index
 // A shortcut of a toolbar button is off while the book's settings hide that
 // button (or the whole toolbar).
 //
@@ -45,6 +46,7 @@ enum class Shortcut {
   kZoomIn,
   kZoomOut,
   kZoomReset,
+  kIndex,
 };
 
 // The modifiers a shortcut's key is pressed with; any other set is no match.
@@ -78,6 +80,7 @@ class ShortcutActions {
   virtual void ZoomIn() = 0;
   virtual void ZoomOut() = 0;
   virtual void ZoomReset() = 0;
+  virtual void ShowIndex() = 0;
   virtual void RunButton(ToolbarCommand command) = 0;
 };
 
