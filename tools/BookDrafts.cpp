@@ -36,7 +36,7 @@ std::string DraftSettings(const std::string& title, const std::string& home) {
          "[cTool]\r\nBL1=Back\r\nBL2=Next\r\nBL3=Reload\r\nBL4=Home\r\nBL5=Stop\r\nBL6=Search\r\n"
          "BL7=Print\r\nBL8=About\r\nBL9=Exit\r\nBL10=Contents\r\n\r\n"
          "[search]\r\n1=Find on this page:\r\n2=Find on page\r\n3=Search the whole book for:\r\n"
-         "4=Pages found:\r\n5=Close\r\n\r\n"
+         "4=Pages found:\r\n5=Close\r\nrank=1\r\n\r\n"
          "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n";
 }
 

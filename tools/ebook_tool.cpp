@@ -26,7 +26,8 @@ constexpr char kUsage[] =
     "  settings BOOK               the book's settings, one per line\n"
     "  toc BOOK                    the contents outline\n"
     "  index BOOK                  the keyword index, one KEYWORD<TAB>PAGE a line\n"
-    "  search BOOK QUERY           the pages that contain QUERY\n";
+    "  search BOOK QUERY [--ranked | --in-order]\n"
+    "                              the pages that contain QUERY, in the book's order\n";
 
 struct Command {
   const char* word;
