@@ -13,7 +13,7 @@ namespace {
 // without a detour through the window.
 constexpr int kOfferedKeys[] = {
     WXK_LEFT,       WXK_RIGHT,           WXK_HOME,    WXK_ESCAPE, WXK_F3, WXK_F5,
-    WXK_NUMPAD_ADD, WXK_NUMPAD_SUBTRACT, WXK_NUMPAD0,
+    WXK_NUMPAD_ADD, WXK_NUMPAD_SUBTRACT, WXK_NUMPAD0, WXK_F11,
 };
 
 }  // namespace

@@ -126,6 +126,9 @@ class MainWindow : public wxFrame {
   void Exit();
   void ShowContentsPanel();
   void ShowIndexPanel();
+  // The page alone on the whole screen, and back to the window as it was
+  // (MainWindowView.cpp).
+  void ToggleFullScreen();
   void OnLogoClick();
 
   void EnableAutoAdvance(bool enable);
@@ -155,6 +158,7 @@ class MainWindow : public wxFrame {
     void ShowSearch() override { window.RunCommand(ToolbarCommand::Search); }
     void ShowContents() override { window.RunCommand(ToolbarCommand::Contents); }
     void Print() override { window.RunCommand(ToolbarCommand::Print); }
+    void ToggleFullScreen() override { window.ToggleFullScreen(); }
     MainWindow& window;
   };
   // What the shortcuts run (MainWindowKeys.cpp).
@@ -169,6 +173,7 @@ class MainWindow : public wxFrame {
     void ZoomOut() override;
     void ZoomReset() override;
     void ShowIndex() override { window.ShowIndexPanel(); }
+    void ToggleFullScreen() override { window.ToggleFullScreen(); }
     void RunButton(ToolbarCommand command) override { window.RunCommand(command); }
     MainWindow& window;
   };
@@ -193,6 +198,10 @@ class MainWindow : public wxFrame {
   BookSettings::StartState startState_ = BookSettings::StartState::Centred;
   int zoom_ = 100;
   bool closing_ = false;
+  // Before the full screen: whether the toolbar showed, and the side panel's
+  // page (0 none, 1 search, 2 contents, 3 index).
+  bool toolbarShownBefore_ = true;
+  int panelPageBefore_ = 0;
   HandOverLimit handOvers_;
   // The address the contents asked the pane for last, as the pane reports it.
   std::string contentsAddress_;

@@ -41,6 +41,8 @@ const ShortcutRow kShortcuts[] = {
     {Shortcut::kZoomReset, WXK_NUMPAD0, Mods::kCtrl, &Act::ZoomReset, std::nullopt, "", "",
      Rule::kAlways},
     {Shortcut::kIndex, 'N', Mods::kAlt, &Act::ShowIndex, std::nullopt, "", "", Rule::kAlways},
+    {Shortcut::kFullScreen, WXK_F11, Mods::kNone, &Act::ToggleFullScreen, std::nullopt, "", "",
+     Rule::kAlways},
 };
 
 bool Matches(ShortcutModifiers modifiers, const PaneKey& k) {

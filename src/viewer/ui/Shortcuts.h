@@ -13,6 +13,7 @@
 //   Ctrl+P                 print preview
 //   Ctrl+plus / Ctrl+minus / Ctrl+0   zoom in / out / back to 100 %
 //   Alt+N                  the Index page, in a book with a keyword index
+//   F11                    the page alone, full screen, and back
 // A shortcut of a toolbar button is off while the book's settings hide that
 // button (or the whole toolbar).
 //
@@ -47,6 +48,7 @@ enum class Shortcut {
   kZoomOut,
   kZoomReset,
   kIndex,
+  kFullScreen,
 };
 
 // The modifiers a shortcut's key is pressed with; any other set is no match.
@@ -81,6 +83,7 @@ class ShortcutActions {
   virtual void ZoomOut() = 0;
   virtual void ZoomReset() = 0;
   virtual void ShowIndex() = 0;
+  virtual void ToggleFullScreen() = 0;
   virtual void RunButton(ToolbarCommand command) = 0;
 };
 
