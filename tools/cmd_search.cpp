@@ -2,8 +2,8 @@
 // page found ("NAME<TAB>TITLE<TAB>CONTEXT", container order: the entry name,
 // the page's decoded title, and the page's text around the first match),
 // then "N Pages found". In a book that asks for ranked results ([search]
-// rank=1) they come ranked (search/SearchRanking.h); --ranked and
-// --in-order choose either order for any book.
+// rank=1) they come ranked, and quotes are found alike
+// (search/SearchRanking.h); --ranked and --in-order choose for any book.
 
 #include <cstdio>
 #include <optional>
@@ -50,7 +50,9 @@ int CmdSearch(const Args& args) {
   };
   SearchHooks hooks;
   if (!*ranked) hooks.onHit = print;  // as they are found
-  const SearchOutcome outcome = FullTextSearch(image).Run(positional[1], hooks);
+  const FullTextSearch search(image);
+  const SearchOutcome outcome =
+      *ranked ? RunQuoteFolded(image, positional[1], hooks) : search.Run(positional[1], hooks);
   if (!outcome.ran) return kOk;  // a blank search text searches nothing
   if (*ranked)
     for (const std::size_t i : RankSearchHits(image, outcome.hits, positional[1]))

@@ -20,7 +20,7 @@ using Pages = std::vector<std::pair<std::string, std::string>>;
 // The names of the pages found, ranked, space-separated.
 std::string Ranked(const Pages& pages, const std::string& typed) {
   const BookImage image(test::MakeImage(pages));
-  const SearchOutcome outcome = FullTextSearch(image).Run(typed);
+  const SearchOutcome outcome = RunQuoteFolded(image, typed);
   std::string out;
   for (const std::size_t i : RankSearchHits(image, outcome.hits, typed))
     out += (out.empty() ? "" : " ") + outcome.hits[i].name;
@@ -71,6 +71,16 @@ TEST(SearchRanking, Orders) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Ranked(c.pages, c.typed), c.ranked);
   }
+}
+
+TEST(SearchRanking, QuoteSpellings) {
+  EXPECT_EQ(QuoteSpellings("plain"), std::vector<std::string>{"plain"});
+  EXPECT_EQ(
+      QuoteSpellings("it\xE2\x80\x99s"),
+      (std::vector<std::string>{"it\xE2\x80\x99s", "it's", "it\xE2\x80\x98s", "it\xE2\x80\xB2s"}));
+  EXPECT_EQ(QuoteSpellings("'a' \"b\"").size(), 12u);
+  EXPECT_EQ(FoldQuotes("\xE2\x80\x9Cit\xE2\x80\x99s\xE2\x80\x9D \xE2\x80\xA6"),
+            "\"it's\" \xE2\x80\xA6");
 }
 
 TEST(SearchRanking, CountsWithoutOverlap) {

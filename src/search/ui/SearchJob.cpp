@@ -59,7 +59,8 @@ void SearchJob::Run(std::string query, bool ranked) {
       queue_.push_back(hit);
       PostDelivery();
     };
-    outcome = FullTextSearch(image_).Run(query, hooks);
+    const FullTextSearch search(image_);
+    outcome = ranked ? RunQuoteFolded(image_, query, hooks) : search.Run(query, hooks);
     if (ranked && !outcome.cancelled) order = RankSearchHits(image_, outcome.hits, query);
   } catch (...) {
     // The core reports damaged pages in the outcome; this is for what it

@@ -48,8 +48,9 @@ class SearchJob {
   SearchJob& operator=(const SearchJob&) = delete;
 
   // Starts searching `query` (as FullTextSearch::NormalizeQuery makes it, not
-  // empty). The previous search must have ended. `ranked`: the results are
-  // ranked on the worker once found (TakeRankedOrder).
+  // empty). The previous search must have ended. `ranked`: quotes are
+  // found alike and the results ranked on the worker once found
+  // (RunQuoteFolded, TakeRankedOrder).
   void Start(std::string query, bool ranked = false);
   // After a ranked search has ended: the positions of its results in ranked
   // order (see search/SearchRanking.h); empty when it was not ranked.
