@@ -112,6 +112,9 @@ class MainWindow : public wxFrame {
   // after, once the key's own handling is over.
   bool OnShortcutKey(const PaneKey& key);
   bool ShortcutOn(const ShortcutRow& row) const;
+  // The keyboard to the next (or previous) of the toolbar, the side panel
+  // while shown, and the page, in that order and round.
+  void MoveFocusArea(bool forward);
   void OnZoomWheel(int notches);
 
   // The commands.
@@ -172,6 +175,8 @@ class MainWindow : public wxFrame {
     void ZoomIn() override;
     void ZoomOut() override;
     void ZoomReset() override;
+    void NextArea() override { window.MoveFocusArea(true); }
+    void PreviousArea() override { window.MoveFocusArea(false); }
     void ShowIndex() override { window.ShowIndexPanel(); }
     void ToggleFullScreen() override { window.ToggleFullScreen(); }
     void RunButton(ToolbarCommand command) override { window.RunCommand(command); }
@@ -197,6 +202,10 @@ class MainWindow : public wxFrame {
   int autoAdvancePeriodMs_ = 1000;
   BookSettings::StartState startState_ = BookSettings::StartState::Centred;
   int zoom_ = 100;
+  // Where the last F6 moved the keyboard, and from which window (compared,
+  // never used): a part that would not take it leaves the focus there.
+  int focusPart_ = -1;
+  const void* focusLeft_ = nullptr;
   bool closing_ = false;
   // Before the full screen: whether the toolbar showed, and the side panel's
   // page (0 none, 1 search, 2 contents, 3 index).

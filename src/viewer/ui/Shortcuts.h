@@ -12,6 +12,8 @@
 //   Alt+Home               home
 //   Ctrl+P                 print preview
 //   Ctrl+plus / Ctrl+minus / Ctrl+0   zoom in / out / back to 100 %
+//   F6 / Shift+F6          the keyboard to the next / previous part of the
+//                          window (toolbar, side panel, page)
 //   Alt+N                  the Index page, in a book with a keyword index
 //   F11                    the page alone, full screen, and back
 // A shortcut of a toolbar button is off while the book's settings hide that
@@ -20,7 +22,7 @@
 // Every shortcut is one row of one table (Shortcuts.cpp): the window's key
 // handling and the buttons' tooltips are read from it, so a new shortcut is a
 // new row. The page passes on letters, digits and signs and the named keys
-// IsOfferedKey lists; a row with another named key (F6, say) is added there
+// IsOfferedKey lists; a row with another named key (F7, say) is added there
 // too, and a test holds the table to that list.
 
 #include <optional>
@@ -47,6 +49,8 @@ enum class Shortcut {
   kZoomIn,
   kZoomOut,
   kZoomReset,
+  kNextArea,
+  kPreviousArea,
   kIndex,
   kFullScreen,
 };
@@ -82,6 +86,9 @@ class ShortcutActions {
   virtual void ZoomIn() = 0;
   virtual void ZoomOut() = 0;
   virtual void ZoomReset() = 0;
+  // The keyboard to the next / previous part of the window.
+  virtual void NextArea() = 0;
+  virtual void PreviousArea() = 0;
   virtual void ShowIndex() = 0;
   virtual void ToggleFullScreen() = 0;
   virtual void RunButton(ToolbarCommand command) = 0;

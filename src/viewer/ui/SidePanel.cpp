@@ -82,6 +82,15 @@ void SidePanel::ShowPage(Page page) {
   }
 }
 
+void SidePanel::FocusShownPage() {
+  if (searchShown())
+    search_->queryField().SetFocus();
+  else if (contentsShown())
+    contents_->FocusTree();
+  else if (indexShown())
+    index_->FocusFilter();
+}
+
 int SidePanel::width() const {
   return splitter_->IsSplit() ? splitter_->GetSashPosition() : openingWidth_;
 }

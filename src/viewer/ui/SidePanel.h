@@ -26,6 +26,8 @@ class SidePanel : public wxPanel {
   void ShowContents() { ShowPage(Page::kContents); }
   void ShowIndex() { ShowPage(Page::kIndex); }
   void Close();
+  // The keyboard to the shown page: the search field, or the contents tree.
+  void FocusShownPage();
 
   // Shows `keywords` in the Index page and the row that switches pages,
   // with buttons for the pages the book offers.
