@@ -7,7 +7,7 @@
 // two spaces per level below the keyword they follow, as contents lines are;
 // a keyword without a TAB names no page and heads its sub keywords. Lines end
 // at LF (a CR before it is dropped); blank lines are skipped, and so are UTF-8
-// byte-order marks at the start.
+// byte-order marks at the start of the text and of a keyword.
 //
 // Every line is read somehow, so that a damaged index still shows what it
 // can: a line indented more than one level below the keyword before it is
@@ -35,7 +35,11 @@ void ReadLine(std::string_view line, std::size_t number, KeywordIndex& index) {
   line.remove_prefix(spaces);
   if (TrimControl(line).empty()) return;
   const std::size_t tab = line.find('\t');
-  const std::string_view keyword = TrimEnd(line.substr(0, tab));
+  std::string_view keyword = TrimEnd(line.substr(0, tab));
+  // A byte-order mark or blank at a keyword's start would read as
+  // indentation once the keyword is written out again.
+  while (keyword.starts_with("\xEF\xBB\xBF") || keyword.starts_with(' '))
+    keyword.remove_prefix(keyword.front() == ' ' ? 1 : 3);
   const std::string_view target =
       tab == std::string_view::npos ? std::string_view() : TrimControl(line.substr(tab + 1));
   if (keyword.empty()) {

@@ -51,6 +51,8 @@ TEST(KeywordIndex, ReadsLines) {
       {"too deep is read one level below", "a\tA\n      b\tB\n    c\tC", "a@0=A b@1=B c@2=C", "2 "},
       {"first line indented", "  a\tA", "a@0=A", "1 "},
       {"no keyword before the TAB is left out", "\tx.html\na\tA", "a@0=A", "1 "},
+      {"a byte-order mark starting a keyword later on is dropped", "\tx\n \xEF\xBB\xBF   eel\tE",
+       "eel@0=E", "1 "},
       {"a TAB in the page name stays", "k\ta\tb.html", "k@0=a\tb.html", ""},
       {"UTF-8 keywords", "caf\xC3\xA9\tc.html", "caf\xC3\xA9@0=c.html", ""},
   };
