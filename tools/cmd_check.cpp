@@ -25,11 +25,20 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
     const BookDrafts drafts = DraftMissing(folder, index);
     folder.draftSettings = drafts.settings;
     folder.draftContents = drafts.contents;
-    for (const std::string& note : drafts.notes) std::fprintf(stderr, "drafted %s\n", note.c_str());
+    std::vector<std::string> notes = drafts.notes;
     if (!folder.bookFiles.count("index.txt")) {
-      IndexDraft index = DraftKeywordIndex(folder);
-      folder.draftIndex = std::move(index.text);
-      if (!index.note.empty()) std::fprintf(stderr, "drafted %s\n", index.note.c_str());
+      IndexDraft keywords = DraftKeywordIndex(folder);
+      folder.draftIndex = std::move(keywords.text);
+      if (!keywords.note.empty()) notes.push_back(keywords.note);
+    }
+    for (const std::string& note : notes) {
+      const std::size_t colon = note.find(": ");
+      if (options.draftsAsNotes)
+        findings.Note(
+            (folder.bookFolder.empty() ? "_book" : folder.bookFolder) + "/" + note.substr(0, colon),
+            0, "missing; pack drafts it: " + note.substr(colon + 2));
+      else
+        std::fprintf(stderr, "drafted %s\n", note.c_str());
     }
   }
   CheckSourceFolder(folder, index, findings);
@@ -49,7 +58,10 @@ int CmdCheck(const Args& args) {
   SourceFolder folder;
   PageIndex index;
   try {
-    return CheckAndReport(src, {}, folder, index);
+    // What pack would draft is no fault of the folder.
+    ScanOptions options;
+    options.draftMissing = options.draftsAsNotes = true;
+    return CheckAndReport(src, options, folder, index);
   } catch (const std::exception& e) {
     return FailWith(e.what(), e);
   }

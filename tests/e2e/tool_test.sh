@@ -104,6 +104,7 @@ check "unpack gives index.txt back" bash -c \
 check "index of a book without one prints nothing" bash -c "[ -z \"\$('$tool' index '$book')\" ]"
 
 . "$(dirname "$0")/tool_authoring.sh"
+. "$(dirname "$0")/tool_manuals.sh"
 . "$(dirname "$0")/tool_checks.sh"
 . "$(dirname "$0")/tool_hostile.sh"
 

@@ -127,14 +127,15 @@ struct WebKitPane::Signals {
         self->outcome_ = PaneState::kFailed;
       else if (self->loadCommitted_)
         self->outcome_ = PaneState::kLoaded;
-      const std::string address = ShownUri(self->view_);
+      const std::string address = self->ReportedAddress();
       Guarded([&] {
         if (self->events_.loaded) self->events_.loaded(address);
       });
     }
   }
 
-  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer p) {
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                             gpointer p) {
     // A cancelled load (Stop, a link command, a download the engine refused)
     // keeps the old page: no error page and no history entry for it.
     if (!error) return TRUE;
@@ -142,6 +143,7 @@ struct WebKitPane::Signals {
     if (error->domain == WEBKIT_POLICY_ERROR) return TRUE;
     if (g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
       return TRUE;
+    if (uri && Self(p)->ShowMissingPage(uri)) return TRUE;
     Self(p)->loadFailed_ = Self(p)->errorPageNext_ = true;
     return FALSE;
   }
@@ -237,6 +239,7 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   g_signal_connect(finder, "found-text", G_CALLBACK(Signals::FoundText), this);
   g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Signals::FailedToFind), this);
   WatchSources();
+  WatchRefused();
 
   holder_ = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(view_));
 }
@@ -277,12 +280,12 @@ void WebKitPane::Navigate(const std::string& address) {
 
 void WebKitPane::GoBack() {
   errorPageNext_ = false;
-  if (view_) webkit_web_view_go_back(view_);
+  if (view_ && !RefusedAhead(false)) webkit_web_view_go_back(view_);
 }
 
 void WebKitPane::GoForward() {
   errorPageNext_ = false;
-  if (view_) webkit_web_view_go_forward(view_);
+  if (view_ && !RefusedAhead(true)) webkit_web_view_go_forward(view_);
 }
 
 void WebKitPane::Reload() {
@@ -324,9 +327,9 @@ void WebKitPane::FocusPage() {
 }
 
 void WebKitPane::ReportHistory() {
-  if (!view_ || !events_.historyChanged) return;
-  const bool back = webkit_web_view_can_go_back(view_);
-  const bool forward = webkit_web_view_can_go_forward(view_);
+  if (!view_ || !events_.historyChanged || OnRefusedEntry()) return;
+  const bool back = webkit_web_view_can_go_back(view_) && !RefusedAhead(false);
+  const bool forward = webkit_web_view_can_go_forward(view_) && !RefusedAhead(true);
   Guarded([&] { events_.historyChanged(back, forward); });
 }
 
@@ -348,7 +351,16 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
   Guarded([&] {
     if (events_.navigating) decision = events_.navigating(uri);
   });
-  if (decision == PaneNavigation::kProceed) Guarded([&] { EnsureAlias(uri); });
+  if (decision == PaneNavigation::kProceed)
+    Guarded([&] {
+      EnsureAlias(uri);
+      PlaceMissingPage(uri);
+    });
+  else
+    NoteRefused(uri);
+  // A page or frame led to a page the book lacks shows a notice naming it.
+  if (decision == PaneNavigation::kProceed && AsciiLower(uri).rfind(kBookPrefix, 0) == 0)
+    ExpectNavigation(uri);
   return decision;
 }
 
