@@ -70,7 +70,9 @@ std::string DraftSettings(const std::string& title, const std::string& home) {
        "[search]\r\n; the search panel's texts: this page's label and button, all pages' "
        "label, the results' label, the close button's hint\r\n"
        "1=Find on this page:\r\n2=Find on page\r\n3=Search the whole book for:\r\n"
-       "4=Pages found:\r\n5=Close\r\n\r\n"
+       "4=Pages found:\r\n5=Close\r\n"
+       "; 1: results ranked (title first, then how often the words occur); 0: in book order\r\n"
+       "rank=1\r\n\r\n"
        "[PFiles]\r\n; 1: the book has contents (_book/contents.txt)\r\nUseTOC=1\r\n"
        "; 1: the contents panel is open at start\r\nUseTOCauto=1\r\n";
   return t + TextDrafts();

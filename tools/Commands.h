@@ -28,6 +28,7 @@ int CmdSearch(const Args& args);    // tools/cmd_search.cpp
 int CmdCheck(const Args& args);     // tools/cmd_check.cpp
 int CmdContents(const Args& args);  // tools/cmd_contents.cpp
 int CmdInit(const Args& args);      // tools/cmd_contents.cpp
+int CmdIndex(const Args& args);     // tools/cmd_index.cpp
 int CmdPreview(const Args& args);   // tools/cmd_preview.cpp
 
 // The page a book reported showing at `address` ("page-loaded ADDRESS"), as

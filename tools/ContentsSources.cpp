@@ -152,7 +152,10 @@ std::string DecodeXmlText(std::string_view text) {
   return out;
 }
 
-std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string& name) {
+namespace {
+
+// The folder's Devhelp files, top level first.
+std::vector<const SourceFile*> DevhelpFiles(const SourceFolder& folder) {
   std::vector<const SourceFile*> files;
   for (const SourceFile& f : folder.pages)
     if (IsDevhelpName(AsciiLower(f.relative))) files.push_back(&f);
@@ -160,13 +163,65 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
     return std::count(a->relative.begin(), a->relative.end(), '/') <
            std::count(b->relative.begin(), b->relative.end(), '/');
   });
-  for (const SourceFile* f : files) {
-    std::string text = ReadRegularFile(f->path, MaxSourceFileBytes());
-    if (AsciiLower(f->relative).ends_with(".gz")) text = Gunzip(text, MaxSourceFileBytes());
-    const std::string head = AsciiLower(text.substr(0, text.find('>')));
-    if (head.find("iso-8859-1") != std::string::npos || head.find("latin1") != std::string::npos)
-      text = Latin1ToUtf8(text);
-    std::vector<SourceNode> tree = ParseDevhelpIndex(text, FolderOf(f->relative));
+  return files;
+}
+
+// A Devhelp file's text in UTF-8, unpacked.
+std::string DevhelpText(const SourceFile& f) {
+  std::string text = ReadRegularFile(f.path, MaxSourceFileBytes());
+  if (AsciiLower(f.relative).ends_with(".gz")) text = Gunzip(text, MaxSourceFileBytes());
+  const std::string head = AsciiLower(text.substr(0, text.find('>')));
+  if (head.find("iso-8859-1") != std::string::npos || head.find("latin1") != std::string::npos)
+    text = Latin1ToUtf8(text);
+  return text;
+}
+
+// `link` resolved as ResolveReference does, its "#anchor" kept; "" when it
+// names no page.
+std::string LinkWithAnchor(const std::string& link, const std::string& from) {
+  const std::size_t hash = link.find('#');
+  std::string page = ResolveReference(link.substr(0, hash), from);
+  if (!page.empty() && hash != std::string::npos && hash + 1 < link.size())
+    page += link.substr(hash);
+  return page;
+}
+
+// The <keyword name=... link=...> (Devhelp 2) or <function ...> (Devhelp 1)
+// tags of the <functions> list.
+std::vector<SourceKeyword> ParseDevhelpKeywords(std::string_view xml, const std::string& from) {
+  std::vector<SourceKeyword> keywords;
+  const std::size_t list = xml.find("<functions");
+  const std::size_t end = std::min(xml.find("</functions"), xml.size());
+  for (std::size_t at = xml.find('<', list == std::string_view::npos ? end : list + 1); at < end;
+       at = xml.find('<', at + 1)) {
+    const std::size_t close = xml.find('>', at);
+    if (close == std::string_view::npos) break;
+    const std::string_view tag = xml.substr(at, close - at + 1);
+    if ((tag.rfind("<keyword", 0) == 0 && tag.size() > 8 && std::isspace(tag[8])) ||
+        (tag.rfind("<function", 0) == 0 && tag.size() > 9 && std::isspace(tag[9])))
+      keywords.push_back(
+          {AttributeOf(tag, "name"), LinkWithAnchor(AttributeOf(tag, "link"), from)});
+    at = close;
+  }
+  return keywords;
+}
+
+}  // namespace
+
+std::vector<SourceKeyword> ReadDevhelpKeywords(const SourceFolder& folder, std::string& name) {
+  for (const SourceFile* f : DevhelpFiles(folder)) {
+    std::vector<SourceKeyword> keywords =
+        ParseDevhelpKeywords(DevhelpText(*f), FolderOf(f->relative));
+    if (keywords.empty()) continue;
+    name = f->relative;
+    return keywords;
+  }
+  return {};
+}
+
+std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string& name) {
+  for (const SourceFile* f : DevhelpFiles(folder)) {
+    std::vector<SourceNode> tree = ParseDevhelpIndex(DevhelpText(*f), FolderOf(f->relative));
     if (tree.empty()) continue;
     name = f->relative;
     return tree;

@@ -27,6 +27,15 @@ struct SourceNode {
 // the file's name.
 std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string& name);
 
+// One keyword of a manual's own index: `link` as SourceNode's.
+struct SourceKeyword {
+  std::string name, link;
+};
+
+// The keywords of the Devhelp file ReadDevhelpIndex reads (the first, top
+// level first, that lists any); `name` receives the file's name.
+std::vector<SourceKeyword> ReadDevhelpKeywords(const SourceFolder& folder, std::string& name);
+
 // Doxygen's tree from navtreedata.js and the files it names for its
 // branches, when the folder has one (at its top or one level down).
 std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::string& name);

@@ -229,6 +229,7 @@ void CheckSourceFolder(const SourceFolder& folder, const PageIndex& index, Findi
   const std::string text = ReadSettingsText(folder, findings);
   CheckSettings(folder, text, settings, findings);
   CheckContents(folder, index, settings, findings);
+  CheckKeywordIndex(folder, findings);
   CheckBookFiles(folder, findings);
   CheckLinks(folder, index, findings);
   CheckLinkTargets(folder, index, findings);

@@ -35,5 +35,7 @@ void CheckBookFiles(const SourceFolder& f, Findings& out);
 std::string NearestPageHint(const SourceFolder& f, const std::string& target);
 // Unknown commands and missing anchors of the pages' links (warnings).
 void CheckLinkTargets(const SourceFolder& f, const PageIndex& index, Findings& out);
+// Checks the keyword index, the author's or the drafted one (IndexCheck.cpp).
+void CheckKeywordIndex(const SourceFolder& f, Findings& out);
 
 }  // namespace ebook::tool

@@ -64,11 +64,10 @@ void Findings::Print() const {
 
 const std::map<std::string, std::string>& BookFileEntries() {
   static const std::map<std::string, std::string> files = [] {
-    std::map<std::string, std::string> m = {{"settings.ini", kSettingsEntry},
-                                            {"splash.bmp", kSplashPictureEntry},
-                                            {"splash.txt", kSplashTimeEntry},
-                                            {"logo.bmp", kLogoEntry},
-                                            {"contents.txt", kContentsEntry}};
+    std::map<std::string, std::string> m = {
+        {"settings.ini", kSettingsEntry}, {"splash.bmp", kSplashPictureEntry},
+        {"splash.txt", kSplashTimeEntry}, {"logo.bmp", kLogoEntry},
+        {"contents.txt", kContentsEntry}, {"index.txt", kIndexEntry}};
     for (int i = 1; i <= kButtonPictureCount; ++i)
       m["b" + std::to_string(i) + ".bmp"] = ButtonPictureEntry(i);
     return m;
@@ -119,7 +118,7 @@ void ScanBookFolder(SourceFolder& f, Findings& findings) {
     if (!BookFileEntries().count(lower)) {
       findings.Warning(rel, 0,
                        "pack does not use this file; it reads settings.ini, contents.txt, "
-                       "splash.bmp, splash.txt, logo.bmp, b1.bmp to b10.bmp and extra/");
+                       "index.txt, splash.bmp, splash.txt, logo.bmp, b1.bmp to b10.bmp and extra/");
       continue;
     }
     if (!it->is_regular_file()) {

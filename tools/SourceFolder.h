@@ -8,6 +8,7 @@
 //   settings.ini -> XSE1.ORVC   contents.txt -> XTOC.ORVC (contents outline)
 //   splash.bmp   -> XSE0.ORVC   splash.txt   -> XSEI.ORVC (seconds)
 //   logo.bmp     -> LOGO.ORVC   b1.bmp .. b10.bmp -> B1.ORVC .. B10.ORVC
+//   index.txt    -> XIDX.ORVC (keyword index, navigation/KeywordIndex.h)
 //   extra/NAME   -> NAME, stored as it is (overrides the files above)
 // Names beginning with "." (".git", ".nojekyll") are left out.
 
@@ -89,6 +90,9 @@ struct SourceFolder {
   std::vector<SourceFile> extras;
   // Drafted in place of a missing settings.ini and contents.txt (BookDrafts.h).
   std::string draftSettings, draftContents;
+  // Drafted from the manual's own index in place of a missing index.txt
+  // (IndexDraft.h); "" when there is none.
+  std::string draftIndex;
 
   // The bookFiles path of `name`, or empty.
   fs::path BookFile(const std::string& name) const;

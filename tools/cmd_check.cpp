@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "BookDrafts.h"
+#include "IndexDraft.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
@@ -24,7 +25,13 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
     const BookDrafts drafts = DraftMissing(folder, index);
     folder.draftSettings = drafts.settings;
     folder.draftContents = drafts.contents;
-    for (const std::string& note : drafts.notes) {
+    std::vector<std::string> notes = drafts.notes;
+    if (!folder.bookFiles.count("index.txt")) {
+      IndexDraft keywords = DraftKeywordIndex(folder);
+      folder.draftIndex = std::move(keywords.text);
+      if (!keywords.note.empty()) notes.push_back(keywords.note);
+    }
+    for (const std::string& note : notes) {
       const std::size_t colon = note.find(": ");
       if (options.draftsAsNotes)
         findings.Note(

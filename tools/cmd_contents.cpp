@@ -6,6 +6,7 @@
 
 #include "BookDrafts.h"
 #include "ContentsDraft.h"
+#include "IndexDraft.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
@@ -89,6 +90,11 @@ int CmdInit(const Args& args) {
     if (!drafts.contents.empty()) WriteFileBelow(src, book + "/contents.txt", drafts.contents);
     for (const std::string& note : drafts.notes)
       std::fprintf(stderr, "wrote %s/%s\n", book.c_str(), note.c_str());
+    if (const IndexDraft index = DraftKeywordIndex(folder);
+        !folder.bookFiles.count("index.txt") && !index.text.empty()) {
+      WriteFileBelow(src, book + "/index.txt", index.text);
+      std::fprintf(stderr, "wrote %s/%s\n", book.c_str(), index.note.c_str());
+    }
     return kOk;
   } catch (const std::exception& e) {
     return FailWith(e.what(), e);

@@ -80,6 +80,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
   if (!folder.draftContents.empty())
     internal[kContentsEntry] =
         PackEntry(kContentsEntry, WriteContentsStream(ParseContentsOutline(folder.draftContents)));
+  if (!folder.draftIndex.empty()) internal[kIndexEntry] = PackEntry(kIndexEntry, folder.draftIndex);
   for (const SourceFile& extra : folder.extras)
     internal[extra.entry] = FromFile(extra.entry, extra.path);
   std::vector<PackEntry> entries;
@@ -149,11 +150,12 @@ int CheckPaths(const fs::path& src, const fs::path& out) {
 }
 
 void ReportMade(const fs::path& out, const SourceFolder& folder, std::size_t bytes) {
-  std::fprintf(stderr, "made %s: %zu pages, %.1f MB%s\n", Utf8Of(out).c_str(), folder.pages.size(),
-               static_cast<double>(bytes) / 1e6,
-               folder.draftSettings.empty() && folder.draftContents.empty()
-                   ? ""
-                   : " (with the drafts above; 'ebook-tool init' writes them for editing)");
+  std::fprintf(
+      stderr, "made %s: %zu pages, %.1f MB%s\n", Utf8Of(out).c_str(), folder.pages.size(),
+      static_cast<double>(bytes) / 1e6,
+      folder.draftSettings.empty() && folder.draftContents.empty() && folder.draftIndex.empty()
+          ? ""
+          : " (with the drafts above; 'ebook-tool init' writes them for editing)");
 }
 
 // The carried viewer of a system named in --for: Linux's as DefaultViewer

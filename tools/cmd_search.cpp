@@ -1,13 +1,19 @@
 // ebook-tool search BOOK QUERY: the viewer's all-pages search, one line per
 // page found ("NAME<TAB>TITLE<TAB>CONTEXT", container order: the entry name,
 // the page's decoded title, and the page's text around the first match),
-// then "N Pages found".
+// then "N Pages found". In a book that asks for ranked results ([search]
+// rank=1) they come ranked, and quotes are found alike
+// (search/SearchRanking.h); --ranked and --in-order choose for any book.
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ToolSupport.h"
 #include "search/FullTextSearch.h"
+#include "search/SearchRanking.h"
+#include "settings/BookSettings.h"
 
 namespace ebook::tool {
 
@@ -24,21 +30,37 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 int CmdSearch(const Args& args) {
-  if (args.size() != 2) return Usage("search BOOK QUERY");
+  constexpr char kSynopsis[] = "search BOOK QUERY [--ranked | --in-order]";
+  std::vector<std::string> positional;
+  std::optional<bool> ranked;  // the book's own setting when not given
+  for (const std::string& a : args) {
+    if (a == "--ranked" || a == "--in-order")
+      ranked = a == "--ranked";
+    else
+      positional.push_back(a);
+  }
+  if (positional.size() != 2) return Usage(kSynopsis);
   BookImage image;
-  if (!OpenBook(args[0], image)) return kNoInput;
+  if (!OpenBook(positional[0], image)) return kNoInput;
+  if (!ranked) ranked = ReadBookSettings(image).searchRanked;
 
-  SearchHooks hooks;
-  hooks.onHit = [](const SearchHit& hit) {
+  const auto print = [](const SearchHit& hit) {
     std::printf("%s\t%s\t%s\n", OneLine(hit.name).c_str(), OneLine(hit.caption).c_str(),
                 OneLine(hit.context.text).c_str());
   };
-  const SearchOutcome outcome = FullTextSearch(image).Run(args[1], hooks);
+  SearchHooks hooks;
+  if (!*ranked) hooks.onHit = print;  // as they are found
+  const FullTextSearch search(image);
+  const SearchOutcome outcome =
+      *ranked ? RunQuoteFolded(image, positional[1], hooks) : search.Run(positional[1], hooks);
   if (!outcome.ran) return kOk;  // a blank search text searches nothing
+  if (*ranked)
+    for (const std::size_t i : RankSearchHits(image, outcome.hits, positional[1]))
+      print(outcome.hits[i]);
   std::printf("%s\n", outcome.Status().c_str());
   std::fflush(stdout);
   if (outcome.failed()) {
-    Fail("damaged entry '" + outcome.failedEntry + "' in " + args[0] + ": " + outcome.error);
+    Fail("damaged entry '" + outcome.failedEntry + "' in " + positional[0] + ": " + outcome.error);
     return kDamaged;
   }
   return kOk;

@@ -34,7 +34,9 @@ constexpr char kUsage[] =
     "  verify BOOK                 check the container and every entry\n"
     "  settings BOOK               the book's settings, one per line\n"
     "  toc BOOK                    the contents outline\n"
-    "  search BOOK QUERY           the pages that contain QUERY\n";
+    "  index BOOK                  the keyword index, one KEYWORD<TAB>PAGE a line\n"
+    "  search BOOK QUERY [--ranked | --in-order]\n"
+    "                              the pages that contain QUERY, in the book's order\n";
 
 struct Command {
   const char* word;
@@ -48,7 +50,7 @@ constexpr Command kCommands[] = {
     {"settings", ebook::tool::CmdSettings}, {"toc", ebook::tool::CmdToc},
     {"search", ebook::tool::CmdSearch},     {"check", ebook::tool::CmdCheck},
     {"contents", ebook::tool::CmdContents}, {"init", ebook::tool::CmdInit},
-    {"preview", ebook::tool::CmdPreview},
+    {"index", ebook::tool::CmdIndex},       {"preview", ebook::tool::CmdPreview},
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 //
 // The marker is the first "#DO#" in the address, found in any letter case.
 // The word is the five characters after it ("SHOW#", "OPEN#", "EXIT#",
-// "QUIT#", "FIND#", "TOC1#", "PRIN#"), compared in upper case; the argument
+// "QUIT#", "FIND#", "TOC1#", "PRIN#", and our own "FULL#"), compared in
+// upper case; the argument
 // is the rest of the address with every percent escape decoded (the engine
 // encodes blanks, quotes and every non-ASCII character), so it is the
 // author's text, then ASCII letters upper-cased. An unknown or short word
@@ -73,6 +74,8 @@ const CommandRow kCommands[] = {
                  const LinkCommandSettings&) { host.ShowContents(); }},
     {"PRIN#",
      [](LinkCommandHost& host, const LinkCommand&, const LinkCommandSettings&) { host.Print(); }},
+    {"FULL#", [](LinkCommandHost& host, const LinkCommand&,
+                 const LinkCommandSettings&) { host.ToggleFullScreen(); }},
 };
 
 }  // namespace

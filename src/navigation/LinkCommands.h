@@ -25,6 +25,7 @@ class LinkCommandHost {
   virtual void ShowSearch() = 0;                          // "FIND#"
   virtual void ShowContents() = 0;                        // "TOC1#"
   virtual void Print() = 0;                               // "PRIN#"
+  virtual void ToggleFullScreen() {}                      // "FULL#"
 };
 
 // A command link taken apart: the word as written after the marker (five

@@ -19,6 +19,8 @@ class ResultCaptions {
   // positions whose caption is new or changed, in order.
   std::vector<std::size_t> Add(std::string_view title, std::string_view name);
   const std::string& Caption(std::size_t index) const { return results_[index].caption; }
+  // The title a result was added with.
+  const std::string& Title(std::size_t index) const { return results_[index].title; }
   std::size_t size() const { return results_.size(); }
   void Clear();
 

@@ -118,6 +118,7 @@ BookSettings ReadSettingsFrom(const Ini& ini) {
   for (std::size_t i = 0; i < s.searchTexts.size(); ++i) {
     s.searchTexts[i] = ini.ReadString("search", std::to_string(i + 1), s.searchTexts[i]);
   }
+  s.searchRanked = ini.ReadInteger("search", "rank", 0) == 1;
 
   s.contentsOpenAtStart = ini.ReadBool("PFiles", "UseTOCauto", false);
   s.contentsEnabled = ini.ReadBool("PFiles", "UseTOC", false);

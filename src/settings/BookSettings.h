@@ -56,6 +56,9 @@ struct BookSettings {
   // [search] "1" to "5"
   std::array<std::string, 5> searchTexts{"Search current page:", "Search this page",
                                          "Search all pages for:", "Search results:", "Close"};
+  // [search] "rank": 1 lists results ranked (search/SearchRanking.h), any
+  // other value in container order.
+  bool searchRanked = false;
   // [PFiles]
   bool contentsEnabled = false;
   bool contentsOpenAtStart = false;

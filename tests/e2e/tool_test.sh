@@ -92,6 +92,17 @@ if [ -n "$viewer" ]; then
   check "end marker only followed by a zero byte" zero_after "$ends"
 fi
 
+# The keyword index: an author's index.txt is stored, printed by index, given
+# back by unpack; a book without one prints nothing.
+k=$work/keywords; rm -rf "$k" && mkdir -p "$k/_book"
+printf '<title>Home</title>' > "$k/INDEX.HTM"; printf '<title>Page</title>' > "$k/PAGE.HTM"
+printf 'Page\tPAGE.HTM#top\nPages\n  home\tINDEX.HTM\n  home\tPAGE.HTM\n' > "$k/_book/index.txt"
+check "pack a book with a keyword index" "$tool" pack "$k" "$work/kb" --viewer "$carrier"
+check "index prints the author's lines" diff <("$tool" index "$work/kb") "$k/_book/index.txt"
+check "unpack gives index.txt back" bash -c \
+  "'$tool' unpack '$work/kb' '$work/ku' 2>/dev/null && cmp '$work/ku/_book/index.txt' '$k/_book/index.txt'"
+check "index of a book without one prints nothing" bash -c "[ -z \"\$('$tool' index '$book')\" ]"
+
 . "$(dirname "$0")/tool_authoring.sh"
 . "$(dirname "$0")/tool_manuals.sh"
 . "$(dirname "$0")/tool_checks.sh"

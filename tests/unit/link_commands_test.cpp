@@ -28,6 +28,7 @@ struct RecordingHost : LinkCommandHost {
   void ShowSearch() override { calls.push_back("search"); }
   void ShowContents() override { calls.push_back("contents"); }
   void Print() override { calls.push_back("print"); }
+  void ToggleFullScreen() override { calls.push_back("full screen"); }
 };
 
 // A command link as the engine reports it: resolved against the page it is on.
@@ -69,6 +70,7 @@ TEST(LinkCommands, CommandLinksRunAndAreCancelled) {
       {"#DO#FIND#", {"search"}},
       {"#DO#toc1#", {"contents"}},
       {"#DO#PRIN#", {"print"}},
+      {"#DO#full#", {"full screen"}},
       {"#DO#OPEN#$DRV$\\DOCS\\README.TXT", {"open:/media/E/DOCS/README.TXT"}},
       {"#DO#open#$drv$%5Cdocs%5Creadme.txt", {"open:/media/E/DOCS/README.TXT"}},
       {"#DO#OPEN#$win$\\ETC\\HOSTS", {"open:/ETC/HOSTS"}},

@@ -5,6 +5,7 @@
 
 #include "common/ui/UserMessages.h"
 #include "platform/Threads.h"
+#include "search/SearchRanking.h"
 
 namespace ebook {
 
@@ -28,24 +29,26 @@ SearchJob::~SearchJob() {
   if (worker_.joinable()) worker_.join();
 }
 
-void SearchJob::Start(std::string query) {
+void SearchJob::Start(std::string query, bool ranked) {
   if (worker_.joinable()) worker_.join();  // an ended search's worker
   cancel_ = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.clear();
     outcome_.reset();
+    rankedOrder_.clear();
     deliveryPosted_ = false;
   }
   try {
-    worker_ = std::thread(&SearchJob::Run, this, std::move(query));
+    worker_ = std::thread(&SearchJob::Run, this, std::move(query), ranked);
   } catch (...) {
     results_.SearchEnded(FailedOutcome(std::current_exception()));
   }
 }
 
-void SearchJob::Run(std::string query) {
+void SearchJob::Run(std::string query, bool ranked) {
   SearchOutcome outcome;
+  std::vector<std::size_t> order;
   try {
     SearchHooks hooks;
     hooks.cancel = &cancel_;
@@ -56,7 +59,9 @@ void SearchJob::Run(std::string query) {
       queue_.push_back(hit);
       PostDelivery();
     };
-    outcome = FullTextSearch(image_).Run(query, hooks);
+    const FullTextSearch search(image_);
+    outcome = ranked ? RunQuoteFolded(image_, query, hooks) : search.Run(query, hooks);
+    if (ranked && !outcome.cancelled) order = RankSearchHits(image_, outcome.hits, query);
   } catch (...) {
     // The core reports damaged pages in the outcome; this is for what it
     // cannot, such as running out of memory on a huge page.
@@ -65,7 +70,13 @@ void SearchJob::Run(std::string query) {
   outcome.hits.clear();  // they came through the queue
   std::lock_guard<std::mutex> lock(mutex_);
   outcome_ = std::move(outcome);
+  rankedOrder_ = std::move(order);
   PostDelivery();
+}
+
+std::vector<std::size_t> SearchJob::TakeRankedOrder() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::move(rankedOrder_);
 }
 
 void SearchJob::PostDelivery() {

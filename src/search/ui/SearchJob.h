@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/ui/GuiThreadCalls.h"
 #include "search/FullTextSearch.h"
@@ -47,15 +48,20 @@ class SearchJob {
   SearchJob& operator=(const SearchJob&) = delete;
 
   // Starts searching `query` (as FullTextSearch::NormalizeQuery makes it, not
-  // empty). The previous search must have ended.
-  void Start(std::string query);
+  // empty). The previous search must have ended. `ranked`: quotes are
+  // found alike and the results ranked on the worker once found
+  // (RunQuoteFolded, TakeRankedOrder).
+  void Start(std::string query, bool ranked = false);
+  // After a ranked search has ended: the positions of its results in ranked
+  // order (see search/SearchRanking.h); empty when it was not ranked.
+  std::vector<std::size_t> TakeRankedOrder();
   // Asks a running search to stop; it ends as usual with the results so far.
   void Cancel() { cancel_ = true; }
 
  private:
-  void Run(std::string query);  // on the worker thread
-  void PostDelivery();          // with mutex_ held
-  void Deliver();               // on the GUI thread
+  void Run(std::string query, bool ranked);  // on the worker thread
+  void PostDelivery();                       // with mutex_ held
+  void Deliver();                            // on the GUI thread
 
   const BookImage& image_;
   SearchResults& results_;
@@ -66,6 +72,7 @@ class SearchJob {
   std::mutex mutex_;
   std::deque<SearchHit> queue_;
   std::optional<SearchOutcome> outcome_;
+  std::vector<std::size_t> rankedOrder_;
   bool deliveryPosted_ = false;  // a delivery is on its way to the GUI thread
   GuiThreadCalls guiCalls_;
 };

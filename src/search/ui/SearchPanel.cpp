@@ -99,6 +99,11 @@ void SearchPanel::BindEvents() {
   resultsTree_->Bind(wxEVT_LEFT_UP, &SearchPanel::OnTreeLeftUp, this);
   resultsTree_->Bind(wxEVT_TREE_KEY_DOWN, &SearchPanel::OnTreeKey, this);
   resultsTree_->Bind(wxEVT_IDLE, &SearchPanel::OnIdle, this);
+  // A result's context in its tooltip too, for a list too narrow to read it.
+  resultsTree_->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
+    if (const auto index = IndexOf(event.GetItem()); index && *index < contexts_.size())
+      event.SetToolTip(CaptionText(contexts_[*index].text));
+  });
   resultsTree_->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
     event.Skip();
     ShowContext();
@@ -135,6 +140,7 @@ void SearchPanel::SetCaptions(const BookSettings& settings, const wxString& sear
   searchButton_->SetLabel(searchButtonCaption);
   resultsCaption_->SetLabel(ToWx(settings.searchTexts[3]));
   closeButton_->SetToolTip(ToWx(settings.searchTexts[4]));
+  ranked_ = settings.searchRanked;
   LayOut();
 }
 

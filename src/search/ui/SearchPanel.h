@@ -86,7 +86,8 @@ class SearchPanel : public wxPanel, private SearchResults {
   bool searching() const { return searching_; }
   // Searches that have ended (including failed and cancelled ones).
   int searchesFinished() const { return finished_; }
-  // The entry names of the listed results, one per tree node, in order.
+  // The entry names of the listed results, one per tree node, in order
+  // (ranked, once the search has ended, in a book that asks for it).
   const std::vector<std::string>& resultNames() const { return names_; }
 
   wxTextCtrl& queryField() const { return *queryField_; }
@@ -117,6 +118,8 @@ class SearchPanel : public wxPanel, private SearchResults {
   // the search has ended. True while results wait to be listed.
   bool ListSlice();
   void Finish(const SearchOutcome& outcome);
+  // Lists the results again in `order` (positions in the list as found).
+  void ListInOrder(const std::vector<std::size_t>& order);
   void Open(std::size_t index);
   std::optional<std::size_t> IndexOf(const wxTreeItemId& item) const;
 
@@ -150,6 +153,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   std::unique_ptr<SearchJob> job_;
   std::function<void()> onFinished_;
   bool searching_ = false;
+  bool ranked_ = false;  // the book asks for ranked results
   int finished_ = 0;
   wxCursor savedCursor_;
   std::vector<std::string> names_;

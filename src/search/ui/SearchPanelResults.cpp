@@ -99,7 +99,7 @@ void SearchPanel::StartSearch() {
   savedCursor_ = GetCursor();
   SetCursor(wxCursor(wxCURSOR_ARROWWAIT));
   statusText_->SetLabel("Searching...");
-  job_->Start(std::move(query));
+  job_->Start(std::move(query), ranked_);
 }
 
 void SearchPanel::ResultsFound(std::deque<SearchHit> hits) {
@@ -166,6 +166,8 @@ void SearchPanel::Finish(const SearchOutcome& outcome) {
   ++finished_;
   searchButton_->Enable();
   SetCursor(savedCursor_);
+  if (const std::vector<std::size_t> order = job_->TakeRankedOrder(); !order.empty())
+    ListInOrder(order);
   const std::size_t count = resultsTree_->GetChildrenCount(resultsTree_->GetRootItem(), false);
   statusText_->SetLabel(ToWx(FillIn(foundText_, 'd', std::to_string(count))));
   if (onFinished_) onFinished_();
@@ -176,6 +178,38 @@ void SearchPanel::Finish(const SearchOutcome& outcome) {
     hooks_.reportError(message);
   else
     ReportError(message);
+}
+
+void SearchPanel::ListInOrder(const std::vector<std::size_t>& order) {
+  if (order.size() != names_.size()) return;
+  std::vector<std::string> names;
+  std::vector<MatchContext> contexts;
+  for (const std::size_t i : order) {
+    names.push_back(std::move(names_[i]));
+    contexts.push_back(std::move(contexts_[i]));
+  }
+  names_ = std::move(names);
+  contexts_ = std::move(contexts);
+  ResultCaptions listed;
+  std::vector<std::string> captions;
+  for (const std::size_t i : order) captions.push_back(captions_.Title(i));
+  resultsTree_->Freeze();
+  resultsTree_->DeleteChildren(resultsTree_->GetRootItem());
+  items_.clear();
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    const std::string name = IsValidUtf8(names_[i]) ? names_[i] : Windows1252ToUtf8(names_[i]);
+    for (std::size_t changed : listed.Add(captions[i], name)) {
+      const wxString caption = CaptionText(listed.Caption(changed));
+      if (changed < items_.size())
+        resultsTree_->SetItemText(items_[changed], caption);
+      else
+        items_.push_back(resultsTree_->AppendItem(resultsTree_->GetRootItem(), caption, -1, -1,
+                                                  new ResultIndex(changed)));
+    }
+  }
+  resultsTree_->Thaw();
+  captions_ = std::move(listed);
+  ShowContext();
 }
 
 // The selected result's text around its first match, below the list.

@@ -147,7 +147,12 @@ void MainWindow::BuildComposition() {
     highlight_->HighlightOnNextLoad(query);
   };
   search.findInPage = [this] { pane_->ShowFindDialog(); };
-  sidePanel_ = new SidePanel(splitter_, image_, std::move(search));
+  // A keyword opens its page at its anchor; a keyword's several pages are
+  // told apart by their titles.
+  IndexPanel::Hooks index;
+  index.open = [this](const std::string& target) { pane_->Navigate(location().AddressOf(target)); };
+  index.captionOf = [this](const std::string& target) { return IndexTargetCaption(target); };
+  sidePanel_ = new SidePanel(splitter_, image_, std::move(search), std::move(index));
   sidePanel_->search().SetOnFinished(
       [this] { ReportSearchFinished(sidePanel_->search().resultNames().size()); });
   // The keyboard goes to the page when the panel holding it closes.

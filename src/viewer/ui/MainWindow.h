@@ -96,6 +96,9 @@ class MainWindow : public wxFrame {
   // earlier where they are needed (contents order, a page shown, a tick).
   void StartLoadingContents();
   void FinishLoadingContents();
+  // The keyword index, when the book carries one (MainWindowIndex.cpp).
+  void LoadIndex();
+  std::string IndexTargetCaption(const std::string& target) const;
   void ReadBookmark();
   void SaveBookmark();
   void OnShow();
@@ -130,6 +133,10 @@ class MainWindow : public wxFrame {
   void ShowAbout();
   void Exit();
   void ShowContentsPanel();
+  void ShowIndexPanel();
+  // The page alone on the whole screen, and back to the window as it was
+  // (MainWindowView.cpp).
+  void ToggleFullScreen();
   void OnLogoClick();
 
   void EnableAutoAdvance(bool enable);
@@ -159,6 +166,7 @@ class MainWindow : public wxFrame {
     void ShowSearch() override { window.RunCommand(ToolbarCommand::Search); }
     void ShowContents() override { window.RunCommand(ToolbarCommand::Contents); }
     void Print() override { window.RunCommand(ToolbarCommand::Print); }
+    void ToggleFullScreen() override { window.ToggleFullScreen(); }
     MainWindow& window;
   };
   // What the shortcuts run (MainWindowKeys.cpp).
@@ -174,6 +182,8 @@ class MainWindow : public wxFrame {
     void ZoomReset() override;
     void NextArea() override { window.MoveFocusArea(true); }
     void PreviousArea() override { window.MoveFocusArea(false); }
+    void ShowIndex() override { window.ShowIndexPanel(); }
+    void ToggleFullScreen() override { window.ToggleFullScreen(); }
     void RunButton(ToolbarCommand command) override { window.RunCommand(command); }
     MainWindow& window;
   };
@@ -202,6 +212,10 @@ class MainWindow : public wxFrame {
   int focusPart_ = -1;
   const void* focusLeft_ = nullptr;
   bool closing_ = false;
+  // Before the full screen: whether the toolbar showed, and the side panel's
+  // page (0 none, 1 search, 2 contents, 3 index).
+  bool toolbarShownBefore_ = true;
+  int panelPageBefore_ = 0;
   HandOverLimit handOvers_;
   // The address the contents asked the pane for last, as the pane reports it.
   std::string contentsAddress_;

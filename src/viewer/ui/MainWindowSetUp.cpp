@@ -81,6 +81,7 @@ void MainWindow::SetUpFromSettings() {
   if (!settings_.startMessage.empty())
     ebook::ShowMessage(settings_.startMessage, FromWx(wxTheApp->GetAppDisplayName()));
 
+  LoadIndex();
   if (settings_.contentsOpenAtStart) sidePanel_->ShowContents();
 
   SetUpPageDelivery();

@@ -17,6 +17,7 @@
 #include "viewer/ReadingView.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/SidePanel.h"
+#include "viewer/ui/Toolbar.h"
 
 namespace ebook {
 
@@ -79,6 +80,36 @@ void MainWindow::SaveReadingView() {
   // The view is a convenience: a store that cannot keep it is no reason for
   // a box at closing (the bookmark's own save reports).
   bookmarks_.WriteValues(settings_.title, settings_.number, values);
+}
+
+}  // namespace ebook
+
+namespace ebook {
+
+// Full screen shows the page alone: no toolbar, no side panel. Leaving it
+// brings back what showed before.
+void MainWindow::ToggleFullScreen() {
+  if (!IsFullScreen()) {
+    toolbarShownBefore_ = toolbar_->IsShown();
+    panelPageBefore_ = sidePanel_->searchShown()     ? 1
+                       : sidePanel_->contentsShown() ? 2
+                       : sidePanel_->indexShown()    ? 3
+                                                     : 0;
+    const int width = sidePanel_->width();
+    if (panelPageBefore_ != 0) sidePanel_->Close();
+    sidePanel_->SetWidth(width);
+    toolbar_->Hide();
+    ShowFullScreen(true, wxFULLSCREEN_ALL);
+    Layout();
+    pane_->FocusPage();
+    return;
+  }
+  ShowFullScreen(false);
+  toolbar_->Show(toolbarShownBefore_);
+  if (panelPageBefore_ == 1) sidePanel_->ShowSearch();
+  if (panelPageBefore_ == 2) sidePanel_->ShowContents();
+  if (panelPageBefore_ == 3) sidePanel_->ShowIndex();
+  Layout();
 }
 
 }  // namespace ebook

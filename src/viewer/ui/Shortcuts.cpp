@@ -43,6 +43,9 @@ const ShortcutRow kShortcuts[] = {
     {Shortcut::kNextArea, WXK_F6, Mods::kNone, &Act::NextArea, std::nullopt, "", "", Rule::kAlways},
     {Shortcut::kPreviousArea, WXK_F6, Mods::kShift, &Act::PreviousArea, std::nullopt, "", "",
      Rule::kAlways},
+    {Shortcut::kIndex, 'N', Mods::kAlt, &Act::ShowIndex, std::nullopt, "", "", Rule::kAlways},
+    {Shortcut::kFullScreen, WXK_F11, Mods::kNone, &Act::ToggleFullScreen, std::nullopt, "", "",
+     Rule::kAlways},
 };
 
 bool Matches(ShortcutModifiers modifiers, const PaneKey& k) {

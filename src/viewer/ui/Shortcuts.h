@@ -14,6 +14,8 @@
 //   Ctrl+plus / Ctrl+minus / Ctrl+0   zoom in / out / back to 100 %
 //   F6 / Shift+F6          the keyboard to the next / previous part of the
 //                          window (toolbar, side panel, page)
+//   Alt+N                  the Index page, in a book with a keyword index
+//   F11                    the page alone, full screen, and back
 // A shortcut of a toolbar button is off while the book's settings hide that
 // button (or the whole toolbar).
 //
@@ -49,6 +51,8 @@ enum class Shortcut {
   kZoomReset,
   kNextArea,
   kPreviousArea,
+  kIndex,
+  kFullScreen,
 };
 
 // The modifiers a shortcut's key is pressed with; any other set is no match.
@@ -85,6 +89,8 @@ class ShortcutActions {
   // The keyboard to the next / previous part of the window.
   virtual void NextArea() = 0;
   virtual void PreviousArea() = 0;
+  virtual void ShowIndex() = 0;
+  virtual void ToggleFullScreen() = 0;
   virtual void RunButton(ToolbarCommand command) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "viewer/ui/SidePanel.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
@@ -17,19 +18,22 @@ constexpr int kInitialWidth = 240;
 }  // namespace
 
 SidePanel::SidePanel(wxSplitterWindow* splitter, const BookImage& image,
-                     SearchPanel::Hooks searchHooks)
+                     SearchPanel::Hooks searchHooks, IndexPanel::Hooks indexHooks)
     : wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxSize(kInitialWidth, -1), wxBORDER_NONE,
               "sidePanel"),
       splitter_(splitter),
       openingWidth_(FromDIP(kInitialWidth)) {
   search_ = new SearchPanel(this, image, std::move(searchHooks));
   contents_ = new ContentsPanel(this);
+  index_ = new IndexPanel(this, std::move(indexHooks));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(search_, 1, wxEXPAND | wxALL, kPanelBorder);
   sizer->Add(contents_, 1, wxEXPAND | wxALL, kPanelBorder);
+  sizer->Add(index_, 1, wxEXPAND | wxALL, kPanelBorder);
   SetSizer(sizer);
   search_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   contents_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  index_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   Hide();
 }
 
@@ -37,18 +41,45 @@ bool SidePanel::searchShown() const { return search_->IsShown(); }
 
 bool SidePanel::contentsShown() const { return contents_->IsShown(); }
 
-void SidePanel::ShowPage(bool contents) {
-  contents_->Show(contents);
-  search_->Show(!contents);
+bool SidePanel::indexShown() const { return index_->IsShown(); }
+
+void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bool search) {
+  index_->ShowIndex(std::move(keywords));
+  if (!index_->hasIndex() || pageButtons_) return;
+  pageButtons_ =
+      new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "pageButtons");
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  const auto add = [&](const char* caption, const char* name, Page page) {
+    auto* button = new wxButton(pageButtons_, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+                                wxBU_EXACTFIT, wxDefaultValidator, name);
+    button->Bind(wxEVT_BUTTON, [this, page](wxCommandEvent&) {
+      ShowPage(page);
+      if (page == Page::kSearch) search_->queryField().SetFocus();
+    });
+    row->Add(button, 1, wxEXPAND | wxRIGHT, kPanelBorder);
+  };
+  if (contents) add("Contents", "showContents", Page::kContents);
+  add("Index", "showIndex", Page::kIndex);
+  if (search) add("Search", "showSearch", Page::kSearch);
+  pageButtons_->SetSizer(row);
+  GetSizer()->Insert(0, pageButtons_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kPanelBorder);
+}
+
+void SidePanel::ShowPage(Page page) {
+  contents_->Show(page == Page::kContents);
+  search_->Show(page == Page::kSearch);
+  index_->Show(page == Page::kIndex && index_->hasIndex());
   Show();
   // Unsplit, the splitter's only window is the pane.
   if (!splitter_->IsSplit())
     splitter_->SplitVertically(this, splitter_->GetWindow1(), openingWidth_);
   Layout();
-  if (contents)
-    contents_->LayOut();
-  else
-    search_->LayOut();
+  if (page == Page::kContents) contents_->LayOut();
+  if (page == Page::kSearch) search_->LayOut();
+  if (page == Page::kIndex) {
+    index_->LayOut();
+    index_->FocusFilter();  // the reader asked for it to type a keyword
+  }
 }
 
 void SidePanel::FocusShownPage() {
@@ -56,6 +87,8 @@ void SidePanel::FocusShownPage() {
     search_->queryField().SetFocus();
   else if (contentsShown())
     contents_->FocusTree();
+  else if (indexShown())
+    index_->FocusFilter();
 }
 
 int SidePanel::width() const {
@@ -74,6 +107,7 @@ void SidePanel::Close() {
   Hide();
   contents_->Hide();
   search_->Hide();
+  index_->Hide();
 }
 
 }  // namespace ebook

@@ -1,0 +1,173 @@
+#include "navigation/ui/IndexPanel.h"
+
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "common/ui/BookText.h"
+#include "common/ui/FlatButton.h"
+#include "common/ui/PanelParts.h"
+#include "common/ui/UserMessages.h"
+
+namespace ebook {
+
+namespace {
+
+constexpr int kFilterTop = 30;
+constexpr int kFilterHeight = 23;
+constexpr int kListTop = kFilterTop + kFilterHeight + 4;
+
+// What a row of the list stands for: a keyword, or one of its pages.
+struct Row : wxTreeItemData {
+  Row(std::size_t k, std::optional<std::size_t> t) : keyword(k), target(t) {}
+  std::size_t keyword;
+  std::optional<std::size_t> target;
+};
+
+const Row* RowOf(const wxTreeCtrl& list, const wxTreeItemId& item) {
+  return item.IsOk() ? static_cast<const Row*>(list.GetItemData(item)) : nullptr;
+}
+
+}  // namespace
+
+IndexPanel::IndexPanel(wxWindow* parent, Hooks hooks)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "index"),
+      hooks_(std::move(hooks)) {
+  title_ = MakeBoldCaption(this, "Index", wxPoint(16, 8));
+  closeButton_ = MakeCloseButton(this, "closeIndex", wxPoint(211, 2));
+  rule_ = new wxStaticLine(this, wxID_ANY, wxPoint(8, 24), wxSize(218, 2));
+  filter_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, kFilterTop), wxSize(221, kFilterHeight),
+                           wxTE_PROCESS_ENTER, wxDefaultValidator, "indexFilter");
+  filter_->SetHint("Type a keyword");
+  list_ = new wxTreeCtrl(
+      this, wxID_ANY, wxPoint(2, kListTop), wxSize(231, 300),
+      wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS,
+      wxDefaultValidator, "keywords");
+  list_->SetIndent(14);
+  list_->AddRoot("");
+  filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Guarded([this] { Refilter(); }); });
+  filter_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Guarded([this] { OpenSelected(); }); });
+  filter_->Bind(wxEVT_KEY_DOWN, &IndexPanel::OnFilterKey, this);
+  list_->Bind(wxEVT_LEFT_DOWN, &IndexPanel::OnListLeftDown, this);
+  list_->Bind(wxEVT_LEFT_UP, &IndexPanel::OnListLeftUp, this);
+  list_->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& event) {
+    event.Skip();
+    const int key = event.GetKeyCode();
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) Guarded([this] { OpenSelected(); });
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    LayOut();
+  });
+  Hide();
+  LayOut();
+}
+
+void IndexPanel::ShowIndex(std::vector<IndexKeyword> keywords) {
+  keywords_ = std::move(keywords);
+  Refilter();
+}
+
+void IndexPanel::LayOut() {
+  const wxSize size = GetClientSize();
+  const int w = std::max(size.x, 1);
+  const int h = std::max(size.y, 1);
+  closeButton_->SetSize(w - 25, 2, 20, 17);
+  rule_->SetSize(8, 24, std::max(w - 18, 1), 2);
+  filter_->SetSize(8, kFilterTop, std::max(w - 15, 1), kFilterHeight);
+  list_->SetSize(2, kListTop, std::max(w - 5, 1), std::max(h - kListTop - 2, 1));
+}
+
+void IndexPanel::FocusFilter() { filter_->SetFocus(); }
+
+// The keywords the filter lets through, nested as in the index, and the one
+// that best matches what was typed selected.
+void IndexPanel::Refilter() {
+  const std::string typed = FromWx(filter_->GetValue());
+  const std::vector<std::size_t> shown = FilterKeywords(keywords_, typed);
+  const std::size_t best = BestKeywordMatch(keywords_, shown, typed);
+  list_->Freeze();
+  list_->DeleteChildren(list_->GetRootItem());
+  std::vector<wxTreeItemId> parents{list_->GetRootItem()};  // by level
+  wxTreeItemId selected;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const IndexKeyword& k = keywords_[shown[i]];
+    const std::size_t level = std::min(k.level, parents.size() - 1);
+    parents.resize(level + 1);
+    const wxTreeItemId item =
+        list_->AppendItem(parents.back(), ToWx(k.keyword), -1, -1, new Row(shown[i], {}));
+    parents.push_back(item);
+    if (i == best) selected = item;
+  }
+  list_->ExpandAll();
+  list_->Thaw();
+  if (selected.IsOk()) {
+    list_->SelectItem(selected);
+    list_->EnsureVisible(selected);
+  }
+}
+
+void IndexPanel::OpenSelected() {
+  const wxTreeItemId item = list_->GetSelection();
+  const Row* row = RowOf(*list_, item);
+  if (!row) return;
+  const IndexKeyword& k = keywords_[row->keyword];
+  if (row->target) return hooks_.open(k.targets[*row->target].address);
+  if (k.targets.size() == 1) return hooks_.open(k.targets.front().address);
+  if (k.targets.size() > 1) ListTargets(item);
+}
+
+// A keyword's pages as rows below it, the first one selected: the reader
+// chooses one and opens it as any row.
+void IndexPanel::ListTargets(const wxTreeItemId& item) {
+  const Row* row = RowOf(*list_, item);
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId first = list_->GetFirstChild(item, cookie);
+  if (const Row* child = RowOf(*list_, first); child && child->target) {
+    list_->SelectItem(first);
+    return;  // listed already
+  }
+  const IndexKeyword& k = keywords_[row->keyword];
+  for (std::size_t t = k.targets.size(); t-- > 0;) {
+    const std::string& address = k.targets[t].address;
+    std::string caption = hooks_.captionOf ? hooks_.captionOf(address) : address;
+    list_->PrependItem(item, ToWx("\xE2\x86\x92 " + caption), -1, -1, new Row(row->keyword, t));
+  }
+  list_->Expand(item);
+  list_->SelectItem(list_->GetFirstChild(item, cookie));
+  list_->SetFocus();
+}
+
+// Up and Down (and their pages) move through the list while the keyboard
+// stays in the field, as the reader goes on typing.
+void IndexPanel::OnFilterKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  const wxTreeItemId at = list_->GetSelection();
+  wxTreeItemId to;
+  if (at.IsOk() && key == WXK_DOWN) to = list_->GetNextVisible(at);
+  if (at.IsOk() && key == WXK_UP) to = list_->GetPrevVisible(at);
+  if (!to.IsOk() || to == list_->GetRootItem()) return event.Skip();
+  list_->SelectItem(to);
+  list_->EnsureVisible(to);
+}
+
+void IndexPanel::OnListLeftDown(wxMouseEvent& event) {
+  event.Skip();  // the list selects the row
+  int flags = 0;
+  list_->HitTest(event.GetPosition(), flags);
+  pressedOnRow_ = (flags & wxTREE_HITTEST_ONITEM) != 0;
+}
+
+void IndexPanel::OnListLeftUp(wxMouseEvent& event) {
+  event.Skip();
+  const bool onRow = pressedOnRow_.value_or(false);
+  pressedOnRow_.reset();
+  // Opened after the list has finished with the click.
+  if (onRow) guiCalls_.Post([this] { Guarded([this] { OpenSelected(); }); });
+}
+
+}  // namespace ebook

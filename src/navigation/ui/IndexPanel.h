@@ -1,0 +1,72 @@
+#pragma once
+// The Index page of the side panel, in books that carry a keyword index
+// (navigation/KeywordIndex.h): its caption, close button, a field that
+// filters the keywords as the reader types, and the keywords with their sub
+// keywords. Enter (in the field or the list) or a click opens the keyword's
+// page at its anchor; a keyword that names several pages lists them below
+// itself to choose from.
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ui/GuiThreadCalls.h"
+#include "navigation/KeywordIndex.h"
+
+class wxStaticLine;
+class wxStaticText;
+class wxTextCtrl;
+class wxTreeCtrl;
+class wxTreeItemId;
+class wxMouseEvent;
+class wxKeyEvent;
+
+namespace ebook {
+
+class FlatButton;
+
+class IndexPanel : public wxPanel {
+ public:
+  struct Hooks {
+    // Opens a target: "PAGE" or "PAGE#ANCHOR" as the index names it.
+    std::function<void(const std::string& target)> open;
+    // A page's caption among several of one keyword: its title, say.
+    std::function<std::string(const std::string& page)> captionOf;
+  };
+  IndexPanel(wxWindow* parent, Hooks hooks);
+
+  void ShowIndex(std::vector<IndexKeyword> keywords);
+  bool hasIndex() const { return !keywords_.empty(); }
+  // Keeps the controls at the edges they are anchored to.
+  void LayOut();
+  void FocusFilter();
+  // Opens the selected row: a keyword's only page, or its pages to choose
+  // from; a page listed below its keyword.
+  void OpenSelected();
+
+  wxTextCtrl& filterField() const { return *filter_; }
+  wxTreeCtrl& list() const { return *list_; }
+  FlatButton& closeButton() const { return *closeButton_; }
+
+ private:
+  void Refilter();
+  void ListTargets(const wxTreeItemId& item);
+  void OnFilterKey(wxKeyEvent& event);
+  void OnListLeftDown(wxMouseEvent& event);
+  void OnListLeftUp(wxMouseEvent& event);
+
+  Hooks hooks_;
+  std::vector<IndexKeyword> keywords_;
+  wxStaticText* title_ = nullptr;
+  FlatButton* closeButton_ = nullptr;
+  wxStaticLine* rule_ = nullptr;
+  wxTextCtrl* filter_ = nullptr;
+  wxTreeCtrl* list_ = nullptr;
+  std::optional<bool> pressedOnRow_;
+  GuiThreadCalls guiCalls_;
+};
+
+}  // namespace ebook

@@ -1,0 +1,167 @@
+#include "search/SearchRanking.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "common/LetterCase.h"
+#include "container/BookImage.h"
+#include "search/FoldedFind.h"
+#include "search/VisibleText.h"
+
+namespace ebook {
+
+namespace {
+
+bool BeyondAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The typographic forms of the two quotes, in UTF-8.
+const std::vector<std::string_view> kSingleQuotes = {"'", "\xE2\x80\x99", "\xE2\x80\x98",
+                                                     "\xE2\x80\xB2"};
+const std::vector<std::string_view> kDoubleQuotes = {"\"", "\xE2\x80\x9C", "\xE2\x80\x9D"};
+
+}  // namespace
+
+std::string FoldQuotes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view rest = text.substr(i);
+    char folded = 0;
+    for (std::size_t q = 1; q < kSingleQuotes.size() && !folded; ++q)
+      if (rest.starts_with(kSingleQuotes[q])) folded = '\'';
+    for (std::size_t q = 1; q < kDoubleQuotes.size() && !folded; ++q)
+      if (rest.starts_with(kDoubleQuotes[q])) folded = '"';
+    if (folded) {
+      out += folded;
+      i += 2;  // every typographic form is three bytes
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> QuoteSpellings(std::string_view query) {
+  const std::string plain = FoldQuotes(query);
+  std::vector<std::string> spellings{std::string(query)};
+  const bool single = plain.find('\'') != std::string::npos;
+  const bool dual = plain.find('"') != std::string::npos;
+  for (std::size_t s = 0; s < (single ? kSingleQuotes.size() : 1); ++s) {
+    for (std::size_t d = 0; d < (dual ? kDoubleQuotes.size() : 1); ++d) {
+      std::string spelled;
+      for (const char c : plain) {
+        if (c == '\'' && single)
+          spelled += kSingleQuotes[s];
+        else if (c == '"' && dual)
+          spelled += kDoubleQuotes[d];
+        else
+          spelled += c;
+      }
+      if (std::find(spellings.begin(), spellings.end(), spelled) == spellings.end())
+        spellings.push_back(std::move(spelled));
+    }
+  }
+  return spellings;
+}
+
+SearchOutcome RunQuoteFolded(const BookImage& image, std::string_view typed,
+                             const SearchHooks& hooks) {
+  const FullTextSearch search(image);
+  const std::string query = FullTextSearch::NormalizeQuery(typed);
+  SearchOutcome all;
+  std::set<std::string> reported, kept;
+  SearchHooks once = hooks;
+  once.onHit = [&](const SearchHit& hit) {
+    if (reported.insert(hit.name).second && hooks.onHit) hooks.onHit(hit);
+  };
+  for (const std::string& spelling : QuoteSpellings(query)) {
+    SearchOutcome outcome = search.Run(spelling, once);
+    if (!outcome.ran) return outcome;
+    all.ran = true;
+    for (SearchHit& hit : outcome.hits)
+      if (kept.insert(hit.name).second) all.hits.push_back(std::move(hit));
+    if (outcome.cancelled || outcome.failed()) {
+      all.cancelled = outcome.cancelled;
+      all.error = std::move(outcome.error);
+      all.failedEntry = std::move(outcome.failedEntry);
+      all.failure = outcome.failure;
+      break;
+    }
+  }
+  // Later spellings' pages among the earlier ones, as the book orders them.
+  if (kept.size() > 1) {
+    std::map<std::string_view, std::size_t> position;
+    const auto& names = image.EntryNames();
+    for (std::size_t i = names.size(); i-- > 0;) position[names[i]] = i;
+    std::stable_sort(all.hits.begin(), all.hits.end(), [&](const SearchHit& a, const SearchHit& b) {
+      return position[a.name] < position[b.name];
+    });
+  }
+  return all;
+}
+
+std::size_t CountOccurrences(std::string_view page, bool markup, std::string_view query) {
+  if (query.empty()) return 0;
+  VisibleText reader(markup);
+  std::string text;
+  reader.Feed(page, text);
+  reader.Finish(text);
+  text = FoldQuotes(text);
+  const std::string folded = FoldQuotes(query);
+  query = folded;
+  if (BeyondAscii(query)) text = LowerUtf8(text);
+  std::size_t count = 0;
+  for (std::size_t at = FindFolded(text, query); at != std::string_view::npos;) {
+    ++count;
+    const std::size_t next = FindFolded(std::string_view(text).substr(at + query.size()), query);
+    at = next == std::string_view::npos ? next : at + query.size() + next;
+  }
+  return count;
+}
+
+bool TitleHoldsWords(std::string_view title, std::string_view query) {
+  const std::string folded = FoldQuotes(LowerUtf8(title));
+  const std::string words = FoldQuotes(query);
+  query = words;
+  bool any = false;
+  for (std::size_t at = 0; at < query.size();) {
+    const std::size_t end = std::min(query.find(' ', at), query.size());
+    if (end > at) {
+      if (FindFolded(folded, query.substr(at, end - at)) == std::string_view::npos) return false;
+      any = true;
+    }
+    at = end + 1;
+  }
+  return any;
+}
+
+std::vector<std::size_t> RankSearchHits(const BookImage& image, const std::vector<SearchHit>& hits,
+                                        std::string_view typed) {
+  const std::string query = FullTextSearch::NormalizeQuery(typed);
+  // (text file, title without the words, fewer occurrences, container order)
+  std::vector<std::tuple<bool, bool, long long, std::size_t>> keys;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const SearchHit& hit = hits[i];
+    const bool textFile = FullTextSearch::IsTextFile(hit.name);
+    std::string page;
+    try {
+      image.GetEntry(hit.name, page);
+    } catch (const std::exception&) {
+      page.clear();
+    }
+    const auto count = static_cast<long long>(CountOccurrences(page, !textFile, query));
+    keys.emplace_back(textFile, !TitleHoldsWords(hit.caption, query), -count, i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::size_t> order;
+  for (const auto& key : keys) order.push_back(std::get<3>(key));
+  return order;
+}
+
+}  // namespace ebook
