@@ -18,7 +18,8 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
-std::string DraftSettings(const std::string& title, const std::string& home) {
+std::string DraftSettings(const std::string& title, const std::string& home,
+                          const std::string& author, const std::string& about) {
   // Buttons Back to Contents on, the built-in logo, pages served from memory,
   // Back and Next through the browser history (so the bookmark counts), a
   // sizeable centred window.
@@ -31,8 +32,9 @@ std::string DraftSettings(const std::string& title, const std::string& home) {
          "\r\n\r\n"
          "[cEve]\r\nstart=\r\nclose=\r\nwidth=1000\r\nheight=720\r\nbookmark=1\r\n\r\n"
          "[cInfo]\r\ntitle=" +
-         OneLine(title) +
-         "\r\nenumber=\r\nauthor=\r\nemail=\r\nweb=\r\nabout=\r\n\r\n"
+         OneLine(title) + "\r\nenumber=\r\nauthor=" + OneLine(author) +
+         "\r\nemail=\r\nweb=\r\nabout=" + OneLine(about) +
+         "\r\n\r\n"
          "[cTool]\r\nBL1=Back\r\nBL2=Next\r\nBL3=Reload\r\nBL4=Home\r\nBL5=Stop\r\nBL6=Search\r\n"
          "BL7=Print\r\nBL8=About\r\nBL9=Exit\r\nBL10=Contents\r\n\r\n"
          "[search]\r\n1=Find on this page:\r\n2=Find on page\r\n3=Search the whole book for:\r\n"

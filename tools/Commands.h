@@ -28,5 +28,6 @@ int CmdSearch(const Args& args);    // tools/cmd_search.cpp
 int CmdCheck(const Args& args);     // tools/cmd_check.cpp
 int CmdContents(const Args& args);  // tools/cmd_contents.cpp
 int CmdInit(const Args& args);      // tools/cmd_contents.cpp
+int CmdImport(const Args& args);    // tools/cmd_import.cpp
 
 }  // namespace ebook::tool

@@ -21,6 +21,8 @@ constexpr char kUsage[] =
     "  pack SRC OUT [--viewer EXE] [--force] [--copy-links]\n"
     "                              check SRC (drafting what _book/ lacks), then make\n"
     "                              the book executable OUT from it\n"
+    "  import FILE DIR             an EPUB or compiled HTML Help file as the source\n"
+    "                              folder DIR (pack FILE OUT packs it at once)\n"
     "  unpack BOOK DIR             write a source folder that pack turns back into BOOK\n"
     "  verify BOOK                 check the container and every entry\n"
     "  settings BOOK               the book's settings, one per line\n"
@@ -39,6 +41,7 @@ constexpr Command kCommands[] = {
     {"settings", ebook::tool::CmdSettings}, {"toc", ebook::tool::CmdToc},
     {"search", ebook::tool::CmdSearch},     {"check", ebook::tool::CmdCheck},
     {"contents", ebook::tool::CmdContents}, {"init", ebook::tool::CmdInit},
+    {"import", ebook::tool::CmdImport},
 };
 
 }  // namespace
