@@ -102,7 +102,8 @@ std::string ChmTarget(const std::string& sitemap, std::string local, std::string
   if (const std::size_t inside = local.find("::"); inside != std::string::npos)
     local = local.substr(inside + 2);
   if (local.empty() || local[0] != '/') return ContentsTarget(sitemap, local, path);
-  return ContentsTarget("", local.substr(local.find_first_not_of('/')), path);
+  const std::size_t start = local.find_first_not_of('/');
+  return start == std::string::npos ? std::string() : ContentsTarget("", local.substr(start), path);
 }
 
 // The sitemap file the system data names, else the first of that extension.

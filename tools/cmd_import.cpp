@@ -40,6 +40,7 @@ fs::path MakeTemporaryFolder(const fs::path& dir) {
 }
 
 void WriteBook(const ImportedBook& book, const fs::path& root, const std::string& title) {
+  // The keyword index waits for the book to carry it: kept for the author.
   for (const ImportedFile& f : book.files) WriteFileBelow(root, f.path, f.content);
   WriteFileBelow(
       root, "_book/settings.ini",
@@ -71,14 +72,17 @@ std::string TitleOf(const ImportedBook& book, const fs::path& file) {
   return book.title.empty() ? Utf8Of(file.stem()) : book.title;
 }
 
-int Import(const fs::path& file, const fs::path& dir, bool quiet) {
+// Imports `file` into `dir`; `forPack` says nothing of it and leaves out
+// the keyword index, which no book carries yet.
+int Import(const fs::path& file, const fs::path& dir, bool forPack) {
   try {
-    const ImportedBook book = ReadImportFile(file);
+    ImportedBook book = ReadImportFile(file);
+    if (forPack) book.keywordIndex.clear();
     for (const std::string& warning : book.warnings)
       std::fprintf(stderr, "%s: warning: %s\n", Utf8Of(file).c_str(), warning.c_str());
     const std::string title = TitleOf(book, file);
     WriteSourceFolder(book, dir, title);
-    if (!quiet)
+    if (!forPack)
       std::fprintf(stderr, "imported %s into %s: %zu files, \"%s\", opening on %s%s\n",
                    Utf8Of(file).c_str(), Utf8Of(dir).c_str(), book.files.size(), title.c_str(),
                    book.home.c_str(), book.keywordIndex.empty() ? "" : ", with _book/index.txt");

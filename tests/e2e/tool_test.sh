@@ -94,6 +94,7 @@ fi
 
 . "$(dirname "$0")/tool_authoring.sh"
 . "$(dirname "$0")/tool_hostile.sh"
+. "$(dirname "$0")/tool_import.sh"
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

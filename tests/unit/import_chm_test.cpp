@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChmBook.h"
+#include "ChmWriter.h"
+#include "TestPlatform.h"
+#include "common/FileIo.h"
+
+namespace ebook::tool {
+namespace {
+
+using test::ChmFileSpec;
+
+const char kContents[] =
+    "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"><HTML><HEAD><!-- Sitemap 1.0 --></HEAD>"
+    "<BODY><OBJECT type=\"text/site properties\"><param name=\"ImageType\" value=\"Folder\">"
+    "</OBJECT><UL>"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Welcome\">"
+    "<param name=\"Local\" value=\"index.htm\"></OBJECT>"
+    "<UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Getting &amp; started\">"
+    "<param name=\"Local\" value=\"html\\start.htm#first\"></OBJECT>"
+    "<UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Deeper\">"
+    "<param name=\"Local\" value=\"ms-its:help.chm::/html/deep.htm\"></OBJECT></UL>"
+    "</UL>"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Caf\xe9\"></OBJECT>"
+    "<UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Missing\">"
+    "<param name=\"Local\" value=\"gone.htm\"></OBJECT></UL>"
+    "</UL></BODY></HTML>";
+
+const char kIndex[] =
+    "<HTML><BODY><UL>"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"lamp\">"
+    "<param name=\"Local\" value=\"index.htm\"><param name=\"Local\" value=\"html/deep.htm#l\">"
+    "</OBJECT><UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"oil\">"
+    "<param name=\"Local\" value=\"html/start.htm\"></OBJECT></UL>"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"See also\"></OBJECT>"
+    "</UL></BODY></HTML>";
+
+std::vector<ChmFileSpec> Help() {
+  return {
+      {"/#SYSTEM", test::ChmSystemData("help.hhc", "help.hhk", "html/start.htm", "Lamp Help")},
+      {"/#TOPICS", "internal"},
+      {"/$FIftiMain", "internal"},
+      {"/help.hhc", kContents},
+      {"/help.hhk", kIndex},
+      {"/index.htm", "<title>Welcome</title>lamp"},
+      {"/html/", ""},
+      {"/html/start.htm", "<title>Start</title>oil"},
+      {"/html/deep.htm", "<title>Deep</title>wick"},
+      {"/pics/lamp.gif", "GIF89a"},
+  };
+}
+
+ImportedBook ReadChmBytes(const std::string& bytes) {
+  test::ScratchFolder folder("chm");
+  WriteWholeFile(folder.path() / "help.chm", bytes);
+  return ReadChm(folder.path() / "help.chm");
+}
+
+std::vector<std::string> Paths(const ImportedBook& book) {
+  std::vector<std::string> paths;
+  for (const ImportedFile& f : book.files) paths.push_back(f.path);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+TEST(ImportChm, ReadsFilesContentsIndexTitleAndHome) {
+  const ImportedBook book = ReadChmBytes(test::WriteChm(Help()));
+  EXPECT_EQ(Paths(book), (std::vector<std::string>{"html/deep.htm", "html/start.htm", "index.htm",
+                                                   "pics/lamp.gif"}));
+  EXPECT_EQ(book.title, "Lamp Help");
+  EXPECT_EQ(book.home, "html/start.htm");
+  EXPECT_EQ(book.contents,
+            "Welcome\tINDEX.HTM\n"
+            "  Getting & started\tHTML/START.HTM#first\n"
+            "    Deeper\tHTML/DEEP.HTM\n"
+            "Caf\xc3\xa9\t\n"
+            "  Missing\t\n");
+  EXPECT_EQ(book.readingOrder,
+            (std::vector<std::string>{"index.htm", "html/start.htm", "html/deep.htm"}));
+  EXPECT_EQ(book.keywordIndex,
+            "lamp\tINDEX.HTM\n"
+            "lamp\tHTML/DEEP.HTM#l\n"
+            "  oil\tHTML/START.HTM\n"
+            "See also\t\n");
+  ASSERT_EQ(book.warnings.size(), 1u);
+  EXPECT_NE(book.warnings[0].find("GONE.HTM, which the CHM lacks"), std::string::npos);
+}
+
+TEST(ImportChm, WithoutSystemDataFindsTheSitemapsAndOpensOnTheFirstPage) {
+  std::vector<ChmFileSpec> files = Help();
+  files.erase(files.begin());
+  const ImportedBook book = ReadChmBytes(test::WriteChm(files));
+  EXPECT_EQ(book.title, "");
+  EXPECT_EQ(book.home, "index.htm");
+  EXPECT_EQ(book.contents.substr(0, 19), "Welcome\tINDEX.HTM\n ");
+  EXPECT_FALSE(book.keywordIndex.empty());
+}
+
+TEST(ImportChm, RefusesWhatIsNoSoundChm) {
+  std::string truncated = test::WriteChm(Help());
+  truncated.resize(0x70);
+  std::vector<ChmFileSpec> huge = Help(), bomb = Help();
+  huge.push_back({"/big.bin", "x", 3'000'000'000});
+  bomb.push_back({"/big.bin", "x", 100'000'000});
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"not a CHM", "ITSF but nothing else", "not a compiled HTML Help file"},
+      {"truncated", truncated, "not a compiled HTML Help file"},
+      {"a name with ..", test::WriteChm({{"/../evil.htm", "x"}, {"/index.htm", "x"}}),
+       "'/../evil.htm', a name that leaves it"},
+      {"no page", test::WriteChm({{"/pics/a.gif", "GIF89a"}}), "holds no HTML page"},
+      {"past the bound", test::WriteChm(huge), "would unpack to more than 1024 MB"},
+      {"a bomb", test::WriteChm(bomb), "decompression bomb"},
+      {"a length past the file", test::WriteChm({{"/index.htm", "x", 5000}}), "damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadChmBytes(c.bytes);
+      ADD_FAILURE() << "imported";
+    } catch (const ImportError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ebook::tool
