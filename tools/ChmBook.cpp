@@ -10,12 +10,15 @@
 
 #include <chm_lib.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include "ChmDirectory.h"
 #include "EpubContents.h"
 #include "common/AsciiText.h"
 #include "common/ByteReader.h"
+#include "common/FileIo.h"
 #include "common/TextEncoding.h"
 #include "common/Utf8Path.h"
 #include "html/HtmlSitemap.h"
@@ -67,6 +70,23 @@ SystemData ReadSystemData(chmFile* chm) {
     at += 4 + length;
   }
   return data;
+}
+
+// chmlib takes a buffer of the compressed blocks' size, as the reset table
+// says, for every block it inflates; compilers write 32 KB.
+void CheckCompressedBlocks(chmFile* chm) {
+  chmUnitInfo unit;
+  if (chm_resolve_object(chm,
+                         "::DataSpace/Storage/MSCompressed/Transform/"
+                         "{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable",
+                         &unit) != CHM_RESOLVE_SUCCESS ||
+      unit.length < 0x28 || unit.length > kMaxImportedBytes)
+    return;
+  unit.length = 0x28;
+  const std::string table = Read(chm, unit);
+  ByteReader reader(table);
+  if (reader.UnsignedAt(0x20, 8) > (1u << 20))
+    throw ImportError("the CHM is damaged: its compressed blocks are too large");
 }
 
 struct Listing {
@@ -123,6 +143,7 @@ void ReadContents(const std::string& sitemap, const std::string& text, ImportedB
   std::map<std::string, std::string> files;  // entry name -> path
   for (const ImportedFile& f : book.files) files.emplace(EntryOf(f.path), f.path);
   std::vector<ContentsLine> lines;
+  std::vector<std::string> missing;
   for (const SitemapItem& item : ReadSitemap(text)) {
     std::string path;
     ContentsLine line{item.depth, item.name, ""};
@@ -130,12 +151,14 @@ void ReadContents(const std::string& sitemap, const std::string& text, ImportedB
     if (const auto f = files.find(EntryOf(path)); !path.empty() && f != files.end()) {
       book.readingOrder.push_back(f->second);
     } else if (!line.target.empty()) {
-      book.warnings.push_back("the contents link to " + line.target +
-                              ", which the CHM lacks; that line is a heading");
+      const std::string entry = line.target.substr(0, line.target.find('#'));
+      if (std::find(missing.begin(), missing.end(), entry) == missing.end())
+        missing.push_back(entry);
       line.target.clear();
     }
     lines.push_back(line);
   }
+  if (!missing.empty()) book.warnings.push_back(MissingLinksWarning(missing, "CHM"));
   book.contents = FormatContentsLines(lines);
 }
 
@@ -174,8 +197,10 @@ ImportedBook ReadChm(const std::filesystem::path& file) {
   const std::uint64_t size = std::filesystem::file_size(file, ec);
   if (ec || !std::filesystem::is_regular_file(file, ec))
     throw ImportError("cannot open " + Utf8Of(file));
+  CheckChmDirectory(ReadRegularFile(file, kMaxImportedBytes));
   ChmHandle chm(chm_open(Utf8Of(file).c_str()), chm_close);
   if (!chm) throw ImportError("not a compiled HTML Help file, or a damaged one");
+  CheckCompressedBlocks(chm.get());
   Listing listing;
   chm_enumerate(chm.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, OnUnit, &listing);
   if (!listing.refusal.empty()) throw ImportError(listing.refusal + "; nothing was written");

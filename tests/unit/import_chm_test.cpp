@@ -86,7 +86,8 @@ TEST(ImportChm, ReadsFilesContentsIndexTitleAndHome) {
             "  oil\tHTML/START.HTM\n"
             "See also\t\n");
   ASSERT_EQ(book.warnings.size(), 1u);
-  EXPECT_NE(book.warnings[0].find("GONE.HTM, which the CHM lacks"), std::string::npos);
+  EXPECT_EQ(book.warnings[0],
+            "the contents link to a file the CHM lacks (GONE.HTM); those lines are headings");
 }
 
 TEST(ImportChm, WithoutSystemDataFindsTheSitemapsAndOpensOnTheFirstPage) {
@@ -102,6 +103,9 @@ TEST(ImportChm, WithoutSystemDataFindsTheSitemapsAndOpensOnTheFirstPage) {
 TEST(ImportChm, RefusesWhatIsNoSoundChm) {
   std::string truncated = test::WriteChm(Help());
   truncated.resize(0x70);
+  // The listing chunk names itself as the next (chmlib would walk it for ever).
+  std::string circle = test::WriteChm(Help());
+  circle.replace(0x60 + 0x18 + 0x54 + 0x10, 4, std::string(4, '\0'));
   std::vector<ChmFileSpec> huge = Help(), bomb = Help();
   huge.push_back({"/big.bin", "x", 3'000'000'000});
   bomb.push_back({"/big.bin", "x", 100'000'000});
@@ -117,6 +121,7 @@ TEST(ImportChm, RefusesWhatIsNoSoundChm) {
       {"no page", test::WriteChm({{"/pics/a.gif", "GIF89a"}}), "holds no HTML page"},
       {"past the bound", test::WriteChm(huge), "would unpack to more than 1024 MB"},
       {"a bomb", test::WriteChm(bomb), "decompression bomb"},
+      {"listing chunks in a circle", circle, "its listing chunks run in a circle"},
       {"a length past the file", test::WriteChm({{"/index.htm", "x", 5000}}), "damaged"},
   };
   for (const auto& c : cases) {
