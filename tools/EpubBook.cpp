@@ -196,16 +196,17 @@ std::vector<ContentsLine> EpubContents(const ZipArchive& zip, const Package& p,
   for (const ImportedFile& f : book.files) files[EntryOf(f.path)] = &f;
   std::vector<ContentsLine> lines = WrittenContents(zip, p, book);
   std::set<std::string> reached;
+  std::vector<std::string> missing;
   for (ContentsLine& line : lines) {
     const std::string entry = line.target.substr(0, line.target.find('#'));
     if (line.target.empty()) continue;
     if (!files.count(entry)) {
-      book.warnings.push_back("the contents link to " + line.target +
-                              ", which the EPUB lacks; that line is a heading");
+      if (!reached.count(entry)) missing.push_back(entry);
       line.target.clear();
     }
     reached.insert(entry);
   }
+  if (!missing.empty()) book.warnings.push_back(MissingLinksWarning(missing, "EPUB"));
   for (const std::string& page : p.spine) {
     const std::string entry = EntryOf(page);
     if (reached.count(entry)) continue;

@@ -104,6 +104,7 @@ TEST(ImportEpub, ReadsFilesOrderContentsAndMetadata) {
     std::vector<ZipMemberSpec> members;
     std::vector<std::string> files, readingOrder;
     std::string contents;
+    std::vector<std::string> warnings;
   } cases[] = {
       {"EPUB 3: the nav's toc, nested as written; spine pages it misses at the end",
        Epub3(),
@@ -115,7 +116,8 @@ TEST(ImportEpub, ReadsFilesOrderContentsAndMetadata) {
        "  The web\t\n"
        "Part II\t\n"
        "  Chapter Two\tOEBPS/TEXT/CH 2.XHTML\n"
-       "Notes\tOEBPS/TEXT/NOTES.XHTML\n"},
+       "Notes\tOEBPS/TEXT/NOTES.XHTML\n",
+       {}},
       {"EPUB 2: the NCX nested as written; a link to a missing page is a heading",
        Epub2(),
        {"OEBPS/ch1.html", "OEBPS/ch2.html"},
@@ -123,7 +125,8 @@ TEST(ImportEpub, ReadsFilesOrderContentsAndMetadata) {
        "First\tOEBPS/CH1.HTML\n"
        "  Inner\tOEBPS/CH1.HTML#inner\n"
        "    Deepest\tOEBPS/CH2.HTML\n"
-       "Gone\t\n"},
+       "Gone\t\n",
+       {"the contents link to a file the EPUB lacks (OEBPS/GONE.HTML); those lines are headings"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,6 +138,7 @@ TEST(ImportEpub, ReadsFilesOrderContentsAndMetadata) {
     EXPECT_EQ(book.title, "The Lighthouse Keepers");
     EXPECT_EQ(book.author, "Ann Author, Bo Writer");
     EXPECT_EQ(book.about, "About lights.");
+    EXPECT_EQ(book.warnings, c.warnings);
   }
 }
 
