@@ -216,7 +216,7 @@ ImportedBook ReadChm(const std::filesystem::path& file) {
     if (entry.ends_with(".HHC") || entry.ends_with(".HHK"))
       sitemaps[entry] = std::move(f);
     else
-      book.files.push_back(std::move(f));
+      AddFile(book, std::move(f));
   }
   if (const ImportedFile* hhc = FindSitemap(sitemaps, system.contents, ".HHC"))
     ReadContents(hhc->path, hhc->content, book);

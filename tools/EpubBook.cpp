@@ -159,7 +159,7 @@ void ReadFiles(const ZipArchive& zip, const Package& p, ImportedBook& book) {
         continue;
       }
     }
-    book.files.push_back(std::move(file));
+    AddFile(book, std::move(file));
   }
 }
 

@@ -142,6 +142,16 @@ TEST(ImportEpub, ReadsFilesOrderContentsAndMetadata) {
   }
 }
 
+TEST(ImportEpub, LeavesOutFilesThatWouldBeTheBooksOwnSettings) {
+  auto members = Epub2();
+  members.push_back({"_Book/extra/XSE1.ORVC", "[cSettings]"});
+  const ImportedBook book = ReadEpub(test::WriteZip(members));
+  EXPECT_EQ(Paths(book), (std::vector<std::string>{"OEBPS/ch1.html", "OEBPS/ch2.html"}));
+  ASSERT_EQ(book.warnings.size(), 2u);
+  EXPECT_EQ(book.warnings[0],
+            "_Book/extra/XSE1.ORVC: left out; _book/ holds the book's own settings");
+}
+
 TEST(ImportEpub, BrokenNavFallsBackToTheNcx) {
   std::vector<ZipMemberSpec> members = Epub2();
   members[2].content = Package(
