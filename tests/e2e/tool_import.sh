@@ -4,35 +4,10 @@
 # which, and in a tool built without the readers, the cases are skipped.
 make_chm=${EBOOK_MAKE_CHM:-}
 
-# A small EPUB 3: a nav with a nested entry, two XHTML pages, a style sheet.
-write_epub() {  # write_epub OUT [PACKAGE-NAME]
-  python3 - "$1" "${2:-OEBPS/content.opf}" <<'PY'
-import sys, zipfile
-out, opf = sys.argv[1], sys.argv[2]
-page = '<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>%s</title>' \
-       '<link rel="stylesheet" href="book.css"/></head><body><p>%s</p></body></html>'
-with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-    z.writestr(zipfile.ZipInfo('mimetype'), 'application/epub+zip')
-    z.writestr('META-INF/container.xml', '<container xmlns="urn:oasis:names:tc:opendocument:xmlns:container">'
-               '<rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/>'
-               '</rootfiles></container>')
-    z.writestr(opf, '<package xmlns="http://www.idpf.org/2007/opf" unique-identifier="u"><metadata '
-               'xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:identifier id="u">urn:isbn:1</dc:identifier>'
-               '<dc:title>Harbour Lights</dc:title><dc:creator>A. Keeper</dc:creator></metadata><manifest>'
-               '<item id="nav" href="nav.xhtml" properties="nav" media-type="application/xhtml+xml"/>'
-               '<item id="a" href="text/a.xhtml" media-type="application/xhtml+xml"/>'
-               '<item id="b" href="text/b.xhtml" media-type="application/xhtml+xml"/></manifest>'
-               '<spine><itemref idref="a"/><itemref idref="b"/></spine></package>')
-    z.writestr('OEBPS/nav.xhtml', '<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">'
-               '<head><title>Contents</title></head><body><nav epub:type="toc"><ol><li><a href="text/a.xhtml">'
-               'The harbour</a><ol><li><a href="text/b.xhtml#lamp">The lamp</a></li></ol></li></ol></nav></body></html>')
-    z.writestr('OEBPS/text/a.xhtml', page % ('The harbour', 'Boats come <a href="b.xhtml">home</a>.'))
-    z.writestr('OEBPS/text/b.xhtml', page % ('The lamp', '<span id="lamp">A paraffin wick</span>'))
-    z.writestr('OEBPS/text/book.css', 'p { margin: 1em }')
-PY
-}
+# A small EPUB 3 (see write_epub.py).
+write_epub() { python3 "$(dirname "$0")/write_epub.py" "$@"; }  # write_epub OUT [PACKAGE-NAME]
 
-if ! "$tool" import /dev/null "$work/none" 2>&1 | grep -q 'name an EPUB'; then
+if [[ $("$tool" import /dev/null "$work/none" 2>&1) != *"name an EPUB"* ]]; then
   echo "skipped: import (not in this tool)"
 elif ! command -v python3 >/dev/null; then
   echo "skipped: import (no python3 to write an EPUB)"
