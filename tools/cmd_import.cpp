@@ -40,19 +40,21 @@ fs::path MakeTemporaryFolder(const fs::path& dir) {
 }
 
 void WriteBook(const ImportedBook& book, const fs::path& root, const std::string& title) {
-  // The keyword index waits for the book to carry it: kept for the author.
   for (const ImportedFile& f : book.files) WriteFileBelow(root, f.path, f.content);
   WriteFileBelow(
       root, "_book/settings.ini",
       DraftSettings(title, EntryOf(book.home), book.author, Cut(book.about, kMaxAboutBytes)));
   WriteFileBelow(root, "_book/contents.txt", book.contents);
+  // The keyword index waits for books to carry one: kept for the author.
   if (!book.keywordIndex.empty()) WriteFileBelow(root, "_book/index.txt", book.keywordIndex);
 }
 
 // Writes the book as a source folder at `dir` (new, or an empty folder),
 // through a temporary folder beside it, so that nothing half-written is
 // left at `dir`.
-void WriteSourceFolder(const ImportedBook& book, const fs::path& dir, const std::string& title) {
+void WriteSourceFolder(const ImportedBook& book, fs::path dir, const std::string& title) {
+  dir = dir.lexically_normal();
+  if (!dir.has_filename()) dir = dir.parent_path();  // "NOVEL/"
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir, ec)) &&
       !(fs::is_directory(fs::symlink_status(dir, ec)) && fs::is_empty(dir, ec)))

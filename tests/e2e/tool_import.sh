@@ -13,7 +13,7 @@ elif ! command -v python3 >/dev/null; then
   echo "skipped: import (no python3 to write an EPUB)"
 else
   write_epub "$work/lights.epub"
-  check "import an EPUB" "$tool" import "$work/lights.epub" "$work/lights"
+  check "import an EPUB (into DIR/)" "$tool" import "$work/lights.epub" "$work/lights/"
   check "import keeps the EPUB's paths" test -f "$work/lights/OEBPS/text/b.xhtml"
   check "import drafts the settings from the package" bash -c \
     "grep -q '^title=Harbour Lights' '$work/lights/_book/settings.ini' && grep -q '^author=A. Keeper' '$work/lights/_book/settings.ini' && grep -q '^home=OEBPS/TEXT/A.XHTML' '$work/lights/_book/settings.ini'"
