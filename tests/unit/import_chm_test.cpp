@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ChmBook.h"
+#include "ChmDirectory.h"
 #include "ChmWriter.h"
 #include "TestPlatform.h"
 #include "common/FileIo.h"
@@ -131,6 +132,56 @@ TEST(ImportChm, RefusesWhatIsNoSoundChm) {
       ADD_FAILURE() << "imported";
     } catch (const ImportError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A directory of two chunks as CheckChmDirectory reads it: chunk 0 a listing
+// chunk whose next is `next`, chunk 1 an index chunk naming `child`.
+std::string Directory(std::uint32_t next, std::uint32_t child, std::uint32_t chunkSize = 0x100) {
+  std::string file(0x60, '\0');
+  file.replace(0, 4, "ITSF");
+  file[0x48] = 0x60;
+  std::string itsp = "ITSP";
+  for (const std::uint32_t v : {1u, 0x54u, 0x0Au, chunkSize, 2u, 2u, 1u, 0u, 0u})
+    test::PutChmLe(itsp, v, 4);
+  itsp.resize(0x54, '\0');
+  std::string listing = "PMGL";
+  for (const std::uint32_t v : {0u, 0u, 0xFFFFFFFFu, next}) test::PutChmLe(listing, v, 4);
+  std::string index = "PMGI";
+  test::PutChmLe(index, 0x100 - 8 - 3, 4);
+  index += std::string(
+      "\x01"
+      "a",
+      2);  // a name of one letter
+  test::PutEncodedInt(index, child);
+  listing.resize(0x100, '\0');
+  index.resize(0x100, '\0');
+  return file + itsp + listing + index;
+}
+
+TEST(ImportChm, DirectoryWhoseLinksComeBackIsRefused) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* message;  // "" when the directory is sound
+  } cases[] = {
+      {"sound", Directory(0xFFFFFFFF, 0), ""},
+      {"listing names itself next", Directory(0, 0), "listing chunks run in a circle"},
+      {"listing runs past the chunks", Directory(7, 0), "listing chunks run in a circle"},
+      {"index names itself", Directory(0xFFFFFFFF, 1), "index names a chunk that is not below it"},
+      {"index names a later chunk", Directory(0xFFFFFFFF, 5), "not below it"},
+      {"chunks of 1 MB", Directory(0xFFFFFFFF, 0, 1 << 20), "directory chunks are 1048576 bytes"},
+      {"no directory at all", "ITSF", ""},  // chmlib refuses it itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      CheckChmDirectory(c.file);
+      EXPECT_STREQ(c.message, "");
+    } catch (const ImportError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_STRNE(c.message, "");
     }
   }
 }
