@@ -80,12 +80,25 @@ std::string Joined(const std::vector<const XmlElement*>& elements) {
   return all;
 }
 
+// Descriptions often hold HTML as text ("<p>A novel</p>"); the About box
+// shows text.
+std::string WithoutTags(const std::string& text) {
+  std::string out;
+  bool inTag = false;
+  for (const char c : text) {
+    if (c == '<') inTag = true;
+    if (!inTag) out += c;
+    if (c == '>') inTag = false;
+  }
+  return CollapseBlanks(out);
+}
+
 void ReadMetadata(const XmlElement& root, Package& p) {
   const XmlElement* metadata = root.Child("metadata");
   if (!metadata) return;
   if (const XmlElement* title = metadata->Child("title")) p.title = CollapseBlanks(title->Text());
   p.author = Joined(metadata->Children("creator"));
-  p.about = Joined(metadata->Children("description"));
+  p.about = WithoutTags(Joined(metadata->Children("description")));
   const std::string uniqueId = root.Attribute("unique-identifier");
   for (const XmlElement* id : metadata->Children("identifier"))
     if (p.identifier.empty() || id->Attribute("id") == uniqueId)
@@ -228,9 +241,15 @@ ImportedBook ReadEpub(std::string_view bytes) {
   book.title = p.title;
   book.author = p.author;
   book.about = p.about;
-  book.readingOrder = p.spine;
-  book.home = p.spine.front();
   ReadFiles(zip, p, book);
+  // Spine items that are not pages of the book (the package file itself,
+  // a file under _book/) are left out of the reading order.
+  std::set<std::string> paths;
+  for (const ImportedFile& f : book.files) paths.insert(f.path);
+  for (const std::string& page : p.spine)
+    if (paths.count(page)) book.readingOrder.push_back(page);
+  if (book.readingOrder.empty()) throw ImportError("the EPUB's spine lists no page of the book");
+  book.home = book.readingOrder.front();
   book.contents = FormatContentsLines(EpubContents(zip, p, book));
   return book;
 }

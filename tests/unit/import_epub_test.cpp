@@ -30,7 +30,8 @@ std::string Package(const std::string& manifest, const std::string& spine,
          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:identifier id=\"uid\">urn:uuid:"
          "0123abcd-0000-4000-8000-00000000beef</dc:identifier><dc:title>  The   Lighthouse\n"
          "Keepers </dc:title><dc:creator>Ann Author</dc:creator><dc:creator>Bo Writer"
-         "</dc:creator><dc:description>About lights.</dc:description></metadata><manifest>" +
+         "</dc:creator><dc:description>&lt;p&gt;About "
+         "&lt;em&gt;lights&lt;/em&gt;.&lt;/p&gt;</dc:description></metadata><manifest>" +
          manifest + "</manifest><spine" + (toc.empty() ? "" : " toc=\"" + toc + "\"") + ">" +
          spine + "</spine></package>";
 }
@@ -206,6 +207,11 @@ TEST(ImportEpub, RefusesWhatIsNoSoundEpub) {
        "declares entities"},
       {"missing spine item", test::WriteZip(Without(Epub3(), "OEBPS/text/notes.xhtml")),
        "spine item OEBPS/text/notes.xhtml is missing"},
+      {"a spine of package files only",
+       test::WriteZip(With(
+           Epub3(), {"OEBPS/content.opf",
+                     Package("<item id=\"x\" href=\"content.opf\"/>", "<itemref idref=\"x\"/>")})),
+       "spine lists no page of the book"},
       {"unlisted spine item",
        test::WriteZip(With(Epub3(), {"OEBPS/content.opf", Package("", "<itemref idref=\"x\"/>")})),
        "spine names 'x', which its manifest does not list"},
