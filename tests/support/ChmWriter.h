@@ -21,7 +21,7 @@
 
 namespace ebook::test {
 
-struct ChmFileSpec {
+struct ChmEntry {
   std::string path;  // "/index.htm", "/#SYSTEM"
   std::string content;
   std::uint64_t claimedLength = 0;  // the length listed, when not 0
@@ -52,18 +52,18 @@ inline std::string ChmSystemData(const std::string& contents, const std::string&
   return data;
 }
 
-inline std::string WriteChm(const std::vector<ChmFileSpec>& files) {
+inline std::string WriteChm(const std::vector<ChmEntry>& files) {
   constexpr std::uint32_t kChunk = 4096;
   const std::string guid1("\x10\xfd\x01\x7c\xaa\x7b\xd0\x11\x9e\x0c\x00\xa0\xc9\x22\xe6\xec", 16);
   const std::string guid2("\x11\xfd\x01\x7c\xaa\x7b\xd0\x11\x9e\x0c\x00\xa0\xc9\x22\xe6\xec", 16);
   const std::string guid3("\x6a\x92\x02\x5d\x2e\x21\xd0\x11\x9d\xf9\x00\xa0\xc9\x22\xe6\xec", 16);
   // The listing chunks, entries sorted as the directory wants them.
-  std::vector<ChmFileSpec> sorted = files;
+  std::vector<ChmEntry> sorted = files;
   std::sort(sorted.begin(), sorted.end(),
-            [](const ChmFileSpec& a, const ChmFileSpec& b) { return a.path < b.path; });
+            [](const ChmEntry& a, const ChmEntry& b) { return a.path < b.path; });
   std::vector<std::pair<std::string, int>> chunks;  // entries, count
   std::string content;
-  for (const ChmFileSpec& f : sorted) {
+  for (const ChmEntry& f : sorted) {
     std::string entry;
     PutEncodedInt(entry, f.path.size());
     entry += f.path;

@@ -11,7 +11,7 @@
 
 namespace ebook::test {
 
-struct ZipMemberSpec {
+struct ZipEntry {
   std::string name, content;
   bool deflate = false;
   std::uint32_t claimedSize = 0;  // the uncompressed size written, when not 0
@@ -36,9 +36,9 @@ inline std::string RawDeflate(std::string_view content) {
   return out;
 }
 
-inline std::string WriteZip(const std::vector<ZipMemberSpec>& members) {
+inline std::string WriteZip(const std::vector<ZipEntry>& members) {
   std::string out, directory;
-  for (const ZipMemberSpec& m : members) {
+  for (const ZipEntry& m : members) {
     const std::string data = m.deflate ? RawDeflate(m.content) : m.content;
     const auto crc = crc32(0, reinterpret_cast<const Bytef*>(m.content.data()),
                            static_cast<uInt>(m.content.size()));

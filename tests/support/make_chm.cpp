@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   const fs::path root = argv[2];
-  std::vector<ebook::test::ChmFileSpec> files;
+  std::vector<ebook::test::ChmEntry> files;
   std::string contents, index;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;

@@ -12,7 +12,7 @@
 namespace ebook::tool {
 namespace {
 
-using test::ChmFileSpec;
+using test::ChmEntry;
 
 const char kContents[] =
     "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"><HTML><HEAD><!-- Sitemap 1.0 --></HEAD>"
@@ -39,7 +39,7 @@ const char kIndex[] =
     "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"See also\"></OBJECT>"
     "</UL></BODY></HTML>";
 
-std::vector<ChmFileSpec> Help() {
+std::vector<ChmEntry> Help() {
   return {
       {"/#SYSTEM", test::ChmSystemData("help.hhc", "help.hhk", "html/start.htm", "Lamp Help")},
       {"/#TOPICS", "internal"},
@@ -92,7 +92,7 @@ TEST(ImportChm, ReadsFilesContentsIndexTitleAndHome) {
 }
 
 TEST(ImportChm, WithoutSystemDataFindsTheSitemapsAndOpensOnTheFirstPage) {
-  std::vector<ChmFileSpec> files = Help();
+  std::vector<ChmEntry> files = Help();
   files.erase(files.begin());
   const ImportedBook book = ReadChmBytes(test::WriteChm(files));
   EXPECT_EQ(book.title, "");
@@ -107,7 +107,7 @@ TEST(ImportChm, RefusesWhatIsNoSoundChm) {
   // The listing chunk names itself as the next (chmlib would walk it for ever).
   std::string circle = test::WriteChm(Help());
   circle.replace(0x60 + 0x18 + 0x54 + 0x10, 4, std::string(4, '\0'));
-  std::vector<ChmFileSpec> huge = Help(), bomb = Help();
+  std::vector<ChmEntry> huge = Help(), bomb = Help();
   huge.push_back({"/big.bin", "x", 3'000'000'000});
   bomb.push_back({"/big.bin", "x", 100'000'000});
   const struct {

@@ -10,7 +10,7 @@
 namespace ebook::tool {
 namespace {
 
-using test::ZipMemberSpec;
+using test::ZipEntry;
 
 const char kContainer[] =
     "<?xml version=\"1.0\"?><container version=\"1.0\" "
@@ -47,7 +47,7 @@ const char kNav[] =
     "<li><span>Part II</span><ol><li><a href=\"text/ch%202.xhtml\">Chapter Two</a></li></ol></li>"
     "</ol></nav></body></html>";
 
-std::vector<ZipMemberSpec> Epub3() {
+std::vector<ZipEntry> Epub3() {
   return {
       {"mimetype", "application/epub+zip"},
       {"META-INF/container.xml", kContainer, true},
@@ -78,7 +78,7 @@ const char kNcx[] =
     "<navPoint id=\"p4\"><navLabel><text>Gone</text></navLabel><content src=\"gone.html\"/>"
     "</navPoint></navMap></ncx>";
 
-std::vector<ZipMemberSpec> Epub2() {
+std::vector<ZipEntry> Epub2() {
   return {
       {"mimetype", "application/epub+zip"},
       {"META-INF/container.xml", kContainer},
@@ -102,7 +102,7 @@ std::vector<std::string> Paths(const ImportedBook& book) {
 TEST(ImportEpub, ReadsFilesOrderContentsAndMetadata) {
   const struct {
     const char* name;
-    std::vector<ZipMemberSpec> members;
+    std::vector<ZipEntry> members;
     std::vector<std::string> files, readingOrder;
     std::string contents;
     std::vector<std::string> warnings;
@@ -154,7 +154,7 @@ TEST(ImportEpub, LeavesOutFilesThatWouldBeTheBooksOwnSettings) {
 }
 
 TEST(ImportEpub, BrokenNavFallsBackToTheNcx) {
-  std::vector<ZipMemberSpec> members = Epub2();
+  std::vector<ZipEntry> members = Epub2();
   members[2].content = Package(
       "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" "
       "properties=\"nav\"/><item id=\"ncx\" href=\"toc.ncx\" "
@@ -169,8 +169,8 @@ TEST(ImportEpub, BrokenNavFallsBackToTheNcx) {
   EXPECT_NE(book.warnings.front().find("OEBPS/nav.xhtml is broken"), std::string::npos);
 }
 
-std::vector<ZipMemberSpec> With(std::vector<ZipMemberSpec> members, const ZipMemberSpec& extra) {
-  for (ZipMemberSpec& m : members)
+std::vector<ZipEntry> With(std::vector<ZipEntry> members, const ZipEntry& extra) {
+  for (ZipEntry& m : members)
     if (m.name == extra.name) {
       m = extra;
       return members;
@@ -179,8 +179,8 @@ std::vector<ZipMemberSpec> With(std::vector<ZipMemberSpec> members, const ZipMem
   return members;
 }
 
-std::vector<ZipMemberSpec> Without(std::vector<ZipMemberSpec> members, const std::string& name) {
-  std::erase_if(members, [&](const ZipMemberSpec& m) { return m.name == name; });
+std::vector<ZipEntry> Without(std::vector<ZipEntry> members, const std::string& name) {
+  std::erase_if(members, [&](const ZipEntry& m) { return m.name == name; });
   return members;
 }
 
