@@ -144,7 +144,9 @@ void ReadContents(const std::string& sitemap, const std::string& text, ImportedB
   for (const ImportedFile& f : book.files) files.emplace(EntryOf(f.path), f.path);
   std::vector<ContentsLine> lines;
   std::vector<std::string> missing;
-  for (const SitemapItem& item : ReadSitemap(text)) {
+  const std::vector<SitemapItem> items = ReadSitemap(text);
+  if (items.empty()) book.warnings.push_back(sitemap + ": no contents read from it");
+  for (const SitemapItem& item : items) {
     std::string path;
     ContentsLine line{item.depth, item.name, ""};
     if (!item.locals.empty()) line.target = ChmTarget(sitemap, item.locals.front(), path);

@@ -13,6 +13,7 @@
 #include <gumbo.h>
 
 #include "html/GumboArena.h"
+#include "html/TagNesting.h"
 #endif
 
 namespace ebook {
@@ -169,33 +170,6 @@ class PageReader {
   bool titleSeen_ = false;
 };
 
-// An upper bound of how deep the page's elements nest, less the elements
-// that close by themselves (void elements, <p>, <li>, table cells...), which
-// old pages leave open by the thousand.
-std::size_t NestingBound(std::string_view page) {
-  static const std::string_view kSelfClosing[] = {
-      "area", "base", "br",    "col",    "embed", "hr",     "img", "input",
-      "link", "meta", "param", "source", "track", "wbr",    "p",   "li",
-      "dt",   "dd",   "tr",    "td",     "th",    "option", "!"};
-  std::size_t depth = 0, deepest = 0;
-  for (std::size_t at = page.find('<'); at != std::string_view::npos && at + 1 < page.size();
-       at = page.find('<', at + 1)) {
-    if (page[at + 1] == '/') {
-      depth -= depth > 0 ? 1 : 0;
-      continue;
-    }
-    std::size_t end = at + 1;
-    while (end < page.size() && end - at < 12 &&
-           std::isalnum(static_cast<unsigned char>(page[end])))
-      ++end;
-    if (end == at + 1) continue;  // "<" that starts no tag
-    const std::string name = AsciiLower(page.substr(at + 1, end - at - 1));
-    if (std::find(std::begin(kSelfClosing), std::end(kSelfClosing), name) == std::end(kSelfClosing))
-      deepest = std::max(deepest, ++depth);
-  }
-  return deepest;
-}
-
 void Parse(std::string_view text, PageReader& reader) {
   GumboArena arena;
   GumboOptions options = kGumboDefaultOptions;
@@ -240,7 +214,7 @@ std::size_t LineTable::LineOf(std::size_t offset) const {
 HtmlPageFacts ReadHtmlPage(std::string_view page) {
   HtmlPageFacts facts;
   PageReader reader(page, facts);
-  if (NestingBound(page) <= kMaxNesting) {
+  if (TagNestingBound(page) <= kMaxNesting) {
     Parse(page, reader);
     return facts;
   }

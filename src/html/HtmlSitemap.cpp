@@ -8,6 +8,7 @@
 
 #include "html/GumboArena.h"
 #endif
+#include "html/TagNesting.h"
 
 namespace ebook {
 
@@ -46,6 +47,7 @@ SitemapItem ItemOf(const GumboNode* object, std::size_t depth) {
 }  // namespace
 
 std::vector<SitemapItem> ReadSitemap(std::string_view html) {
+  if (TagNestingBound(html) > kMaxSitemapNesting) return {};
   const std::string text = IsValidUtf8(html) ? std::string(html) : Windows1252ToUtf8(html);
   GumboArena arena;
   GumboOptions options = kGumboDefaultOptions;

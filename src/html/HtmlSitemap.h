@@ -27,8 +27,12 @@ struct SitemapItem {
   std::vector<std::string> locals;  // every "Local" parameter, in order
 };
 
+inline constexpr std::size_t kMaxSitemapNesting = 2000;
+
 // The items in document order. Bytes that are not UTF-8 are read as
-// windows-1252. Empty without an HTML parser in the build.
+// windows-1252. Empty for a sitemap whose tags nest deeper than
+// kMaxSitemapNesting (no help file nests so deep; the parser's time would
+// grow with the square of it), and without an HTML parser in the build.
 std::vector<SitemapItem> ReadSitemap(std::string_view html);
 
 }  // namespace ebook

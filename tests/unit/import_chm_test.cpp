@@ -101,6 +101,17 @@ TEST(ImportChm, WithoutSystemDataFindsTheSitemapsAndOpensOnTheFirstPage) {
   EXPECT_FALSE(book.keywordIndex.empty());
 }
 
+TEST(ImportChm, SitemapNestedBeyondAnyHelpFileGivesNoContents) {
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>";
+  std::vector<ChmEntry> files = Help();
+  files[3].content = deep;  // /help.hhc
+  const ImportedBook book = ReadChmBytes(test::WriteChm(files));
+  EXPECT_EQ(book.contents, "");
+  ASSERT_FALSE(book.warnings.empty());
+  EXPECT_EQ(book.warnings[0], "help.hhc: no contents read from it");
+}
+
 TEST(ImportChm, RefusesWhatIsNoSoundChm) {
   std::string truncated = test::WriteChm(Help());
   truncated.resize(0x70);
