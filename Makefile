@@ -33,7 +33,7 @@ help:
 	@echo "The two commands (on a fresh Debian 12 machine, as root or with sudo):"
 	@echo "  make run      build the tool and the development viewer, pack the sample book"
 	@echo "                and open it (a screenshot without a display)"
-	@echo "                first time: the packages, then ~6 CPU-min of compiling (~5 min on 2 idle"
+	@echo "                first time: the packages, then ~4 CPU-min of compiling (~3 min on 2 idle"
 	@echo "                cores); seconds later. Installs: build, show"
 	@echo "  make test     every test, each stage timed at its end"
 	@echo "                ~60 min on 2 cores the first time (~27 of them the two static wx),"

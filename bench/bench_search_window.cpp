@@ -83,7 +83,7 @@ class Window {
     frame_ = new wxFrame(nullptr, wxID_ANY, "search bench", wxDefaultPosition, wxSize(320, 560));
     auto* panel = new wxPanel(frame_);
     ebook::SearchPanel::Hooks hooks;
-    hooks.locationPrefix = [] { return std::string("book://bench/"); };
+    hooks.pageAddress = [](std::string_view page) { return "book://bench/" + std::string(page); };
     hooks.reportError = [](const std::string& message) {
       std::printf("search error: %s\n", message.c_str());
     };

@@ -70,6 +70,22 @@ class TreeReader {
     return out;
   }
 
+  // Skips the array at the front of `s` and all it holds, without recursion:
+  // a hostile file may nest far deeper than the stack goes.
+  static void SkipArray(std::string_view& s) {
+    std::size_t depth = 0;
+    while (!s.empty()) {
+      if (s.front() == '"' || s.front() == '\'') {
+        String(s);
+        continue;
+      }
+      const char c = s.front();
+      s.remove_prefix(1);
+      if (c == '[') ++depth;
+      if (c == ']' && --depth == 0) return;
+    }
+  }
+
   // Skips one value that is neither string nor array (null, a number).
   static void Other(std::string_view& s) {
     while (!s.empty() && s.front() != ',' && s.front() != ']') s.remove_prefix(1);
@@ -112,7 +128,7 @@ class TreeReader {
       } else if (s.front() == '[' && field == 2 && depth < kMaxDepth) {
         node.children = Nodes(s, depth + 1);
       } else if (s.front() == '[') {
-        Nodes(s, kMaxDepth + 1);
+        SkipArray(s);
       } else {
         Other(s);
       }

@@ -154,7 +154,7 @@ void CheckContradictions(const SourceFolder& f, const std::string& file, const B
     out.Warning(file, dataLine,
                 "switch 15 = 1 shows the book's own logo, but there is no _book/logo.bmp; add "
                 "one, or set switch 15 to 0 for the built-in logo");
-  if (s.data.size() > 16 && s.data[16] == '1' && !s.BookLogo())
+  if (s.StretchesLogo() && !s.BookLogo())
     out.Warning(file, dataLine,
                 "switch 16 = 1 stretches the book's own logo, but switch 15 is not 1, so there "
                 "is none to stretch");

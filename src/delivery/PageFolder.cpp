@@ -7,6 +7,7 @@
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/EntryNames.h"
+#include "delivery/BookLocation.h"
 #include "delivery/PageName.h"
 #include "platform/Folders.h"
 #include "platform/Locks.h"
@@ -93,29 +94,12 @@ ExtractionReport ExtractEntries(const BookImage& image, const fs::path& folder) 
   return report;
 }
 
-namespace {
-
-// "TMP" digits "-" digits, as ExtractPages names its folders.
-bool IsPageFolderName(std::string_view name) {
-  if (!name.starts_with("TMP")) return false;
-  name.remove_prefix(3);
-  const auto dash = name.find('-');
-  auto digits = [](std::string_view part) {
-    return !part.empty() && part.size() <= 5 &&
-           part.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  return dash != std::string_view::npos && digits(name.substr(0, dash)) &&
-         digits(name.substr(dash + 1));
-}
-
-}  // namespace
-
 void RemoveAbandonedPageFolders(const fs::path& temporary) {
   std::error_code ec;
   fs::directory_iterator it(temporary, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path& path = it->path();
-    if (!IsPageFolderName(Utf8Of(path.filename()))) continue;
+    if (!BookLocation::IsPageFolderName(Utf8Of(path.filename()))) continue;
     std::error_code statusError;
     if (!fs::is_directory(fs::symlink_status(path, statusError))) continue;
     // Folders without a mark are not ours to judge (another program's, or a

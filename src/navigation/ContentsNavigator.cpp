@@ -28,11 +28,6 @@ ContentsNavigator::ContentsNavigator(ContentsHost& host) : host_(host) {
 
 ContentsNavigator::~ContentsNavigator() { tree_.RemoveSelectionListener(listenerId_); }
 
-void ContentsNavigator::SetLocation(std::string prefix, DeliveryMode mode) {
-  prefix_ = std::move(prefix);
-  mode_ = mode;
-}
-
 void ContentsNavigator::OpenSelectedPage() {
   if (following_) return;
   // The selected node counts, not the one the event was raised for: a listener
@@ -43,7 +38,7 @@ void ContentsNavigator::OpenSelectedPage() {
     if (!name.empty()) {
       currentPageText_ = name;
       openedPage_ = true;
-      host_.Navigate(prefix_ + std::string(TrimControl(name)));
+      host_.Navigate(location_.AddressOf(TrimControl(name)));
     } else {
       heading_ = node;
       pageTextAtHeading_ = currentPageText_;
@@ -53,23 +48,10 @@ void ContentsNavigator::OpenSelectedPage() {
 }
 
 std::string ContentsNavigator::PageNameShown() const {
-  if (mode_ != DeliveryMode::kFolder) return currentPageText_;
-  // The page folder's name ends in ten characters unique to this run; the
-  // page name is what follows them and the separator after them. Paths use
-  // "/" here, and the current page text is upper case, so the key is too.
-  // A text without the key is already relative to the page folder (the link
-  // handler cuts the whole location prefix) and is taken as it stands.
-  const std::string prefix = AsciiUpper(prefix_);
-  std::string key;
-  if (!prefix.empty()) {
-    const std::size_t last = prefix.size() - 1;
-    const std::size_t begin = last >= 10 ? last - 10 : 0;
-    key = prefix.substr(begin, last - begin);
-  }
-  const std::size_t found = key.empty() ? std::string::npos : currentPageText_.find(key);
-  if (found == std::string::npos) return currentPageText_;
-  const std::size_t cut = found + key.size() + 1;
-  return cut < currentPageText_.size() ? currentPageText_.substr(cut) : std::string();
+  // A text that still holds the page folder (one the link handler could not
+  // take as the folder's) loses it; any other is relative to the folder or
+  // the book already.
+  return location_.WithoutPageFolder(currentPageText_);
 }
 
 void ContentsNavigator::SyncSelectionToShownPage() {

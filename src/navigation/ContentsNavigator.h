@@ -6,14 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "delivery/BookLocation.h"
 #include "navigation/ContentsTree.h"
 
 namespace ebook {
-
-enum class DeliveryMode {
-  kProtocol,  // pages come from the in-memory page protocol
-  kFolder,    // pages are files in the page folder
-};
 
 class ContentsHost {
  public:
@@ -37,11 +33,9 @@ class ContentsNavigator {
   ContentsTree& tree() { return tree_; }
   const ContentsTree& tree() const { return tree_; }
 
-  // The location prefix ends with a separator; a page's address is the prefix
-  // followed by the page name.
-  void SetLocation(std::string prefix, DeliveryMode mode);
-  const std::string& locationPrefix() const { return prefix_; }
-  DeliveryMode mode() const { return mode_; }
+  // Where the pages are: it makes the addresses the navigator opens.
+  void SetLocation(BookLocation location) { location_ = std::move(location); }
+  const BookLocation& location() const { return location_; }
 
   // The page part of the latest navigation's address (see LinkCommands).
   const std::string& currentPageText() const { return currentPageText_; }
@@ -81,8 +75,7 @@ class ContentsNavigator {
   ContentsHost& host_;
   ContentsTree tree_;
   int listenerId_ = 0;
-  std::string prefix_;
-  DeliveryMode mode_ = DeliveryMode::kProtocol;
+  BookLocation location_;
   std::string currentPageText_;
   // The heading selected last and the page text when it was selected: while
   // both hold, the page shown is the one before the heading, and stepping

@@ -117,24 +117,17 @@ NavigationDecision LinkCommands::BeforeNavigate(std::string_view url,
     return decision;
   }
   decision.cancel = true;
-  const std::string& prefix = settings_.locationPrefix;
-  auto underPrefix = [&](std::string_view address) {
-    return !prefix.empty() &&
-           (address.starts_with(prefix) || PercentDecode(address).starts_with(prefix));
-  };
-  // The command link itself must lie under the book's prefix too: a foreign
-  // frame inside a book page navigates to its own address, not the book's.
-  const bool fromBook = (shownAddress.empty() || underPrefix(shownAddress)) && underPrefix(url);
+  const BookLocation& book = settings_.location;
+  // The command link itself must lie in the book too: a foreign frame inside
+  // a book page navigates to its own address, not the book's.
+  const bool fromBook = (shownAddress.empty() || book.Holds(shownAddress)) && book.Holds(url);
   if (fromBook) Run(*command);
   return decision;
 }
 
 std::string LinkCommands::PageTextFor(std::string_view url) const {
-  // Addresses under the location prefix lose all of it: in folder mode the
-  // prefix is longer than the book scheme's, and the page name must remain.
-  const std::string& prefix = settings_.locationPrefix;
-  const bool underPrefix = !prefix.empty() && url.starts_with(prefix);
-  return PageTextOf(url, underPrefix ? prefix.size() : settings_.pagePrefixLength);
+  if (const auto page = settings_.location.PageOf(url)) return PageTextOf(*page, 0);
+  return PageTextOf(url, settings_.location.prefix().size());
 }
 
 void LinkCommands::Run(const LinkCommand& command) {

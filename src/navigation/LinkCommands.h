@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "delivery/BookLocation.h"
+
 namespace ebook {
 
 class LinkCommandHost {
@@ -48,11 +50,8 @@ bool HasScheme(std::string_view target);
 std::string ResolvePathIgnoringCase(const std::string& path);
 
 struct LinkCommandSettings {
-  // Characters cut from an address to get its page part: the length of the
-  // protocol-mode location prefix.
-  std::size_t pagePrefixLength = 0;
-  // The location prefix in use. Command links run only on pages under it.
-  std::string locationPrefix;
+  // Where the book's pages are. Command links run only on pages it holds.
+  BookLocation location;
   // What "$DRV$" stands for: the volume holding the viewer (VolumeOf).
   std::string viewerVolume;
   // What "$WIN$" stands for (SystemFolder).
@@ -82,15 +81,16 @@ class LinkCommands {
   LinkCommands(LinkCommandHost& host, LinkCommandSettings settings);
 
   const LinkCommandSettings& settings() const { return settings_; }
-  void SetLocationPrefix(std::string prefix) { settings_.locationPrefix = std::move(prefix); }
+  void SetLocation(BookLocation location) { settings_.location = std::move(location); }
 
   // The before-navigate decision for `url`. `shownAddress` is the address of
   // the page the browser shows now ("" before the first page). A command runs
   // synchronously, before this returns; should its action throw, the window
   // must still cancel the navigation.
   NavigationDecision BeforeNavigate(std::string_view url, std::string_view shownAddress);
-  // The page text of an ordinary address: what follows the location prefix
-  // (or the protocol-mode prefix's length), as PageTextOf makes it.
+  // The page text of an ordinary address: its page part (BookLocation::PageOf)
+  // as PageTextOf makes it; an address outside the book is cut by the
+  // prefix's length alike.
   std::string PageTextFor(std::string_view url) const;
 
  private:

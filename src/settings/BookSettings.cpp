@@ -52,7 +52,7 @@ std::int32_t BookSettings::TimerPeriodMs() const {
 namespace {
 
 // The one list of what the viewer reads: ReadBookSettings reads an IniText
-// through it, BookSettingsKeys a recorder.
+// through it, BookSettingsKeys and ReadSettingsLines recorders.
 template <typename Ini>
 BookSettings ReadSettingsFrom(const Ini& ini) {
   BookSettings s;
@@ -116,7 +116,40 @@ struct KeyRecorder {
   }
 };
 
+// Reads an IniText and notes each value read as "SECTION.KEY=VALUE".
+struct ValueRecorder {
+  const IniText& ini;
+  std::vector<std::string>* lines;
+  void Note(std::string_view section, std::string_view key, std::string_view value) const {
+    lines->push_back(std::string(section) + "." + std::string(key) + "=" + std::string(value));
+  }
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const {
+    std::string value = ini.ReadString(section, key, fallback);
+    Note(section, key, value);
+    return value;
+  }
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const {
+    const std::int32_t value = ini.ReadInteger(section, key, fallback);
+    Note(section, key, std::to_string(value));
+    return value;
+  }
+  bool ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+    const bool value = ini.ReadBool(section, key, fallback);
+    Note(section, key, value ? "1" : "0");
+    return value;
+  }
+};
+
 }  // namespace
+
+std::vector<std::string> ReadSettingsLines(std::string_view settingsText) {
+  const IniText ini(settingsText);
+  std::vector<std::string> lines;
+  ReadSettingsFrom(ValueRecorder{ini, &lines});
+  return lines;
+}
 
 BookSettings ReadBookSettings(std::string_view settingsText) {
   return ReadSettingsFrom(IniText(settingsText));

@@ -67,7 +67,9 @@ struct BookSettings {
   // The toolbar logo: the book's own picture "LOGO.ORVC" (stretched to its
   // place or not), or none at all; otherwise the built-in one.
   bool BookLogo() const { return Switch(DataSwitch::Logo, '1'); }
-  bool BookLogoStretched() const { return BookLogo() && Switch(DataSwitch::LogoStretched, '1'); }
+  bool BookLogoStretched() const { return BookLogo() && StretchesLogo(); }
+  // The stretch switch alone, whether or not there is a book logo to stretch.
+  bool StretchesLogo() const { return Switch(DataSwitch::LogoStretched, '1'); }
   bool LogoHidden() const { return Switch(DataSwitch::Logo, '2'); }
   // Pages are extracted to a folder instead of served by the book scheme.
   bool FolderMode() const { return Switch(DataSwitch::FolderMode, '1'); }
@@ -110,6 +112,11 @@ struct SettingsKey {
 // Every section and key the viewer reads, in reading order (names as the
 // viewer spells them; the settings text may use any letter case).
 std::vector<SettingsKey> BookSettingsKeys();
+
+// Every value ReadBookSettings(settingsText) reads, as it reads it: one
+// "SECTION.KEY=VALUE" line per key in reading order, numbers in digits and
+// yes-or-no values as 1 or 0.
+std::vector<std::string> ReadSettingsLines(std::string_view settingsText);
 
 // Reads the settings entry of `image`; an absent entry gives the defaults. A
 // damaged entry raises InflateError.

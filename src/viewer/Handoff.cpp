@@ -57,7 +57,7 @@ bool RunHandoff(const HandoffEnvironment& env) {
   std::error_code ec;
   fs::current_path(env.executable.parent_path(), ec);
 
-  if (env.argument1 == kHandoffWord) {
+  if (env.firstArgument == kHandoffWord) {
     // The producer may spell the copy's name in any letter case.
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(".", ec))
@@ -75,10 +75,10 @@ bool RunHandoff(const HandoffEnvironment& env) {
   }
 
   if (!IsHandoffCopy(env.executable)) return false;
-  if (env.argument1.empty())
+  if (env.firstArgument.empty())
     throw HandoffError("No viewer to replace was named on the command line.");
   const std::string image = ReadWholeFile(env.executable);
-  const fs::path target = PathFromUtf8(env.argument1);
+  const fs::path target = PathFromUtf8(env.firstArgument);
   WaitUntilEnded(target, env);
   DeleteWithRetry(target, env);
   if (!image.empty()) WriteWholeFile(target, image);

@@ -35,7 +35,7 @@ class HandoffError : public std::runtime_error {
 
 struct HandoffEnvironment {
   std::filesystem::path executable;  // the running executable
-  std::string argument1;
+  std::string firstArgument;         // the first command-line argument, "" when none
   // Services the GUI's events for about `ms` milliseconds.
   std::function<void(int ms)> waitProcessingMessages;
   // Starts `program` with `arguments` (not waiting for it).

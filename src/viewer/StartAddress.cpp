@@ -17,11 +17,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-std::size_t SkipDigits(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-  return pos;
-}
-
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // A Windows path from its drive: "C:\..." or "C:/...".
@@ -31,30 +26,14 @@ bool IsDrivePath(std::string_view path) {
          path[1] == ':' && IsSeparator(path[2]);
 }
 
-// The end of the first path component "TMP<digits>-<digits>" that has a
-// separator ("/", or Windows' "\") after it, or npos.
-std::size_t PageFolderEnd(std::string_view path) {
-  for (std::size_t slash = path.find_first_of("/\\"); slash != std::string_view::npos;
-       slash = path.find_first_of("/\\", slash + 1)) {
-    const std::size_t start = slash + 1;
-    if (path.substr(start, 3) != "TMP") continue;
-    const std::size_t dash = SkipDigits(path, start + 3);
-    if (dash == start + 3 || dash >= path.size() || path[dash] != '-') continue;
-    const std::size_t end = SkipDigits(path, dash + 1);
-    if (end == dash + 1 || end >= path.size() || !IsSeparator(path[end])) continue;
-    return end;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 StartPage ChooseStartPage(const StartAddressInput& in) {
   StartPage page;
-  page.address = std::string(in.locationPrefix) + std::string(in.home);
+  page.address = in.location.AddressOf(in.home);
   if (in.bookmarkSetting && !in.storedBookmark.empty()) page.address = in.storedBookmark;
   if (!in.argument.empty() && in.argument != kRestartArgument) {
-    page.address = std::string(in.locationPrefix) + std::string(in.argument);
+    page.address = in.location.AddressOf(in.argument);
   }
   page.firstContentsNode = in.contentsOrder && in.hasContents;
   return page;
@@ -68,7 +47,7 @@ std::string BookmarkAddressOf(std::string_view address) {
   return std::string(address);
 }
 
-std::string MendStoredBookmark(std::string_view bookmark, std::string_view locationPrefix,
+std::string MendStoredBookmark(std::string_view bookmark, const BookLocation& location,
                                const std::function<bool(const std::string&)>& folderExists) {
   std::string path;
   if (StartsWithNoCase(bookmark, "file://")) {
@@ -89,12 +68,12 @@ std::string MendStoredBookmark(std::string_view bookmark, std::string_view locat
   if (!(path.starts_with('/') || IsDrivePath(path)) || path.find('\0') != std::string::npos) {
     return std::string(bookmark);
   }
-  const std::size_t end = PageFolderEnd(path);
+  const std::size_t end = BookLocation::PageFolderEnd(path);
   if (end == std::string::npos) return std::string(bookmark);
   const std::string oldFolder = path.substr(0, end);
-  if (oldFolder + path[end] == locationPrefix || folderExists(oldFolder))
+  if (oldFolder + path[end] == location.prefix() || folderExists(oldFolder))
     return std::string(bookmark);
-  return std::string(locationPrefix) + path.substr(end + 1);
+  return location.AddressOf(std::string_view(path).substr(end + 1));
 }
 
 }  // namespace ebook

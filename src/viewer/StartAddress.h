@@ -1,18 +1,18 @@
 #pragma once
 // Which page the main window opens first.
 //
-// In order, each rule replacing the one before: the location prefix followed
-// by the home page; the stored bookmark, whole, when the bookmark setting is on
-// and it is not empty; the location prefix followed by the first command-line
-// argument when that is neither empty nor exactly "deltemp" (the restart word
-// after a self-replacement). In contents-order mode the address is still
-// worked out, but the window opens the first contents node instead, as long
-// as there is one: a book without contents opens the address.
+// In order, each rule replacing the one before: the home page's address; the
+// stored bookmark, whole, when the bookmark setting is on and it is not empty;
+// the address of the first command-line argument when that is neither empty
+// nor exactly "deltemp" (the restart word after a self-replacement). In contents-order mode the
+// address is still worked out, but the window opens the first contents node instead, as long as
+// there is one: a book without contents opens the address.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "delivery/BookLocation.h"
 #include "viewer/Handoff.h"
 
 namespace ebook {
@@ -20,7 +20,7 @@ namespace ebook {
 inline constexpr const char* kRestartArgument = kHandoffWord;
 
 struct StartAddressInput {
-  std::string_view locationPrefix;
+  BookLocation location;
   std::string_view home;
   bool bookmarkSetting = false;
   std::string_view storedBookmark;
@@ -47,12 +47,12 @@ std::string BookmarkAddressOf(std::string_view address);
 // folder ("TMP<n>-<n>/" as a path component, in a plain path or a file://
 // address; on Windows also from a drive, with "\" or "/") that is not this
 // run's and no longer exists, the result is
-// `locationPrefix` followed by the page part after the old folder's name. The
+// the address in `location` of the page part after the old folder's name. The
 // path of a file:// address is percent-decoded (page-folder addresses are
 // plain paths); its "?query" or "#fragment" is kept as written. Any other
 // bookmark comes back unchanged.
 // `folderExists` is asked about the old folder's path (no trailing "/").
-std::string MendStoredBookmark(std::string_view bookmark, std::string_view locationPrefix,
+std::string MendStoredBookmark(std::string_view bookmark, const BookLocation& location,
                                const std::function<bool(const std::string&)>& folderExists);
 
 }  // namespace ebook

@@ -27,8 +27,8 @@ void Page(const std::uint8_t* data, std::size_t size, std::string_view bytes) {
   using namespace ebook;
   CountingHost host;
   ContentsNavigator nav(host);
-  nav.SetLocation(size % 2 ? "ebook://book/" : "/tmp/TMP12345-6789/",
-                  size % 2 ? DeliveryMode::kProtocol : DeliveryMode::kFolder);
+  nav.SetLocation(size % 2 ? BookLocation::Protocol("ebook://book/")
+                           : BookLocation::Folder("/tmp/TMP12345-6789/"));
   LoadTree(nav.tree(), bytes);
   ContentsTree& tree = nav.tree();
 

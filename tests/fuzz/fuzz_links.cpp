@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view url(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   LinkCommandSettings settings;
-  settings.pagePrefixLength = control % 32;
-  settings.locationPrefix = "ebook://book/";
+  settings.location = control & 0x10 ? BookLocation::Folder("/tmp/TMP1-2/")
+                                     : BookLocation::Protocol("ebook://book/");
   settings.viewerVolume = control & 0x20 ? "/media/E" : "";
   settings.resolvePath = [](const std::string& path) { return path; };
   CountingHost host;

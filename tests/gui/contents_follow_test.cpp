@@ -70,7 +70,7 @@ TEST(ContentsFollow, TreeAfterLinkAnchorSearchResultBackAndBookmark) {
     std::string prefix;
     {
       Viewer v(FollowBook(folder), "", &store);
-      prefix = folder ? "file://" + v.w().locationPrefix() : std::string("ebook://pages/");
+      prefix = folder ? "file://" + v.w().location().prefix() : std::string("ebook://pages/");
       ASSERT_TRUE(v.WaitAddress(prefix + "HOME.HTM"));
       EXPECT_EQ(Selected(v.w()), "Home");  // the first page shown, too
       wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
@@ -107,7 +107,7 @@ TEST(ContentsFollow, TreeAfterLinkAnchorSearchResultBackAndBookmark) {
     // Reopened at the bookmark (the last page): its node is selected.
     Viewer again(FollowBook(folder), "", &store);
     const std::string reopened =
-        folder ? "file://" + again.w().locationPrefix() : std::string("ebook://pages/");
+        folder ? "file://" + again.w().location().prefix() : std::string("ebook://pages/");
     ASSERT_TRUE(again.WaitAddress(reopened + "c.htm"));
     EXPECT_EQ(Selected(again.w()), "Last");
     wxTreeCtrl& tree = again.w().sidePanel().contents().tree();

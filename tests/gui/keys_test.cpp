@@ -14,6 +14,7 @@
 
 #include "Viewer.h"
 #include "common/ui/FlatButton.h"
+#include "delivery/ui/gtk/PaneKeys.h"
 #include "delivery/ui/gtk/PrintPreview.h"
 #include "navigation/ContentsStream.h"
 
@@ -116,6 +117,60 @@ TEST(Keys, ModifiersDecideTheShortcut) {
     const PaneKey key{c.code, c.ctrl, c.alt, c.shift};
     EXPECT_EQ(ShortcutFor(key), c.expected)
         << c.code << (c.ctrl ? " ctrl" : "") << (c.alt ? " alt" : "") << (c.shift ? " shift" : "");
+  }
+}
+
+// The table's own sense: every row is the one its key finds (none shadowed by
+// an earlier one), the page passes its key on, and the key a tooltip names
+// is the row's key.
+TEST(Keys, EveryRowIsReachedByTheKeyItsTooltipNames) {
+  const struct {
+    const char* name;
+    int code;
+  } names[] = {{"Left", WXK_LEFT},  {"Right", WXK_RIGHT}, {"Home", WXK_HOME},
+               {"Esc", WXK_ESCAPE}, {"F5", WXK_F5},       {"P", 'P'}};
+  for (const ShortcutRow& row : ShortcutTable()) {
+    SCOPED_TRACE(row.code);
+    const bool shift = row.modifiers == ShortcutModifiers::kShift;
+    const bool ctrl = row.modifiers == ShortcutModifiers::kCtrl ||
+                      row.modifiers == ShortcutModifiers::kCtrlAnyShift;
+    const bool alt = row.modifiers == ShortcutModifiers::kAlt;
+    EXPECT_EQ(ShortcutRowFor(PaneKey{row.code, ctrl, alt, shift}), &row);
+    EXPECT_TRUE(row.action != nullptr || row.button.has_value());
+    // The page passes the key on: a letter, digit or sign, or a key it offers.
+    EXPECT_TRUE((row.code > ' ' && row.code < 127) || IsOfferedKey(row.code));
+    std::string named = row.keyName;
+    if (named.empty()) continue;
+    PaneKey key;
+    for (const auto& [prefix, flag] : {std::pair{"Alt+", &key.alt}, std::pair{"Ctrl+", &key.ctrl},
+                                       std::pair{"Shift+", &key.shift}}) {
+      if (named.starts_with(prefix)) {
+        *flag = true;
+        named.erase(0, std::string(prefix).size());
+      }
+    }
+    for (const auto& n : names)
+      if (named == n.name) key.code = n.code;
+    EXPECT_EQ(ShortcutRowFor(key), &row) << row.keyName;
+  }
+}
+
+// The page offers the shortcuts' named keys and every letter, digit and
+// sign; other named keys stay the page's.
+TEST(Keys, ThePageOffersTheShortcutsKeys) {
+  const struct {
+    guint keyval;
+    int code;
+  } cases[] = {{GDK_KEY_F3, WXK_F3},        {GDK_KEY_F5, WXK_F5},        {GDK_KEY_F12, 0},
+               {GDK_KEY_KP_0, WXK_NUMPAD0}, {GDK_KEY_KP_Left, WXK_LEFT}, {GDK_KEY_f, 'F'},
+               {GDK_KEY_plus, '+'},         {GDK_KEY_space, 0},          {GDK_KEY_Tab, 0}};
+  for (const auto& c : cases) {
+    GdkEventKey event{};
+    event.keyval = c.keyval;
+    event.state = GDK_CONTROL_MASK;
+    const PaneKey key = PaneKeyOf(&event);
+    EXPECT_EQ(key.code, c.code) << c.keyval;
+    EXPECT_TRUE(key.ctrl);
   }
 }
 

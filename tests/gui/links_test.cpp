@@ -66,7 +66,7 @@ class LinksInBothModes : public ::testing::TestWithParam<bool> {};
 TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
   const bool folder = GetParam();
   Viewer v(LinksBook(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}));
-  const std::string index = v.w().locationPrefix() + "INDEX.HTM";
+  const std::string index = v.w().location().prefix() + "INDEX.HTM";
   ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
   const std::string home = v.pane().address();
   const struct {

@@ -157,19 +157,19 @@ TEST(Origin, BookPagesAreOneOriginAndNoOutsideFileLoads) {
     if (folder == '1') {
       // A folder whose address the folder's pattern would match if its "."
       // were a wildcard.
-      std::string lookalike = v.w().locationPrefix();
+      std::string lookalike = v.w().location().prefix();
       lookalike.replace(lookalike.find("a.b("), 3, "aXb");
       WriteProbeFiles(lookalike);
       cases.emplace_back(PaneAddressOf(lookalike), kAllBlocked);
       // Out of the folder by escaped "/", which the file loader decodes.
-      std::string climb = PaneAddressOf(v.w().locationPrefix());
+      std::string climb = PaneAddressOf(v.w().location().prefix());
       for (int level = 0; level < 12; ++level) climb += "..%2F";
       std::string outside = PaneAddressOf((odd / "outside/").string()).substr(8);
       for (std::size_t at = 0; (at = outside.find('/', at)) != std::string::npos;)
         outside.replace(at, 1, "%2F");
       cases.emplace_back(climb + outside, kAllBlocked);
     }
-    cases.emplace_back(PaneAddressOf(v.w().locationPrefix()), kAllLoaded);
+    cases.emplace_back(PaneAddressOf(v.w().location().prefix()), kAllLoaded);
     for (const auto& [probed, outcome] : cases) {
       SCOPED_TRACE(probed);
       EXPECT_EQ(Probe(v, probed), kBookReads + std::string(outcome));

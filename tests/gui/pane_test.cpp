@@ -213,7 +213,7 @@ TEST(Pane, AllPagesSearchListsPagesAndOpensThemInBothModes) {
     EXPECT_EQ(tree.GetItemText(first), "Lights");
     tree.SelectItem(first);
     v.w().search().OpenSelectedResult();
-    EXPECT_TRUE(v.WaitAddress(folder == '1' ? "file://" + v.w().locationPrefix() + "LIGHT.HTM"
+    EXPECT_TRUE(v.WaitAddress(folder == '1' ? "file://" + v.w().location().prefix() + "LIGHT.HTM"
                                             : "ebook://pages/LIGHT.HTM"));
   }
 }

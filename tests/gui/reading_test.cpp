@@ -233,7 +233,7 @@ TEST(Paging, FolderModeStepsOnFromAPageReachedByALink) {
                            {"SUB/D.HTM", Page("D", links)},
                            {"SUB/X.HTM", Page("X")}}));
     const std::string prefix =
-        folder == '1' ? "file://" + v.w().locationPrefix() : std::string("ebook://pages/");
+        folder == '1' ? "file://" + v.w().location().prefix() : std::string("ebook://pages/");
     ASSERT_TRUE(v.WaitAddress(prefix + "SUB/A.HTM"));
     EXPECT_EQ(v.w().contents().PageNameShown(), "SUB/A.HTM");
 

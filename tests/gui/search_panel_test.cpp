@@ -57,7 +57,9 @@ class AllPagesSearch : public ::testing::Test {
   void MakeRunner(const BookImage& book, SearchJob::Progress progress = {}) {
     if (panel_) panel_->Destroy();
     SearchPanel::Hooks hooks;
-    hooks.locationPrefix = [] { return kPrefix; };
+    hooks.pageAddress = [](std::string_view page) {
+      return std::string(kPrefix) + std::string(page);
+    };
     hooks.openResult = [this](const std::string& address, const std::string& query) {
       opened_.push_back({address, query});
     };
@@ -473,7 +475,7 @@ TEST(OpenedResultHighlight, MarksTheTextInTheOpenedPageAndSteps) {
   highlight.SetOnFound([&reports](int matches) { reports.push_back(matches); });
 
   highlight.HighlightOnNextLoad("needle");
-  v.pane().Navigate(v.w().locationPrefix() + "FOUND.HTM");
+  v.pane().Navigate(v.w().location().prefix() + "FOUND.HTM");
   ASSERT_TRUE(v.WaitDocuments(2));
   ASSERT_TRUE(RunUntil([&] { return highlight.matches() >= 0; }, 10000));
   EXPECT_EQ(highlight.matches(), 3);
@@ -490,7 +492,7 @@ TEST(OpenedResultHighlight, MarksTheTextInTheOpenedPageAndSteps) {
   ASSERT_TRUE(RunUntil([&] { return highlight.matches() == 0; }, 10000));
   highlight.Clear();
   EXPECT_EQ(highlight.matches(), -1);
-  v.pane().Navigate(v.w().locationPrefix() + "INDEX.HTM");
+  v.pane().Navigate(v.w().location().prefix() + "INDEX.HTM");
   ASSERT_TRUE(v.WaitDocuments(3));
   RunUntil([] { return false; }, 100);
   EXPECT_EQ(highlight.matches(), -1);

@@ -195,8 +195,8 @@ bool RunCase(Viewer& v, std::size_t i, const std::vector<std::string>& opened,
     tree.Select(nullptr);
     tree.Select(c.action == Action::kOpenCommand ? tree.First() : tree.NodeAt(1));
   } else {
-    v.pane().Navigate(v.w().locationPrefix() + PageName(i));
-    EXPECT_TRUE(v.WaitAddress(PaneAddressOf(v.w().locationPrefix() + PageName(i))));
+    v.pane().Navigate(v.w().location().prefix() + PageName(i));
+    EXPECT_TRUE(v.WaitAddress(PaneAddressOf(v.w().location().prefix() + PageName(i))));
     const bool foreign = c.source != Source::kBookScript && c.source != Source::kBookClick;
     // The frame is made by the page's script: it may report after the page.
     EXPECT_EQ(RunUntil([&] { return v.webkit().foreignContent(); }, foreign ? 10000 : 0), foreign);
@@ -233,7 +233,7 @@ TEST(Sources, EachSourceDoesWhatItMay) {
     SCOPED_TRACE(std::string("folder mode switch = ") + folder);
     Viewer v(SourcesBook(folder));
     PrintDialogWatch dialogs;
-    ASSERT_TRUE(v.WaitAddress(PaneAddressOf(v.w().locationPrefix() + "INDEX.HTM")));
+    ASSERT_TRUE(v.WaitAddress(PaneAddressOf(v.w().location().prefix() + "INDEX.HTM")));
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
       SCOPED_TRACE("case " + std::to_string(i));
       opened.clear();

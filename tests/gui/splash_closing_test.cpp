@@ -97,7 +97,7 @@ TEST(Closing, SavesTheBookmarkShowsTheMessageAndRemovesThePageFolder) {
                                  "[cNav]\r\ninterval=100\r\n"),
                  {{"INDEX.HTM", kIndex}, {"CHAPTER.HTM", kChapter}}),
         "", &store);
-    folder = v.w().locationPrefix();
+    folder = v.w().location().prefix();
     ASSERT_TRUE(fs::is_directory(folder));
     const int before = v.loads();
     v.pane().Navigate(folder + "CHAPTER.HTM");

@@ -160,7 +160,7 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
     ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
     EXPECT_EQ(RecordedBoxes().errors[0], c.message);
     // The set-up stopped at the strip: no page delivery, no page.
-    EXPECT_TRUE(v.w().locationPrefix().empty());
+    EXPECT_TRUE(v.w().location().prefix().empty());
     EXPECT_EQ(v.pane().state(), PaneState::kBlank);
   }
 }

@@ -46,7 +46,7 @@ TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
       Pages()));
   // The set-up ran to its end: the start page shows.
   EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
-  EXPECT_EQ(v.w().locationPrefix(), std::string(kBookPrefix));
+  EXPECT_EQ(v.w().location().prefix(), std::string(kBookPrefix));
   EXPECT_TRUE(v.w().protocol().served());
   EXPECT_EQ(v.w().GetTitle(), "Alpha Book");
   EXPECT_EQ(wxTheApp->GetAppDisplayName(), "Alpha Book");
@@ -94,7 +94,7 @@ TEST(ViewerSetup, FolderModeWaitsForTheFirstPageAndResolvesLetterCase) {
       Pages()));
   // SetUpFromSettings returned only after the first page had loaded.
   EXPECT_GE(v.loads(), 1);
-  const std::string folder = v.w().locationPrefix();
+  const std::string folder = v.w().location().prefix();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
   EXPECT_TRUE(fs::is_regular_file(folder + "INDEX.HTM"));
@@ -133,7 +133,7 @@ TEST(ViewerSetup, EmptyDataEndsTheSetUpAfterTheTitle) {
   Viewer v(MakeBook("[cInfo]\r\ntitle=\r\n", Pages()));
   EXPECT_TRUE(RecordedBoxes().errors.empty());  // a designed end, not an error
   EXPECT_EQ(v.w().GetTitle(), "eBook");
-  EXPECT_TRUE(v.w().locationPrefix().empty());
+  EXPECT_TRUE(v.w().location().prefix().empty());
   EXPECT_TRUE(v.w().toolbar().IsShown());
   for (auto* button : v.w().toolbar().buttons()) EXPECT_FALSE(button->IsShown());
   EXPECT_EQ(v.pane().state(), PaneState::kBlank);
@@ -195,7 +195,7 @@ TEST(ViewerSetup, SettingsThatCannotBeReadStopAtTheirStep) {
   // The designed window, shown, with nothing the settings would have set.
   EXPECT_TRUE(v.w().IsShown());
   EXPECT_EQ(v.w().GetTitle(), "eBook");
-  EXPECT_TRUE(v.w().locationPrefix().empty());
+  EXPECT_TRUE(v.w().location().prefix().empty());
   for (auto* button : v.w().toolbar().buttons()) EXPECT_FALSE(button->IsShown());
   EXPECT_EQ(v.pane().state(), PaneState::kBlank);
 }
@@ -240,6 +240,31 @@ TEST(ViewerSetup, StartAddressFollowsArgumentBookmarkAndContentsOrder) {
              c.argument, &store);
     EXPECT_TRUE(v.WaitAddress(c.expected)) << v.pane().address();
     EXPECT_EQ(v.w().storedBookmark(), c.bookmarkSetting ? c.stored : "");
+  }
+}
+
+// A bookmark kept by an edition in one delivery mode opens the same page in
+// an edition in the other.
+TEST(ViewerSetup, BookmarkOpensTheSamePageInTheOtherMode) {
+  const struct {
+    char folderMode;
+    const char* stored;
+  } cases[] = {
+      {'1', "ebook://pages/CHAPTER.HTM#top"},
+      {'0', "/tmp/TMP1-2/CHAPTER.HTM#top"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MemoryBookmarkStore store;
+    store.Write("T", "", c.stored);
+    Viewer v(MakeBook(SettingsText(Switches({{DataSwitch::FolderMode, c.folderMode}}), "INDEX.HTM",
+                                   "[cEve]\r\nbookmark=1\r\n[cInfo]\r\ntitle=T\r\n"),
+                      Pages()),
+             "", &store);
+    const std::string& prefix = v.w().location().prefix();
+    const std::string shown = c.folderMode == '1' ? "file://" + prefix : prefix;
+    EXPECT_TRUE(v.WaitAddress(shown + "CHAPTER.HTM#top")) << v.pane().address();
+    EXPECT_EQ(Title(v), "Chapter");
   }
 }
 

@@ -22,7 +22,7 @@ class HandoffTest : public ::testing::Test {
   HandoffEnvironment Env(const std::string& exe, const std::string& arg) {
     HandoffEnvironment env;
     env.executable = dir_ / exe;
-    env.argument1 = arg;
+    env.firstArgument = arg;
     env.waitProcessingMessages = [this](int) { ++waits_; };
     env.launch = [this](const fs::path& p, const std::vector<std::string>& a) {
       launched_ = Utf8Of(p) + " " + a.at(0);

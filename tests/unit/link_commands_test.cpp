@@ -35,10 +35,12 @@ std::string InBook(const std::string& link) {
   return link.rfind('#', 0) == 0 ? kPage + link : link;
 }
 
+// A page-folder path as a pane reports it, its escapes left out.
+std::string FileAddress(const std::string& path) { return "file://" + path; }
+
 LinkCommandSettings Settings(std::string mount = "/media/E") {
   LinkCommandSettings s;
-  s.pagePrefixLength = std::string(kPrefix).size();
-  s.locationPrefix = kPrefix;
+  s.location = BookLocation::Protocol(kPrefix);
   s.viewerVolume = std::move(mount);
   s.resolvePath = [](const std::string& path) { return path; };
   return s;
@@ -131,7 +133,7 @@ TEST(LinkCommands, OrdinaryNavigationsGoAheadAndGiveThePageText) {
 TEST(LinkCommands, FolderPagesLoseTheWholeLocationPrefix) {
   RecordingHost host;
   LinkCommandSettings settings = Settings();
-  settings.locationPrefix = "file:///tmp/TMP1-2/";
+  settings.location = BookLocation::Folder("/tmp/TMP1-2/", FileAddress);
   LinkCommands links(host, settings);
   EXPECT_EQ(links.BeforeNavigate("file:///tmp/TMP1-2/sub/Page%201.htm", "").currentPageText,
             std::optional<std::string>("SUB/PAGE 1.HTM"));
@@ -172,7 +174,7 @@ TEST(LinkCommands, CommandsRunOnlyOnBookPages) {
   // In folder mode the shown address may come percent-encoded.
   RecordingHost host;
   LinkCommandSettings s = Settings();
-  s.locationPrefix = "file:///tmp/my books/TMP1-2/";
+  s.location = BookLocation::Folder("/tmp/my books/TMP1-2/", FileAddress);
   LinkCommands links(host, s);
   links.BeforeNavigate("file:///tmp/my%20books/TMP1-2/A.HTM#DO#EXIT#",
                        "file:///tmp/my%20books/TMP1-2/A.HTM");

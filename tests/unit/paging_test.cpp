@@ -30,7 +30,7 @@ class Paging : public ::testing::Test {
   }
   void Load(std::string_view outline) {
     nav.tree() = ParseContentsOutline(outline);
-    nav.SetLocation(kPrefix, DeliveryMode::kProtocol);
+    nav.SetLocation(BookLocation::Protocol(kPrefix));
   }
   ContentsNode* Node(std::string_view caption) {
     for (std::size_t i = 0; i < nav.tree().Count(); ++i)
@@ -128,13 +128,13 @@ TEST_F(Paging, FolderModeCutsThePageFolderFromTheText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    nav.SetLocation(c.prefix, DeliveryMode::kFolder);
+    nav.SetLocation(BookLocation::Folder(c.prefix));
     nav.SetCurrentPageText(c.text);
     EXPECT_EQ(nav.PageNameShown(), c.page);
   }
 
   Load("One\tCHAPTER0.HTM\nTwo\tCHAPTER1.HTM\n");
-  nav.SetLocation("/tmp/TMP12345-6789/", DeliveryMode::kFolder);
+  nav.SetLocation(BookLocation::Folder("/tmp/TMP12345-6789/"));
   Start("One", "TMP/TMP12345-6789/CHAPTER1.HTM");
   nav.SyncSelectionToShownPage();
   EXPECT_EQ(SelectedCaption(), "Two");
@@ -213,7 +213,7 @@ TEST_F(Paging, FollowKeepsHeadingsAndPaging) {
 
   // Folder mode: the page folder is cut from the page text first.
   Load("One\tCHAPTER0.HTM\nTwo\tCHAPTER1.HTM\n");
-  nav.SetLocation("/tmp/TMP12345-6789/", DeliveryMode::kFolder);
+  nav.SetLocation(BookLocation::Folder("/tmp/TMP12345-6789/"));
   Start("One", "");
   nav.FollowShownPage("TMP/TMP12345-6789/CHAPTER1.HTM", "");
   EXPECT_EQ(SelectedCaption(), "Two");

@@ -311,20 +311,30 @@ TEST(SearchPool, SameResultsInTheSameOrderAsOneByOne) {
 }
 
 // A cancel from another thread (the window closing) ends a long search while
-// it waits for pages, keeping a prefix of the results.
-TEST(SearchPool, CancelFromAnotherThreadStopsPromptly) {
+// it waits for pages, keeping a prefix of the results. The search is held at
+// its 100th entry until the other thread has cancelled, so the cancel always
+// lands midway and a search that ignored it would run to the end.
+TEST(SearchPool, CancelFromAnotherThreadStopsTheSearch) {
   const BookImage image(ManyPages(4000, -1));
   const SearchOutcome all = FullTextSearch(image).Run("needle");
   std::atomic<bool> cancel{false};
+  std::atomic<std::size_t> done{0};
   SearchHooks hooks;
   hooks.cancel = &cancel;
-  std::thread canceller([&] { cancel = true; });
+  hooks.onProgress = [&](std::size_t entries, std::size_t) {
+    done = entries;
+    while (entries >= 100 && !cancel) std::this_thread::yield();
+  };
+  std::thread canceller([&] {
+    while (done < 100) std::this_thread::yield();
+    cancel = true;
+  });
   const SearchOutcome outcome = FullTextSearch(image).Run("needle", hooks);
   canceller.join();
-  ASSERT_LE(outcome.hits.size(), all.hits.size());
+  EXPECT_TRUE(outcome.cancelled);
+  ASSERT_LT(outcome.hits.size(), all.hits.size());
   for (std::size_t i = 0; i < outcome.hits.size(); ++i)
     EXPECT_EQ(outcome.hits[i].name, all.hits[i].name);
-  EXPECT_TRUE(outcome.cancelled || outcome.hits.size() == all.hits.size());
 }
 
 // The window lowers the workers' priority through this hook: it runs once on

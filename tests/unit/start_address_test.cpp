@@ -30,7 +30,7 @@ TEST(StartAddress, RulesReplaceEachOtherInOrder) {
   };
   for (const auto& c : cases) {
     StartAddressInput in;
-    in.locationPrefix = "P/";
+    in.location = BookLocation::Protocol("P/");
     in.home = "index.html";
     in.bookmarkSetting = c.bookmarkSetting;
     in.storedBookmark = c.stored;
@@ -43,7 +43,7 @@ TEST(StartAddress, RulesReplaceEachOtherInOrder) {
 
 TEST(StartAddress, ContentsOrderOpensTheFirstNode) {
   StartAddressInput in;
-  in.locationPrefix = "P/";
+  in.location = BookLocation::Protocol("P/");
   in.bookmarkSetting = true;
   in.storedBookmark = "X/last.html";
   in.argument = "chapter2.html";
@@ -102,7 +102,8 @@ TEST(StartAddress, StaleFolderBookmarkIsTakenRelativeToThisRunsFolder) {
   };
   for (const auto& c : cases) {
     const auto exists = [&](const std::string& folder) { return existing.count(folder) > 0; };
-    EXPECT_EQ(MendStoredBookmark(c.bookmark, prefix, exists), c.expected) << c.bookmark;
+    EXPECT_EQ(MendStoredBookmark(c.bookmark, BookLocation::Folder(prefix), exists), c.expected)
+        << c.bookmark;
   }
 }
 
@@ -131,7 +132,8 @@ TEST(StartAddress, StaleWindowsFolderBookmarkIsTakenRelativeToThisRunsFolder) {
   };
   for (const auto& c : cases) {
     const auto exists = [&](const std::string& folder) { return existing.count(folder) > 0; };
-    EXPECT_EQ(MendStoredBookmark(c.bookmark, prefix, exists), c.expected) << c.bookmark;
+    EXPECT_EQ(MendStoredBookmark(c.bookmark, BookLocation::Folder(prefix), exists), c.expected)
+        << c.bookmark;
   }
 }
 
@@ -141,7 +143,8 @@ TEST(StartAddress, MendAsksAboutTheOldFolder) {
     asked.push_back(folder);
     return false;
   };
-  MendStoredBookmark("file:///var/my%20tmp/TMP1-2/A.HTML", "/tmp/TMP9-9/", exists);
+  MendStoredBookmark("file:///var/my%20tmp/TMP1-2/A.HTML", BookLocation::Folder("/tmp/TMP9-9/"),
+                     exists);
   EXPECT_EQ(asked, std::vector<std::string>{"/var/my tmp/TMP1-2"});
 }
 

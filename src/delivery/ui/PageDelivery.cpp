@@ -36,29 +36,28 @@ PageDelivery::~PageDelivery() {
 }
 
 void PageDelivery::SetUpFolderMode(PagePane& pane) {
-  folderMode_ = true;
   ClearAbandonedPageFolders();
   std::string folder;
   try {
     extractionProblems_ = ExtractionSummary(ExtractPages(image_, folder, inUse_));
   } catch (...) {
     // The folder exists from its creation on; closing must still remove it.
-    locationPrefix_ = folder;
+    location_ = BookLocation::Folder(folder, PaneAddressOf);
     setUp_ = !folder.empty();
     throw;
   }
-  locationPrefix_ = folder;
+  location_ = BookLocation::Folder(folder, PaneAddressOf);
   setUp_ = true;
   CaseAliaser(folder).AliasLowerCase();
   pane.SetPageFolder(folder);
 }
 
 void PageDelivery::StartReferenceAliasing() {
-  if (!folderMode_ || !setUp_ || aliasing_.joinable()) return;
+  if (!location_.IsFolder() || !setUp_ || aliasing_.joinable()) return;
   stopAliasing_ = false;
   // Every page of a large book is read for this, which takes seconds: the
   // window must not wait for it.
-  aliasing_ = std::thread([this, folder = locationPrefix_] {
+  aliasing_ = std::thread([this, folder = location_.prefix()] {
     try {
       CaseAliaser(folder).AliasAllReferences(&stopAliasing_, LowerThisThreadPriority);
     } catch (...) {
@@ -68,15 +67,10 @@ void PageDelivery::StartReferenceAliasing() {
 }
 
 void PageDelivery::SetUpProtocolMode() {
-  folderMode_ = false;
   ClearAbandonedPageFolders();
-  locationPrefix_ = std::string(kBookPrefix);
+  location_ = BookLocation::Protocol(std::string(kBookPrefix), PaneAddressOf);
   protocol_.RegisterPageProtocol();
   setUp_ = true;
-}
-
-std::string PageDelivery::paneLocationPrefix() const {
-  return folderMode_ ? PaneAddressOf(locationPrefix_) : locationPrefix_;
 }
 
 void PageDelivery::TearDown() {
@@ -85,11 +79,11 @@ void PageDelivery::TearDown() {
   if (aliasing_.joinable()) aliasing_.join();
   if (!setUp_) return;
   setUp_ = false;
-  if (!folderMode_) {
+  if (!location_.IsFolder()) {
     protocol_.UnregisterPageProtocol();
     return;
   }
-  std::string folder = locationPrefix_;
+  std::string folder = location_.prefix();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   // Let go of the mark first: Windows deletes no file that is open.
   inUse_.reset();

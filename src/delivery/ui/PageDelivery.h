@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "delivery/BookLocation.h"
 #include "delivery/PageProtocolRegistry.h"
 
 namespace ebook {
@@ -37,10 +38,9 @@ class PageDelivery {
   // longer reaches the book either way.
   void TearDown();
 
-  // What page names are put after to make addresses ("" before set-up).
-  const std::string& locationPrefix() const { return locationPrefix_; }
-  // The prefix as the pane reports it in addresses.
-  std::string paneLocationPrefix() const;
+  // Where the pages are, in the viewer's and in the pane's spelling (no
+  // prefix before set-up).
+  const BookLocation& location() const { return location_; }
   const PageProtocolRegistry& protocol() const { return protocol_; }
   // Folder mode: the pages the disk refused, as one text ("" when none).
   const std::string& extractionProblems() const { return extractionProblems_; }
@@ -48,8 +48,7 @@ class PageDelivery {
  private:
   const BookImage& image_;
   PageProtocolRegistry protocol_;
-  std::string locationPrefix_;
-  bool folderMode_ = false;
+  BookLocation location_;
   bool setUp_ = false;
   std::thread aliasing_;
   std::atomic<bool> stopAliasing_{false};

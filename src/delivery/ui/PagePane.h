@@ -38,6 +38,11 @@ struct PaneKey {
   bool shift = false;
 };
 
+// True for the keys beyond letters, digits and signs that the panes offer to
+// the window: the keys of the window's shortcuts (a test holds the shortcut
+// table to this list, so a new shortcut's key is added here too).
+bool IsOfferedKey(int code);
+
 class PagePane {
  public:
   struct Events {

@@ -71,7 +71,7 @@ void SearchJob::Run(std::string query) {
 void SearchJob::PostDelivery() {
   if (deliveryPosted_) return;
   deliveryPosted_ = true;
-  handOver_.Post([this] { Deliver(); });
+  guiCalls_.Post([this] { Deliver(); });
 }
 
 void SearchJob::Deliver() {

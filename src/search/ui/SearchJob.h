@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "common/ui/GuiHandOver.h"
+#include "common/ui/GuiThreadCalls.h"
 #include "search/FullTextSearch.h"
 
 namespace ebook {
@@ -67,7 +67,7 @@ class SearchJob {
   std::deque<SearchHit> queue_;
   std::optional<SearchOutcome> outcome_;
   bool deliveryPosted_ = false;  // a delivery is on its way to the GUI thread
-  GuiHandOver handOver_;
+  GuiThreadCalls guiCalls_;
 };
 
 }  // namespace ebook

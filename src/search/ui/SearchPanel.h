@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/ResultCaptions.h"
@@ -46,10 +47,11 @@ struct BookSettings;
 class SearchPanel : public wxPanel, private SearchResults {
  public:
   struct Hooks {
-    // The location prefix, read when a result opens (the window fixes it
-    // during its set-up, after the panel exists).
-    std::function<std::string()> locationPrefix;
-    // Opens a result: the page's address (location prefix + entry name) and
+    // The address of a page name, asked when a result opens (the window
+    // knows where the pages are only once its set-up is done, after the
+    // panel exists).
+    std::function<std::string(std::string_view page)> pageAddress;
+    // Opens a result: the page's address (pageAddress of the entry name) and
     // the search text as typed (UTF-8, trimmed), for marking it in the page.
     std::function<void(const std::string& address, const std::string& query)> openResult;
     std::function<void()> findInPage;  // "Search this page"
@@ -158,7 +160,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   std::optional<SearchOutcome> endedWith_;
   // Results listed per slice, sized so that a slice takes a few milliseconds.
   std::size_t sliceSize_;
-  GuiHandOver handOver_;
+  GuiThreadCalls guiCalls_;
 };
 
 }  // namespace ebook

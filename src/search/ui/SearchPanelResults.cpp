@@ -206,8 +206,8 @@ std::optional<std::size_t> SearchPanel::IndexOf(const wxTreeItemId& item) const 
 
 void SearchPanel::Open(std::size_t index) {
   if (index >= names_.size()) return;
-  const std::string address = (hooks_.locationPrefix ? hooks_.locationPrefix() : std::string()) +
-                              std::string(TrimControl(names_[index]));
+  const std::string_view page = TrimControl(names_[index]);
+  const std::string address = hooks_.pageAddress ? hooks_.pageAddress(page) : std::string(page);
   if (hooks_.openResult) hooks_.openResult(address, resultsQuery_);
 }
 
@@ -226,7 +226,7 @@ void SearchPanel::OnTreeLeftUp(wxMouseEvent& event) {
   pressed_.reset();
   // Opened after the tree has finished with the click. The node clicked is
   // the one opened, even when more clicks come before this runs.
-  handOver_.Post([this, index, generation = generation_] {
+  guiCalls_.Post([this, index, generation = generation_] {
     if (generation == generation_) Guarded([this, index] { Open(index); });
   });
 }

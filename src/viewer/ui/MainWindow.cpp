@@ -69,25 +69,33 @@ long FrameStyleFor(const BookSettings* s) {
   return style;
 }
 
-MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string argument1)
+namespace {
+
+// The location follows once the delivery is set up.
+LinkCommandSettings CommandSettings() {
+  LinkCommandSettings settings;
+  settings.viewerVolume = VolumeOf(RunningProgramPath());
+  settings.systemFolder = SystemFolder();
+  settings.caseSensitiveNames = FileNamesAreCaseSensitive();
+  return settings;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string firstArgument)
     : image_(image),
       bookmarks_(bookmarks),
-      argument1_(std::move(argument1)),
+      firstArgument_(std::move(firstArgument)),
       delivery_(image),
       contents_(contentsBridge_),
-      links_(linkBridge_, LinkCommandSettings{kBookPrefix.size(),
-                                              "",
-                                              VolumeOf(RunningProgramPath()),
-                                              SystemFolder(),
-                                              FileNamesAreCaseSensitive(),
-                                              {}}),
+      links_(linkBridge_, CommandSettings()),
       autoAdvance_(this) {
-  // The settings are read before the frame exists, so that the frame gets the
-  // style they ask for; SetUpFromSettings reads them (and reports a failure) in its
-  // own place.
-  const auto early = TryReadSettings(image_, settingsError_);
+  // The settings are read once, before the frame exists, so that the frame
+  // gets the style they ask for; SetUpFromSettings applies them (and reports
+  // a failure to read them) in its own place.
+  readSettings_ = TryReadSettings(image_, settingsError_);
   Create(nullptr, wxID_ANY, "eBook", wxDefaultPosition, wxDefaultSize,
-         FrameStyleFor(early ? &*early : nullptr));
+         FrameStyleFor(readSettings_ ? &*readSettings_ : nullptr));
   SetClientSize(FromDIP(wxSize(kInitialWidth, kInitialHeight)));
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   BuildComposition();
@@ -132,7 +140,7 @@ void MainWindow::BuildComposition() {
   // The all-pages search works on the book image in both delivery modes; a
   // result opens with its search text marked.
   SearchPanel::Hooks search;
-  search.locationPrefix = [this] { return delivery_.locationPrefix(); };
+  search.pageAddress = [this](std::string_view page) { return location().AddressOf(page); };
   search.openResult = [this](const std::string& address, const std::string& query) {
     pane_->Navigate(address);
     highlight_->HighlightOnNextLoad(query);

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "delivery/ui/PageDelivery.h"
@@ -45,7 +46,7 @@ class MainWindow : public wxFrame {
  public:
   // Creates the window and runs SetUpFromSettings. An error in SetUpFromSettings is shown
   // in the error box; the window keeps what the earlier steps set up.
-  MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string argument1);
+  MainWindow(const BookImage& image, BookmarkStore& bookmarks, std::string firstArgument);
   ~MainWindow() override;
 
   void SetAboutBox(AboutBox* about) { aboutBox_ = about; }
@@ -72,7 +73,7 @@ class MainWindow : public wxFrame {
 
   // --- State ---
   const BookSettings& settings() const { return settings_; }
-  const std::string& locationPrefix() const { return delivery_.locationPrefix(); }
+  const BookLocation& location() const { return delivery_.location(); }
   bool backAvailable() const { return backAvailable_; }
   bool forwardAvailable() const { return forwardAvailable_; }
   bool pageLoaded() const { return pageLoaded_; }
@@ -107,8 +108,7 @@ class MainWindow : public wxFrame {
   // True when `key` is a shortcut that is on now; its command runs soon
   // after, once the key's own handling is over.
   bool OnShortcutKey(const PaneKey& key);
-  bool ShortcutOn(Shortcut shortcut) const;
-  void RunShortcut(Shortcut shortcut);
+  bool ShortcutOn(const ShortcutRow& row) const;
   void OnZoomWheel(int notches);
 
   // The commands.
@@ -153,11 +153,28 @@ class MainWindow : public wxFrame {
     void Print() override { window.RunCommand(ToolbarCommand::Print); }
     MainWindow& window;
   };
+  // What the shortcuts run (MainWindowKeys.cpp).
+  struct KeyBridge : ShortcutActions {
+    explicit KeyBridge(MainWindow& w) : window(w) {}
+    void HistoryBack() override;
+    void HistoryForward() override;
+    void FindInPage() override;
+    void FindNext() override;
+    void FindPrevious() override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void ZoomReset() override;
+    void RunButton(ToolbarCommand command) override { window.RunCommand(command); }
+    MainWindow& window;
+  };
 
   const BookImage& image_;
   BookmarkStore& bookmarks_;
-  std::string argument1_;
+  // The first command-line argument, "" when none: a page to open first.
+  std::string firstArgument_;
   BookSettings settings_;
+  // The settings as read before the frame was made, or why they could not be.
+  std::optional<BookSettings> readSettings_;
   std::exception_ptr settingsError_;
   bool backAvailable_ = false;
   bool forwardAvailable_ = false;
@@ -178,6 +195,7 @@ class MainWindow : public wxFrame {
   PageDelivery delivery_;
   ContentsBridge contentsBridge_{*this};
   LinkBridge linkBridge_{*this};
+  KeyBridge keyBridge_{*this};
   ContentsNavigator contents_;
   LinkCommands links_;
   Toolbar* toolbar_ = nullptr;

@@ -68,7 +68,7 @@ void MainWindow::Reload() { pane_->Reload(); }
 void MainWindow::GoHome() {
   // Without contents, contents order has nothing to go to: home is the page.
   if (!settings_.ContentsOrder() || contents_.tree().empty()) {
-    pane_->Navigate(delivery_.locationPrefix() + settings_.home);
+    pane_->Navigate(location().AddressOf(settings_.home));
     return;
   }
   contents_.SyncSelectionToShownPage();

@@ -78,7 +78,7 @@ void MainWindow::OnHistoryChanged(bool canGoBack, bool canGoForward) {
 }
 
 void MainWindow::ContentsBridge::Navigate(const std::string& address) {
-  window.contentsAddress_ = PaneAddressOf(address);
+  window.contentsAddress_ = window.location().PaneAddressOf(address);
   window.pane_->Navigate(address);
 }
 

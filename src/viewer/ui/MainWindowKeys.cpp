@@ -40,56 +40,38 @@ void MainWindow::OnCharHook(wxKeyEvent& event) {
 }
 
 bool MainWindow::OnShortcutKey(const PaneKey& key) {
-  const Shortcut shortcut = ShortcutFor(key);
-  if (shortcut == Shortcut::kNone || !ShortcutOn(shortcut)) return false;
+  const ShortcutRow* row = ShortcutRowFor(key);
+  if (row == nullptr || !ShortcutOn(*row)) return false;
   // Escape is the page's own unless there is something to stop.
-  if (shortcut == Shortcut::kStop && pane_->state() != PaneState::kLoading &&
+  if (row->rule == ShortcutRule::kTakenWhileBusy && pane_->state() != PaneState::kLoading &&
       !autoAdvance_.IsRunning())
     return false;
-  CallAfter([this, shortcut] { Guarded([&] { RunShortcut(shortcut); }); });
+  CallAfter([this, row] { Guarded([&] { RunShortcut(*row, keyBridge_); }); });
   return true;
 }
 
-bool MainWindow::ShortcutOn(Shortcut shortcut) const {
-  const std::optional<ToolbarCommand> button = ButtonOf(shortcut);
-  if (!button) return true;
+bool MainWindow::ShortcutOn(const ShortcutRow& row) const {
+  if (!row.button) return true;
   // The key of a button the book hides (or whose toolbar it hides) is off.
   const ToolbarLayout& layout = toolbar_->layout();
   return !layout.hidden && toolbar_->IsEnabled() &&
-         layout.buttons[ToolbarButtonIndex(*button)].shown;
+         layout.buttons[ToolbarButtonIndex(*row.button)].shown;
 }
 
-void MainWindow::RunShortcut(Shortcut shortcut) {
-  switch (shortcut) {
-    // The history of pages shown, as in a web browser, whatever the book's
-    // own Back and Next do (walk the contents, restart the slide show).
-    case Shortcut::kBack:
-      if (historyBack_) pane_->GoBack();
-      return;
-    case Shortcut::kNext:
-      if (historyForward_) pane_->GoForward();
-      return;
-    default:
-      break;
-  }
-  if (const std::optional<ToolbarCommand> button = ButtonOf(shortcut)) return RunCommand(*button);
-  switch (shortcut) {
-    case Shortcut::kFind:
-      return pane_->FindInPage();
-    case Shortcut::kFindNext:
-      return pane_->FindAgain(true);
-    case Shortcut::kFindPrevious:
-      return pane_->FindAgain(false);
-    case Shortcut::kZoomIn:
-      return SetZoom(ZoomIn(zoom_));
-    case Shortcut::kZoomOut:
-      return SetZoom(ZoomOut(zoom_));
-    case Shortcut::kZoomReset:
-      return SetZoom(kDefaultZoom);
-    default:
-      return;
-  }
+// The history of pages shown, as in a web browser, whatever the book's own
+// Back and Next do (walk the contents, restart the slide show).
+void MainWindow::KeyBridge::HistoryBack() {
+  if (window.historyBack_) window.pane_->GoBack();
 }
+void MainWindow::KeyBridge::HistoryForward() {
+  if (window.historyForward_) window.pane_->GoForward();
+}
+void MainWindow::KeyBridge::FindInPage() { window.pane_->FindInPage(); }
+void MainWindow::KeyBridge::FindNext() { window.pane_->FindAgain(true); }
+void MainWindow::KeyBridge::FindPrevious() { window.pane_->FindAgain(false); }
+void MainWindow::KeyBridge::ZoomIn() { window.SetZoom(ebook::ZoomIn(window.zoom_)); }
+void MainWindow::KeyBridge::ZoomOut() { window.SetZoom(ebook::ZoomOut(window.zoom_)); }
+void MainWindow::KeyBridge::ZoomReset() { window.SetZoom(kDefaultZoom); }
 
 void MainWindow::OnZoomWheel(int notches) {
   int zoom = zoom_;

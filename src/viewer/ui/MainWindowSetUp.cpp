@@ -35,7 +35,7 @@ void MainWindow::SetUpFromSettings() {
 
   // The settings, applied to the window as they come.
   if (settingsError_) std::rethrow_exception(settingsError_);
-  settings_ = ReadBookSettings(image_);
+  settings_ = readSettings_.value_or(BookSettings{});
   pane_->SetInputFilter(settings_.InputFilterOn());
   ApplySettingsToWindow();
   RestoreReadingView();
@@ -89,12 +89,11 @@ void MainWindow::ApplySettingsToWindow() {
 void MainWindow::SetUpPageDelivery() {
   if (settings_.FolderMode()) {
     delivery_.SetUpFolderMode(*pane_);
-    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kFolder);
   } else {
     delivery_.SetUpProtocolMode();
-    contents_.SetLocation(delivery_.locationPrefix(), DeliveryMode::kProtocol);
   }
-  links_.SetLocationPrefix(delivery_.paneLocationPrefix());
+  contents_.SetLocation(location());
+  links_.SetLocation(location());
   OpenStartPage();
   if (settings_.FolderMode()) {
     pane_->WaitWhileLoading();
@@ -108,16 +107,17 @@ void MainWindow::SetUpPageDelivery() {
 
 void MainWindow::OpenStartPage() {
   StartAddressInput in;
-  in.locationPrefix = delivery_.locationPrefix();
+  in.location = location();
   in.home = settings_.home;
   in.bookmarkSetting = settings_.bookmark;
-  const std::string bookmark = MendStoredBookmark(
-      BookmarkAddressOf(storedBookmark_), delivery_.locationPrefix(), [](const std::string& path) {
+  // A bookmark made in the other delivery mode opens the same page in this one.
+  const std::string bookmark = location().StoredAddressHere(MendStoredBookmark(
+      BookmarkAddressOf(storedBookmark_), location(), [](const std::string& path) {
         std::error_code ec;
         return std::filesystem::is_directory(path, ec);
-      });
+      }));
   in.storedBookmark = bookmark;
-  in.argument = argument1_;
+  in.argument = firstArgument_;
   in.contentsOrder = settings_.ContentsOrder();
   in.hasContents = !contents_.tree().empty();
   const StartPage start = ChooseStartPage(in);

@@ -6,85 +6,92 @@ namespace ebook {
 
 namespace {
 
-bool Plain(const PaneKey& k) { return !k.ctrl && !k.alt; }
-bool AltOnly(const PaneKey& k) { return k.alt && !k.ctrl && !k.shift; }
-bool CtrlOnly(const PaneKey& k) { return k.ctrl && !k.alt && !k.shift; }
-// Plus and some others need Shift on many layouts: Shift does not matter.
-bool CtrlAnyShift(const PaneKey& k) { return k.ctrl && !k.alt; }
+using Mods = ShortcutModifiers;
+using Rule = ShortcutRule;
+using Act = ShortcutActions;
+using Cmd = ToolbarCommand;
+
+// One row per key; a shortcut with several keys has a row for each, and the
+// first row of a button names its key in the tooltip.
+const ShortcutRow kShortcuts[] = {
+    {Shortcut::kBack, WXK_LEFT, Mods::kAlt, &Act::HistoryBack, Cmd::Back, "Alt+Left", "Back",
+     Rule::kNamedWhenPagingByHistory},
+    {Shortcut::kNext, WXK_RIGHT, Mods::kAlt, &Act::HistoryForward, Cmd::Next, "Alt+Right", "Next",
+     Rule::kNamedWhenPagingByHistory},
+    {Shortcut::kStop, WXK_ESCAPE, Mods::kNone, nullptr, Cmd::Stop, "Esc", "Stop",
+     Rule::kTakenWhileBusy},
+    {Shortcut::kReload, WXK_F5, Mods::kNone, nullptr, Cmd::Reload, "F5", "Reload", Rule::kAlways},
+    {Shortcut::kHome, WXK_HOME, Mods::kAlt, nullptr, Cmd::Home, "Alt+Home", "Home", Rule::kAlways},
+    {Shortcut::kPrint, 'P', Mods::kCtrl, nullptr, Cmd::Print, "Ctrl+P", "Print", Rule::kAlways},
+    {Shortcut::kFind, 'F', Mods::kCtrl, &Act::FindInPage, std::nullopt, "", "", Rule::kAlways},
+    {Shortcut::kFindNext, WXK_F3, Mods::kNone, &Act::FindNext, std::nullopt, "", "", Rule::kAlways},
+    {Shortcut::kFindPrevious, WXK_F3, Mods::kShift, &Act::FindPrevious, std::nullopt, "", "",
+     Rule::kAlways},
+    {Shortcut::kZoomIn, '+', Mods::kCtrlAnyShift, &Act::ZoomIn, std::nullopt, "", "",
+     Rule::kAlways},
+    {Shortcut::kZoomIn, '=', Mods::kCtrlAnyShift, &Act::ZoomIn, std::nullopt, "", "",
+     Rule::kAlways},
+    {Shortcut::kZoomIn, WXK_NUMPAD_ADD, Mods::kCtrlAnyShift, &Act::ZoomIn, std::nullopt, "", "",
+     Rule::kAlways},
+    {Shortcut::kZoomOut, '-', Mods::kCtrlAnyShift, &Act::ZoomOut, std::nullopt, "", "",
+     Rule::kAlways},
+    {Shortcut::kZoomOut, WXK_NUMPAD_SUBTRACT, Mods::kCtrlAnyShift, &Act::ZoomOut, std::nullopt, "",
+     "", Rule::kAlways},
+    {Shortcut::kZoomReset, '0', Mods::kCtrl, &Act::ZoomReset, std::nullopt, "", "", Rule::kAlways},
+    {Shortcut::kZoomReset, WXK_NUMPAD0, Mods::kCtrl, &Act::ZoomReset, std::nullopt, "", "",
+     Rule::kAlways},
+};
+
+bool Matches(ShortcutModifiers modifiers, const PaneKey& k) {
+  switch (modifiers) {
+    case Mods::kNone:
+      return !k.ctrl && !k.alt && !k.shift;
+    case Mods::kShift:
+      return !k.ctrl && !k.alt && k.shift;
+    case Mods::kAlt:
+      return k.alt && !k.ctrl && !k.shift;
+    case Mods::kCtrl:
+      return k.ctrl && !k.alt && !k.shift;
+    case Mods::kCtrlAnyShift:
+      return k.ctrl && !k.alt;
+  }
+  return false;
+}
+
+// The row that names `command`'s key in its tooltip, or null.
+const ShortcutRow* NamingRow(ToolbarCommand command) {
+  for (const ShortcutRow& row : kShortcuts)
+    if (row.button == command && *row.keyName != '\0') return &row;
+  return nullptr;
+}
 
 }  // namespace
 
-Shortcut ShortcutFor(const PaneKey& k) {
-  switch (k.code) {
-    case WXK_LEFT:
-      return AltOnly(k) ? Shortcut::kBack : Shortcut::kNone;
-    case WXK_RIGHT:
-      return AltOnly(k) ? Shortcut::kNext : Shortcut::kNone;
-    case WXK_HOME:
-      return AltOnly(k) ? Shortcut::kHome : Shortcut::kNone;
-    case 'F':
-      return CtrlOnly(k) ? Shortcut::kFind : Shortcut::kNone;
-    case 'P':
-      return CtrlOnly(k) ? Shortcut::kPrint : Shortcut::kNone;
-    case WXK_F3:
-      if (!Plain(k)) return Shortcut::kNone;
-      return k.shift ? Shortcut::kFindPrevious : Shortcut::kFindNext;
-    case WXK_ESCAPE:
-      return Plain(k) && !k.shift ? Shortcut::kStop : Shortcut::kNone;
-    case WXK_F5:
-      return Plain(k) && !k.shift ? Shortcut::kReload : Shortcut::kNone;
-    case '+':
-    case '=':
-    case WXK_NUMPAD_ADD:
-      return CtrlAnyShift(k) ? Shortcut::kZoomIn : Shortcut::kNone;
-    case '-':
-    case WXK_NUMPAD_SUBTRACT:
-      return CtrlAnyShift(k) ? Shortcut::kZoomOut : Shortcut::kNone;
-    case '0':
-    case WXK_NUMPAD0:
-      return CtrlOnly(k) ? Shortcut::kZoomReset : Shortcut::kNone;
-    default:
-      return Shortcut::kNone;
-  }
+std::span<const ShortcutRow> ShortcutTable() { return kShortcuts; }
+
+const ShortcutRow* ShortcutRowFor(const PaneKey& key) {
+  if (key.code == 0) return nullptr;
+  for (const ShortcutRow& row : kShortcuts)
+    if (row.code == key.code && Matches(row.modifiers, key)) return &row;
+  return nullptr;
 }
 
-std::optional<ToolbarCommand> ButtonOf(Shortcut shortcut) {
-  switch (shortcut) {
-    case Shortcut::kBack:
-      return ToolbarCommand::Back;
-    case Shortcut::kNext:
-      return ToolbarCommand::Next;
-    case Shortcut::kStop:
-      return ToolbarCommand::Stop;
-    case Shortcut::kReload:
-      return ToolbarCommand::Reload;
-    case Shortcut::kHome:
-      return ToolbarCommand::Home;
-    case Shortcut::kPrint:
-      return ToolbarCommand::Print;
-    default:
-      return std::nullopt;
-  }
+Shortcut ShortcutFor(const PaneKey& key) {
+  const ShortcutRow* row = ShortcutRowFor(key);
+  return row ? row->shortcut : Shortcut::kNone;
+}
+
+void RunShortcut(const ShortcutRow& row, ShortcutActions& actions) {
+  if (row.action) return (actions.*row.action)();
+  if (row.button) actions.RunButton(*row.button);
 }
 
 std::string KeyNameOf(ToolbarCommand command, const BookSettings& settings) {
+  const ShortcutRow* row = NamingRow(command);
+  if (!row) return "";
   const bool pagesByHistory = settings.HistoryPaging() && !settings.AutoAdvance();
-  switch (command) {
-    case ToolbarCommand::Back:
-      return pagesByHistory ? "Alt+Left" : "";
-    case ToolbarCommand::Next:
-      return pagesByHistory ? "Alt+Right" : "";
-    case ToolbarCommand::Stop:
-      return "Esc";
-    case ToolbarCommand::Reload:
-      return "F5";
-    case ToolbarCommand::Home:
-      return "Alt+Home";
-    case ToolbarCommand::Print:
-      return "Ctrl+P";
-    default:
-      return "";
-  }
+  if (row->rule == Rule::kNamedWhenPagingByHistory && !pagesByHistory) return "";
+  return row->keyName;
 }
 
 std::string ButtonTooltip(ToolbarCommand command, const std::string& caption,
@@ -94,28 +101,7 @@ std::string ButtonTooltip(ToolbarCommand command, const std::string& caption,
   std::string name = caption;
   while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.pop_back();
   while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.erase(0, 1);
-  if (name.empty()) {
-    switch (command) {
-      case ToolbarCommand::Back:
-        name = "Back";
-        break;
-      case ToolbarCommand::Next:
-        name = "Next";
-        break;
-      case ToolbarCommand::Stop:
-        name = "Stop";
-        break;
-      case ToolbarCommand::Reload:
-        name = "Reload";
-        break;
-      case ToolbarCommand::Home:
-        name = "Home";
-        break;
-      default:
-        name = "Print";
-        break;
-    }
-  }
+  if (name.empty()) name = NamingRow(command)->buttonName;
   return name + " (" + key + ")";
 }
 

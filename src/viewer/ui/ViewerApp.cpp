@@ -24,7 +24,7 @@ namespace ebook {
 
 namespace {
 
-std::string g_argument1;
+std::string g_firstArgument;
 
 void Launch(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
   // The result is not examined: a restart that fails goes unnoticed.
@@ -78,7 +78,7 @@ ViewerApp::~ViewerApp() = default;
 
 void ViewerApp::SetRawArguments(int argc, char** argv) {
   const std::vector<std::string> arguments = ProgramArguments(argc, argv);
-  g_argument1 = arguments.empty() ? "" : arguments.front();
+  g_firstArgument = arguments.empty() ? "" : arguments.front();
 }
 
 bool ViewerApp::OnInit() {
@@ -105,11 +105,11 @@ void ViewerApp::StartUp() {
   // for it.
   runningLock_ = std::make_unique<RunningLock>(RunningProgramPath());
 
-  // 1. The hand-off step.
+  // The hand-off comes first: a copy started to replace a book ends here.
   HandoffEnvironment handoff;
   handoff.executable = RunningProgramPath();
   handoff.reportProblem = [](const std::string& message) { ReportError(message); };
-  handoff.argument1 = g_argument1;
+  handoff.firstArgument = g_firstArgument;
   handoff.waitProcessingMessages = WaitProcessingMessages;
   handoff.launch = Launch;
   handoff.endRequested = [this] { return endRequested_; };
@@ -119,21 +119,21 @@ void ViewerApp::StartUp() {
     return;
   }
 
-  // 2. The book image.
+  // The book image.
   LoadBookImage();
   const BookImage& image = TheBookImage();
 
-  // 3. The splash window, when the book sets a time for it.
+  // The splash window, when the book sets a time for it.
   std::string splashTime;
   image.GetEntry(kSplashTimeEntry, splashTime);
   if (!splashTime.empty()) (new SplashScreen(image))->ShowCentred();
 
-  // 4. The title until the book's own replaces it.
+  // The title until the book's own replaces it.
   SetAppDisplayName("eBook");
 
-  // 5. The main window, then the About box.
+  // The main window, then the About box.
   bookmarks_ = OpenUserBookmarkStore();
-  auto* main = new MainWindow(image, *bookmarks_, g_argument1);
+  auto* main = new MainWindow(image, *bookmarks_, g_firstArgument);
   SetTopWindow(main);
   SetMessageBoxParent(main);
   main->SetAboutBox(new AboutBox(main));

@@ -18,7 +18,10 @@ namespace ebook {
 
 namespace {
 
-int KeyCodeOf(guint keyval) {
+// A named key as PaneKey spells it, or 0.
+int NamedKeyOf(guint keyval) {
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24)
+    return WXK_F1 + static_cast<int>(keyval - GDK_KEY_F1);
   switch (keyval) {
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
@@ -31,10 +34,6 @@ int KeyCodeOf(guint keyval) {
       return WXK_HOME;
     case GDK_KEY_Escape:
       return WXK_ESCAPE;
-    case GDK_KEY_F3:
-      return WXK_F3;
-    case GDK_KEY_F5:
-      return WXK_F5;
     case GDK_KEY_KP_Add:
       return WXK_NUMPAD_ADD;
     case GDK_KEY_KP_Subtract:
@@ -42,8 +41,14 @@ int KeyCodeOf(guint keyval) {
     case GDK_KEY_KP_0:
       return WXK_NUMPAD0;
     default:
-      break;
+      return 0;
   }
+}
+
+// The key as PaneKey spells it when the panes offer it (IsOfferedKey, or a
+// letter, digit or sign), else 0.
+int KeyCodeOf(guint keyval) {
+  if (const int named = NamedKeyOf(keyval)) return IsOfferedKey(named) ? named : 0;
   const guint32 character = gdk_keyval_to_unicode(gdk_keyval_to_upper(keyval));
   return character > 32 && character < 127 ? static_cast<int>(character) : 0;
 }

@@ -14,8 +14,9 @@ namespace ebook {
 
 namespace {
 
-// A virtual key as wxWidgets numbers keys; 0 for keys no shortcut uses.
-int KeyCodeOfVirtualKey(WPARAM key) {
+// A named virtual key as PaneKey spells it (wxWidgets' numbers), or 0.
+int NamedKeyOf(WPARAM key) {
+  if (key >= VK_F1 && key <= VK_F24) return WXK_F1 + static_cast<int>(key - VK_F1);
   switch (key) {
     case VK_LEFT:
       return WXK_LEFT;
@@ -25,23 +26,23 @@ int KeyCodeOfVirtualKey(WPARAM key) {
       return WXK_HOME;
     case VK_ESCAPE:
       return WXK_ESCAPE;
-    case VK_F3:
-      return WXK_F3;
-    case VK_F5:
-      return WXK_F5;
     case VK_ADD:
       return WXK_NUMPAD_ADD;
     case VK_SUBTRACT:
       return WXK_NUMPAD_SUBTRACT;
     case VK_NUMPAD0:
       return WXK_NUMPAD0;
-    case VK_OEM_PLUS:  // the "=+" key
-      return '=';
-    case VK_OEM_MINUS:
-      return '-';
     default:
-      break;
+      return 0;
   }
+}
+
+// A virtual key as PaneKey spells it when the panes offer it (IsOfferedKey,
+// or a letter, digit or sign), else 0.
+int KeyCodeOfVirtualKey(WPARAM key) {
+  if (const int named = NamedKeyOf(key)) return IsOfferedKey(named) ? named : 0;
+  if (key == VK_OEM_PLUS) return '=';  // the "=+" key
+  if (key == VK_OEM_MINUS) return '-';
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<int>(key);
   return 0;
 }
