@@ -29,5 +29,6 @@ int CmdCheck(const Args& args);     // tools/cmd_check.cpp
 int CmdContents(const Args& args);  // tools/cmd_contents.cpp
 int CmdInit(const Args& args);      // tools/cmd_contents.cpp
 int CmdImport(const Args& args);    // tools/cmd_import.cpp
+int CmdPreview(const Args& args);   // tools/cmd_preview.cpp
 
 }  // namespace ebook::tool

@@ -5,8 +5,11 @@
 
 #include "SourceChecks.h"
 #include "common/AsciiText.h"
+#include "common/NearestName.h"
 #include "settings/BookSettings.h"
+#include "settings/ColourText.h"
 #include "settings/IniText.h"
+#include "settings/NamedSwitches.h"
 
 namespace ebook::tool {
 
@@ -55,10 +58,16 @@ std::size_t LineOf(const std::vector<KeyLine>& lines, std::string_view section,
   return found;
 }
 
+std::string DidYouMean(std::string_view wanted, const std::vector<std::string>& names) {
+  const std::string nearest = NearestName(wanted, names);
+  return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
+}
+
 void CheckKeys(const std::string& file, std::string_view text, Findings& out) {
-  std::set<std::string> knownSections, knownKeys;
+  std::set<std::string> knownSections{kSwitchesSection}, knownKeys;
+  std::vector<std::string> sectionNames{kSwitchesSection};
   for (const SettingsKey& k : BookSettingsKeys()) {
-    knownSections.insert(AsciiLower(k.section));
+    if (knownSections.insert(AsciiLower(k.section)).second) sectionNames.push_back(k.section);
     knownKeys.insert(AsciiLower(k.section) + "\n" + AsciiLower(k.key));
   }
   std::vector<KeyLine> sections;
@@ -66,16 +75,82 @@ void CheckKeys(const std::string& file, std::string_view text, Findings& out) {
   for (const KeyLine& s : sections)
     if (!knownSections.count(AsciiLower(s.section)))
       out.Warning(file, s.number,
-                  "the viewer reads no section [" + s.section +
-                      "]; the sections are cSettings, cNav, cEve, cInfo, cTool, search, PFiles");
+                  "the viewer reads no section [" + s.section + "]" +
+                      (NearestName(s.section, sectionNames).empty()
+                           ? "; the sections are cSettings, cNav, cEve, cInfo, cTool, search, "
+                             "PFiles and switches (which pack turns into DATA)"
+                           : "; did you mean [" + NearestName(s.section, sectionNames) + "]?"));
   for (const KeyLine& l : lines) {
-    if (!knownSections.count(AsciiLower(l.section))) continue;
-    if (!l.hasKey)
+    const std::string section = AsciiLower(l.section);
+    if (!knownSections.count(section) || section == kSwitchesSection) continue;
+    if (!l.hasKey) {
       out.Warning(file, l.number, "holds no '=': the viewer ignores this line");
-    else if (!knownKeys.count(AsciiLower(l.section) + "\n" + AsciiLower(l.key)))
-      out.Warning(file, l.number,
-                  "the viewer reads no key '" + l.key + "' in [" + l.section + "]; a typo?");
+      continue;
+    }
+    if (knownKeys.count(section + "\n" + AsciiLower(l.key))) continue;
+    std::vector<std::string> here;
+    std::string elsewhere;
+    for (const SettingsKey& k : BookSettingsKeys()) {
+      if (AsciiLower(k.section) == section)
+        here.push_back(k.key);
+      else if (EqualsIgnoringAsciiCase(k.key, l.key))
+        elsewhere = k.section;
+    }
+    std::string fix = elsewhere.empty() ? DidYouMean(l.key, here)
+                                        : "; it reads " + l.key + " in [" + elsewhere + "]";
+    if (fix.empty()) {
+      fix = "; the keys of [" + l.section + "] are:";
+      for (const std::string& k : here) fix += " " + k;
+    }
+    out.Warning(file, l.number,
+                "the viewer reads no key '" + l.key + "' in [" + l.section + "]" + fix);
   }
+}
+
+// Colour texts that are neither a colour name nor a number stop the window's
+// set-up at start, for every reader: an error, with the fix.
+void CheckColour(const std::string& file, const IniText& ini, const std::vector<KeyLine>& lines,
+                 const char* key, Findings& out) {
+  const auto text = ini.Find("cTool", key);
+  if (!text || text->empty()) return;
+  try {
+    ColourFromText(*text);
+    return;
+  } catch (const IntegerSyntaxError&) {
+  }
+  const std::string value(*text);
+  std::string fix;
+  const bool web = value.size() == 7 && value[0] == '#' &&
+                   value.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+  if (web) {
+    // #RRGGBB runs red first; the settings' numbers are $00BBGGRR.
+    fix = "; write the same colour as $00" + value.substr(5, 2) + value.substr(3, 2) +
+          value.substr(1, 2) + " (blue, green, red)";
+    const std::int32_t wanted = static_cast<std::int32_t>(
+        std::stoul(value.substr(5, 2) + value.substr(3, 2) + value.substr(1, 2), nullptr, 16));
+    std::string nearest;
+    long best = -1;
+    for (const std::string& name : ColourNames()) {
+      const std::int32_t c = ColourFromText(name);
+      if (IsSystemColour(c) || c == kNoColour || c == kDefaultColour) continue;
+      const long dr = ColourRed(c) - ColourRed(wanted), dg = ColourGreen(c) - ColourGreen(wanted),
+                 db = ColourBlue(c) - ColourBlue(wanted);
+      const long d = dr * dr + dg * dg + db * db;
+      if (best < 0 || d < best) best = d, nearest = name;
+    }
+    fix += ", or the nearest colour name, " + nearest;
+  } else {
+    const bool prefixed = value.size() > 2 && EqualsIgnoringAsciiCase(value.substr(0, 2), "cl");
+    const std::string nearest = NearestName(prefixed ? value : "cl" + value, ColourNames());
+    fix = nearest.empty() ? "; write a colour name such as clBtnFace or clWhite, or a number "
+                            "$00BBGGRR (blue, green, red)"
+                          : "; did you mean " + nearest + "?";
+  }
+  out.Error(file, LineOf(lines, "cTool", key),
+            std::string(key) + "=" + value +
+                " is neither a colour name nor a number: the viewer stops setting up the window "
+                "(\"'" +
+                value + "' is not a valid integer value\"), with no buttons and no page" + fix);
 }
 
 // Integer keys: not a number leaves the default; below `least` breaks the window.
@@ -99,12 +174,15 @@ void CheckNumber(const std::string& file, const IniText& ini, const std::vector<
   }
 }
 
+// `meaning` says what the default 0 does.
 void CheckBool(const std::string& file, const IniText& ini, const std::vector<KeyLine>& lines,
-               const char* section, const char* key, Findings& out) {
+               const char* section, const char* key, const char* meaning, Findings& out) {
   const auto text = ini.Find(section, key);
-  if (text && *text != "0" && *text != "1")
-    out.Warning(file, LineOf(lines, section, key),
-                std::string(key) + "=" + std::string(*text) + " should be 0 or 1");
+  if (!text || *text == "0" || *text == "1") return;
+  const std::string value(*text);
+  std::string what = " should be 0 or 1";
+  if (!ParseInteger(value)) what += "; the viewer uses the default 0: " + std::string(meaning);
+  out.Warning(file, LineOf(lines, section, key), std::string(key) + "=" + value + what);
 }
 
 // Where the settings come from: `_book/settings.ini`, or a draft.
@@ -113,17 +191,29 @@ std::string SettingsFileName(const SourceFolder& f) {
   return found != f.bookFiles.end() ? found->second.relative : "(drafted settings.ini)";
 }
 
+void CheckInterval(const std::string& file, const IniText& ini, const std::vector<KeyLine>& lines,
+                   const BookSettings& s, Findings& out) {
+  const auto text = ini.Find("cNav", "interval");
+  if (s.AutoAdvance() && text && !text->empty() && !ParseInteger(*text))
+    out.Warning(file, LineOf(lines, "cNav", "interval"),
+                "interval=" + std::string(*text) +
+                    " is not a whole number of seconds; the viewer uses the default 0: pages "
+                    "never turn by themselves");
+}
+
 void CheckData(const std::string& file, const BookSettings& s, std::size_t dataLine,
                Findings& out) {
   if (s.data.empty()) {
     out.Warning(file, dataLine,
                 "DATA is missing or empty: every switch is off (no toolbar buttons, pages from "
-                "memory); see the switches in examples/sample-book/_book/settings.ini");
+                "memory); name them in a [switches] section, as 'ebook-tool init' drafts it");
   } else if (s.data.size() < kDataSwitchCount) {
     out.Warning(file, dataLine,
                 "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
                     std::to_string(kDataSwitchCount) + " (0 to " +
-                    std::to_string(kDataSwitchCount - 1) + ") and takes the missing ones as off");
+                    std::to_string(kDataSwitchCount - 1) +
+                    ") and takes the missing ones as off; write all of them, or name them in "
+                    "[switches]");
   }
   if (s.data.find_first_not_of("0123456789") != std::string::npos)
     out.Warning(file, dataLine, "DATA holds characters other than digits");
@@ -138,7 +228,9 @@ void CheckHome(const SourceFolder& f, const std::string& file, const BookSetting
                 "home=INDEX.HTM");
   } else if (!f.HasPage(PagePart(s.home))) {
     out.Error(file, homeLine,
-              "home=" + s.home + " names no page of the book: it opens on a blank page");
+              "home=" + s.home + " names no page of the book: it opens on a blank page" +
+                  DidYouMean(PagePart(s.home),
+                             std::vector<std::string>(f.entries.begin(), f.entries.end())));
   }
 }
 
@@ -199,7 +291,9 @@ void CheckSettings(const SourceFolder& f, const std::string& text, BookSettings&
   std::vector<KeyLine> sections;
   const std::vector<KeyLine> lines = KeyLines(text, sections);
   const IniText ini(text);
-  s = ReadBookSettings(text);
+  const SwitchesReading switches = ReadSwitches(text);
+  for (const SwitchesReading::Problem& p : switches.problems) out.Error(file, p.line, p.message);
+  s = ReadBookSettings(SettingsTextForBook(text));
   CheckData(file, s, LineOf(lines, "cSettings", "DATA"), out);
   CheckHome(f, file, s, LineOf(lines, "cSettings", "home"), out);
 
@@ -210,9 +304,13 @@ void CheckSettings(const SourceFolder& f, const std::string& text, BookSettings&
               out);
   CheckNumber(file, ini, lines, "cTool", "buttonheight", 1, defaults.buttonHeight, "button height",
               out);
-  CheckBool(file, ini, lines, "cEve", "bookmark", out);
-  CheckBool(file, ini, lines, "PFiles", "UseTOC", out);
-  CheckBool(file, ini, lines, "PFiles", "UseTOCauto", out);
+  CheckBool(file, ini, lines, "cEve", "bookmark", "no page is remembered", out);
+  CheckBool(file, ini, lines, "cEve", "keepwindow", "the window opens at the book's size", out);
+  CheckBool(file, ini, lines, "PFiles", "UseTOC", "the book has no contents", out);
+  CheckBool(file, ini, lines, "PFiles", "UseTOCauto", "the contents panel starts closed", out);
+  CheckColour(file, ini, lines, "bgColor", out);
+  CheckColour(file, ini, lines, "txColor", out);
+  CheckInterval(file, ini, lines, s, out);
   CheckContradictions(f, file, s, lines, out);
   CheckToolbar(file, s, out);
 }

@@ -13,8 +13,10 @@
 #include "SourceFolder.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/NearestName.h"
 #include "delivery/CaseAliases.h"
 #include "navigation/ContentsOutline.h"
+#include "navigation/LinkCommands.h"
 #include "settings/BookSettings.h"
 #include "settings/IniText.h"
 
@@ -22,10 +24,11 @@ namespace ebook::tool {
 
 namespace {
 
-void CheckOutlineLines(const SourceFolder& f, const std::string& file, const std::string& text,
-                       Findings& out);
+void CheckOutlineLines(const SourceFolder& f, const PageIndex& index, const std::string& file,
+                       const std::string& text, Findings& out);
 
-void CheckContents(const SourceFolder& f, const BookSettings& s, Findings& out) {
+void CheckContents(const SourceFolder& f, const PageIndex& index, const BookSettings& s,
+                   Findings& out) {
   const auto found = f.bookFiles.find("contents.txt");
   if (found == f.bookFiles.end() && f.draftContents.empty()) {
     if (s.contentsEnabled || s.ContentsOrder())
@@ -50,11 +53,42 @@ void CheckContents(const SourceFolder& f, const BookSettings& s, Findings& out) 
     const std::string what = e.what();
     out.Error(file, e.line(), what.substr(what.find(": ") + 2));
   }
-  CheckOutlineLines(f, file, text, out);
+  CheckOutlineLines(f, index, file, text, out);
 }
 
-void CheckOutlineLines(const SourceFolder& f, const std::string& file, const std::string& text,
-                       Findings& out) {
+// A node's page: a command link the viewer runs, or a page of the book with
+// an anchor it holds.
+void CheckNodePage(const SourceFolder& f, const PageIndex& index, const std::string& file,
+                   std::size_t number, const std::string& page, Findings& out) {
+  if (page.find('\t') != std::string::npos) {
+    out.Error(file, number,
+              "holds a second TAB, so the page name is '" + page +
+                  "'; keep one TAB, between the caption and the page name");
+    return;
+  }
+  if (ParseLinkCommand(page)) {
+    if (const std::string problem = CommandProblem(page); !problem.empty())
+      out.Warning(file, number, page + ": " + problem);
+    return;
+  }
+  const std::string entry = f.PageEntry(PagePart(page));
+  if (entry.empty()) {
+    const std::string nearest =
+        NearestName(PagePart(page), std::vector<std::string>(f.entries.begin(), f.entries.end()));
+    out.Error(file, number,
+              "names the page " + page + ", which is not in the book" +
+                  (nearest.empty() ? std::string() : "; did you mean " + nearest + "?"));
+    return;
+  }
+  if (const std::size_t hash = page.find('#'); hash != std::string::npos)
+    if (const std::string problem = AnchorProblem(f, index, entry, page.substr(hash + 1));
+        !problem.empty())
+      out.Warning(file, number, page + ": " + entry + " " + problem);
+}
+
+void CheckOutlineLines(const SourceFolder& f, const PageIndex& index, const std::string& file,
+                       const std::string& text, Findings& out) {
+  constexpr std::size_t npos = std::string_view::npos;
   struct Line {
     std::size_t number, level;
     bool page;
@@ -70,16 +104,19 @@ void CheckOutlineLines(const SourceFolder& f, const std::string& file, const std
     const std::size_t spaces = line.find_first_not_of(' ');
     if (spaces == std::string_view::npos) continue;
     line.remove_prefix(spaces);
-    const std::size_t tab = line.find('\t');
+    std::size_t tab = line.find('\t');
     if (tab == 0) {
       out.Error(file, number,
                 "begins with a TAB, so the caption is empty; indent with two spaces per level "
                 "and put the TAB between the caption and the page name");
+      // What follows reads as the caption and page meant, so that their own
+      // faults show too.
+      const std::string_view rest = line.substr(
+          line.find_first_not_of('\t') == npos ? line.size() : line.find_first_not_of('\t'));
+      if (rest.find('\t') != npos) line = rest, tab = line.find('\t');
     }
-    const std::string page =
-        tab == std::string_view::npos ? std::string() : std::string(line.substr(tab + 1));
-    if (!page.empty() && !f.HasPage(PagePart(page)))
-      out.Error(file, number, "names the page " + page + ", which is not in the book");
+    const std::string page = tab == npos ? std::string() : std::string(line.substr(tab + 1));
+    if (!page.empty()) CheckNodePage(f, index, file, number, page, out);
     nodes.push_back({number, spaces / 2, !page.empty()});
   }
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -141,6 +178,7 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
     if (!fromTop.empty() && f.HasPage(fromTop)) named += " (" + m.target + " from here)";
     std::string message = m.picture ? "shows the picture " + named + ", which is missing"
                                     : "links to " + named + ", which is not in the book";
+    message += NearestPageHint(f, m.target);
     if (m.pages > 1) message += " (" + std::to_string(m.pages - 1) + " other pages do too)";
     out.Warning(m.file, m.line, message);
   }
@@ -174,8 +212,10 @@ void CheckSourceFolder(const SourceFolder& folder, const PageIndex& index, Findi
   BookSettings settings;
   const std::string text = ReadSettingsText(folder, findings);
   CheckSettings(folder, text, settings, findings);
-  CheckContents(folder, settings, findings);
+  CheckContents(folder, index, settings, findings);
+  CheckBookFiles(folder, findings);
   CheckLinks(folder, index, findings);
+  CheckLinkTargets(folder, index, findings);
   CheckPrograms(folder, findings);
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ImportCommand.h"
+#include "PackViewers.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
@@ -22,6 +23,7 @@
 #include "navigation/ContentsOutline.h"
 #include "navigation/ContentsStream.h"
 #include "platform/RunningProgram.h"
+#include "settings/NamedSwitches.h"
 
 namespace ebook::tool {
 
@@ -43,7 +45,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
     const std::string& entry = BookFileEntries().at(file);
     if (entry == kSettingsEntry) {
       Findings ignored;  // check has reported the byte-order mark already
-      internal[entry] = PackEntry(entry, ReadSettingsText(folder, ignored));
+      internal[entry] = PackEntry(entry, SettingsTextForBook(ReadSettingsText(folder, ignored)));
     } else if (entry == kContentsEntry) {
       try {
         std::string outline = ReadRegularFile(source.path, MaxSourceFileBytes());
@@ -61,7 +63,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
     }
   }
   if (!folder.draftSettings.empty())
-    internal[kSettingsEntry] = PackEntry(kSettingsEntry, folder.draftSettings);
+    internal[kSettingsEntry] = PackEntry(kSettingsEntry, SettingsTextForBook(folder.draftSettings));
   if (!folder.draftContents.empty())
     internal[kContentsEntry] =
         PackEntry(kContentsEntry, WriteContentsStream(ParseContentsOutline(folder.draftContents)));
@@ -224,8 +226,18 @@ int CmdPack(const Args& args) {
   options.draftMissing = true;
   const auto books = BooksToMake(r, out);
   std::vector<BookImage> viewerImages(books.size());
-  for (std::size_t i = 0; i < books.size(); ++i)
+  std::vector<std::string> viewerWarnings;
+  for (std::size_t i = 0; i < books.size(); ++i) {
+    const CarriedViewer carried{books[i].first, books[i].second,
+                                r.systems.empty() ? "" : r.systems[i], r.viewerGiven};
+    if (const std::string problem = ViewerProblem(carried); !problem.empty()) {
+      Fail(problem);
+      return kNoInput;
+    }
     if (!OpenBook(Utf8Of(books[i].first), viewerImages[i])) return kNoInput;
+    for (std::string& w : ViewerWarnings(carried, viewerImages[i].ProgramBytes()))
+      viewerWarnings.push_back(std::move(w));
+  }
   if (const int status = CheckPaths(src, out); status != kOk) return status;
 
   std::vector<std::string> images;
@@ -255,6 +267,8 @@ int CmdPack(const Args& args) {
   } catch (const std::exception& e) {
     return FailWith(std::string("cannot write the book: ") + e.what(), e);
   }
+  for (const std::string& warning : viewerWarnings)
+    std::fprintf(stderr, "warning: %s\n", warning.c_str());
   for (std::size_t i = 0; i < books.size(); ++i)
     ReportMade(books[i].second, folder, images[i].size());
   return kOk;

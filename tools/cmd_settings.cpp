@@ -8,6 +8,7 @@
 #include "container/BookImage.h"
 #include "container/Inflate.h"
 #include "settings/BookSettings.h"
+#include "settings/NamedSwitches.h"
 
 namespace ebook::tool {
 
@@ -26,6 +27,10 @@ int CmdSettings(const Args& args) {
   // Printed by the viewer's own reading, so the lines are what it reads, in
   // its order.
   for (const std::string& line : ReadSettingsLines(text)) std::cout << line << "\n";
+  // DATA again, by the names a source's [switches] section uses.
+  const std::string data = ReadBookSettings(text).data;
+  for (const NamedSwitch& named : NamedSwitches())
+    std::cout << "switches." << named.name << "=" << ChoiceIn(named, data) << "\n";
   return kOk;
 }
 

@@ -18,9 +18,13 @@ constexpr char kUsage[] =
     "  check SRC                   every problem of the source folder SRC\n"
     "  init SRC                    draft _book/settings.ini and contents.txt for SRC\n"
     "  contents SRC [--stdout]     write a first _book/contents.txt for SRC\n"
-    "  pack SRC OUT [--viewer EXE] [--force] [--copy-links]\n"
-    "                              check SRC (drafting what _book/ lacks), then make\n"
-    "                              the book executable OUT from it\n"
+    "  pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force]\n"
+    "       [--copy-links]         check SRC (drafting what _book/ lacks), then make\n"
+    "                              the book executable OUT from it, for Linux (the\n"
+    "                              default), Windows or both (OUT and OUT.exe)\n"
+    "  preview SRC [--watch]       check and pack SRC into a temporary book and open it\n"
+    "                              with an empty reader's state; --watch reopens it\n"
+    "                              at the page shown when a source file changes\n"
     "  import FILE DIR             an EPUB or compiled HTML Help file as the source\n"
     "                              folder DIR (pack FILE OUT packs it at once)\n"
     "  unpack BOOK DIR             write a source folder that pack turns back into BOOK\n"
@@ -41,7 +45,7 @@ constexpr Command kCommands[] = {
     {"settings", ebook::tool::CmdSettings}, {"toc", ebook::tool::CmdToc},
     {"search", ebook::tool::CmdSearch},     {"check", ebook::tool::CmdCheck},
     {"contents", ebook::tool::CmdContents}, {"init", ebook::tool::CmdInit},
-    {"import", ebook::tool::CmdImport},
+    {"preview", ebook::tool::CmdPreview},   {"import", ebook::tool::CmdImport},
 };
 
 }  // namespace

@@ -116,6 +116,8 @@ class PageReader {
         Add(r.address,
             line + static_cast<std::size_t>(std::count(
                        value.begin(), value.begin() + static_cast<long>(r.offset), '\n')));
+    } else if (name == "id" || (name == "name" && e.tag == GUMBO_TAG_A)) {
+      facts_.anchors.push_back(ValueOf(a));
     } else if (name == "content" && e.tag == GUMBO_TAG_META) {
       Refresh(e, a);
     }

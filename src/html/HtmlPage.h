@@ -26,6 +26,7 @@ struct HtmlPageFacts {
   std::string title;                      // the first <title>'s text, decoded, blanks collapsed
   std::vector<PageReference> references;  // in the order of the page
   std::vector<PageRelation> relations;    // from <link rel=... href=...>
+  std::vector<std::string> anchors;       // id= of any element, name= of <a>: what "#x" reaches
 };
 
 // Reads any bytes as an HTML page (the parser recovers from every error, as

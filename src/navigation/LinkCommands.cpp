@@ -45,6 +45,52 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// The command table: each word with what it does. A word added here is run
+// by the viewer and accepted by the tool's checks alike.
+struct CommandRow {
+  std::string_view word;
+  void (*run)(LinkCommandHost& host, const LinkCommand& command,
+              const LinkCommandSettings& settings);
+};
+
+const CommandRow kCommands[] = {
+    {"SHOW#", [](LinkCommandHost& host, const LinkCommand& c,
+                 const LinkCommandSettings&) { host.ShowMessage(BoundForDisplay(c.argument)); }},
+    {"OPEN#",
+     [](LinkCommandHost& host, const LinkCommand& c, const LinkCommandSettings& settings) {
+       const std::string target = PrepareOpenTarget(c.argument, settings);
+       if (!target.empty()) host.Open(target);
+     }},
+    {"EXIT#",
+     [](LinkCommandHost& host, const LinkCommand&, const LinkCommandSettings&) { host.Exit(); }},
+    {"QUIT#",
+     [](LinkCommandHost& host, const LinkCommand&, const LinkCommandSettings&) { host.Exit(); }},
+    {"FIND#", [](LinkCommandHost& host, const LinkCommand&,
+                 const LinkCommandSettings&) { host.ShowSearch(); }},
+    {"TOC1#", [](LinkCommandHost& host, const LinkCommand&,
+                 const LinkCommandSettings&) { host.ShowContents(); }},
+    {"PRIN#",
+     [](LinkCommandHost& host, const LinkCommand&, const LinkCommandSettings&) { host.Print(); }},
+};
+
+}  // namespace
+
+const std::vector<std::string_view>& KnownCommandWords() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> w;
+    for (const CommandRow& row : kCommands) w.push_back(row.word);
+    return w;
+  }();
+  return words;
+}
+
+bool IsKnownCommandWord(std::string_view word) {
+  const auto& words = KnownCommandWords();
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 std::optional<LinkCommand> ParseLinkCommand(std::string_view url) {
   const std::size_t marker = AsciiUpper(url).find(kMarker);
   if (marker == std::string::npos) return std::nullopt;
@@ -131,21 +177,8 @@ std::string LinkCommands::PageTextFor(std::string_view url) const {
 }
 
 void LinkCommands::Run(const LinkCommand& command) {
-  const std::string& word = command.word;
-  if (word == "SHOW#") {
-    host_.ShowMessage(BoundForDisplay(command.argument));
-  } else if (word == "OPEN#") {
-    const std::string target = PrepareOpenTarget(command.argument, settings_);
-    if (!target.empty()) host_.Open(target);
-  } else if (word == "EXIT#" || word == "QUIT#") {
-    host_.Exit();
-  } else if (word == "FIND#") {
-    host_.ShowSearch();
-  } else if (word == "TOC1#") {
-    host_.ShowContents();
-  } else if (word == "PRIN#") {
-    host_.Print();
-  }
+  for (const CommandRow& row : kCommands)
+    if (row.word == command.word) return row.run(host_, command, settings_);
 }
 
 }  // namespace ebook

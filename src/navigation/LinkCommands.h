@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "delivery/BookLocation.h"
 
@@ -32,6 +33,12 @@ struct LinkCommand {
   std::string word;
   std::string argument;
 };
+
+// The command words the viewer runs, in the order of LinkCommandHost; any
+// other word runs nothing. The one list for the viewer and for the tool's
+// checks of pages and contents.
+const std::vector<std::string_view>& KnownCommandWords();
+bool IsKnownCommandWord(std::string_view word);
 
 // The command in `url`, or nullopt when it holds no "#DO#" (in any case).
 std::optional<LinkCommand> ParseLinkCommand(std::string_view url);

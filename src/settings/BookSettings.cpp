@@ -66,6 +66,7 @@ BookSettings ReadSettingsFrom(const Ini& ini) {
   s.width = ini.ReadInteger("cEve", "width", s.width);
   s.height = ini.ReadInteger("cEve", "height", s.height);
   s.bookmark = ini.ReadBool("cEve", "bookmark", false);
+  s.keepWindow = ini.ReadBool("cEve", "keepwindow", false);
 
   // Values come trimmed from the INI rules, so the title needs no further trim.
   s.title = ini.ReadString("cInfo", "title", kDefaultTitle);

@@ -35,6 +35,8 @@ struct BookSettings {
   std::int32_t width = 640;
   std::int32_t height = 480;
   bool bookmark = false;
+  // "keepwindow": the window's last place and size beat width and height.
+  bool keepWindow = false;
   // [cInfo]; the title is trimmed, empty means the book has no title.
   std::string title = kDefaultTitle;
   std::string number;  // "enumber"

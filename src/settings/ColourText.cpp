@@ -76,6 +76,12 @@ constexpr std::array<NamedColour, 52> kColourNames{{
 IntegerSyntaxError::IntegerSyntaxError(std::string_view text)
     : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
 
+std::vector<std::string> ColourNames() {
+  std::vector<std::string> names;
+  for (const NamedColour& c : kColourNames) names.emplace_back(c.name);
+  return names;
+}
+
 std::int32_t ColourFromText(std::string_view text) {
   for (const NamedColour& c : kColourNames) {
     if (EqualsIgnoringAsciiCase(c.name, text)) return static_cast<std::int32_t>(c.value);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ebook {
 
@@ -26,6 +27,9 @@ inline constexpr std::int32_t kDefaultColour = 0x20000000;
 // The colour value of `text`; throws IntegerSyntaxError when it is neither a colour
 // name nor an integer.
 std::int32_t ColourFromText(std::string_view text);
+
+// Every colour name, in the list's order (for messages that name one).
+std::vector<std::string> ColourNames();
 
 // Whether `colour` stands for a system colour (0xFF000000 plus its number).
 constexpr bool IsSystemColour(std::int32_t colour) {

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
+#include "settings/BookSettings.h"
+
 namespace ebook {
+
+std::string WindowSettingsText(const BookSettings& s) {
+  return std::to_string(s.width) + "," + std::to_string(s.height) + "," +
+         std::to_string(static_cast<int>(s.FrameKind())) + "," +
+         std::to_string(static_cast<int>(s.WindowStartState()));
+}
 
 namespace {
 

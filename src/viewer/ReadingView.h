@@ -2,6 +2,10 @@
 // The reader's view of a book, kept per book beside its bookmark (same key,
 // values "zoom", "window" and "sidepanel") so that the book reopens as it was
 // left: the page zoom, the window's place and size, the side panel's width.
+// Only a book whose bookmark setting is on keeps a view, and only one that
+// also asks for it ([cEve] "keepwindow") keeps its window; the window comes
+// back only while the settings that place it are those it was kept with
+// ("windowsettings").
 // Every value is a plain decimal text; a value that is missing or odd (not a
 // number, out of range, damaged by hand) counts as absent and the book's own
 // default applies.
@@ -14,9 +18,12 @@
 
 namespace ebook {
 
+struct BookSettings;
+
 inline constexpr char kZoomValueName[] = "zoom";
 inline constexpr char kWindowValueName[] = "window";
 inline constexpr char kSidePanelValueName[] = "sidepanel";
+inline constexpr char kWindowSettingsValueName[] = "windowsettings";
 
 // Zoom of the whole page (text and pictures), in percent.
 inline constexpr int kDefaultZoom = 100;
@@ -52,6 +59,11 @@ std::string StoredWindow(const ScreenRect& window);
 
 // The side panel's width: from `minimum` to kMaxWindowSide, else nullopt.
 std::optional<int> SidePanelWidthFromStored(std::string_view text, int minimum);
+
+// The book's window settings a kept window depends on: width, height, frame
+// and start state ("640,480,3,1"). A kept window whose stored text differs
+// was kept for other settings and is dropped.
+std::string WindowSettingsText(const BookSettings& settings);
 
 // Whether the reader can reach `window` on one of `screens`: its top edge
 // (where a caption is grabbed) shares a stretch of at least 48 pixels, or

@@ -1,12 +1,15 @@
 // Settings texts come from strangers' books: reading them, and converting the
-// colour texts they hold, must end in a value or the conversion error.
+// colour texts they hold, must end in a value or the conversion error. The
+// switches by name of a source's settings turn into a text without them.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "settings/BookSettings.h"
 #include "settings/ColourText.h"
+#include "settings/NamedSwitches.h"
 #include "viewer/ToolbarLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)s.TimerPeriodMs();
   (void)ebook::LayOutToolbar(s, s.buttonWidth, s.buttonHeight);
+  // What pack makes of a source's [switches]: a book text without them.
+  const std::string book = ebook::SettingsTextForBook(text);
+  if (ebook::SettingsTextForBook(book) != book) __builtin_trap();
+  (void)ebook::ReadSwitches(text);
   return 0;
 }

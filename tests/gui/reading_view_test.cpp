@@ -21,14 +21,22 @@ const char kIndex[] = "<html><head><title>Index</title></head><body>index</body>
 
 using Switch = DataSwitch;
 
-// A sizeable frame, centred, with the contents button.
+// A sizeable frame, centred, with the contents button; a book that keeps
+// its view and window unless `eve` says otherwise.
 BookImage Book(const test::SwitchSet& switches = {{Switch::ContentsButton, '1'},
                                                   {Switch::Frame, '2'},
-                                                  {Switch::StartState, '0'}}) {
+                                                  {Switch::StartState, '0'}},
+               const std::string& eve = "bookmark=1\r\nkeepwindow=1\r\n") {
   return MakeBook(SettingsText(Switches(switches), "INDEX.HTM",
                                "[cInfo]\r\ntitle=View\r\nenumber=3\r\n"
-                               "[cEve]\r\nwidth=640\r\nheight=480\r\n"),
+                               "[cEve]\r\nwidth=640\r\nheight=480\r\n" +
+                                   eve),
                   {{"INDEX.HTM", kIndex}});
+}
+
+// The window settings `book` keeps a window under.
+std::string WindowSettingsOf(const BookImage& book) {
+  return WindowSettingsText(ReadBookSettings(book));
 }
 
 TEST(ReadingView, ZoomStepsStopAtTheBoundsAndComeBackAtTheNextOpening) {
@@ -82,6 +90,7 @@ TEST(ReadingView, WindowAndSidePanelComeBackWhereTheReaderLeftThem) {
     ASSERT_TRUE(v.CloseAndWait());
   }
   EXPECT_EQ(store.ReadValue("View", "3", "window"), "30,40,700,520");
+  EXPECT_EQ(store.ReadValue("View", "3", "windowsettings"), "640,480,3,1");
   EXPECT_EQ(store.ReadValue("View", "3", "sidepanel"), "300");
   Viewer v(Book(), "", &store);
   ASSERT_TRUE(v.WaitDocuments(1));
@@ -121,10 +130,12 @@ TEST(ReadingView, TheBooksFrameAndTheScreensHaveTheLastWord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MemoryBookmarkStore store;
-    store.WriteValues("View", "3", {{"window", c.stored}, {"sidepanel", "12"}});
-    Viewer v(
-        Book({{Switch::ContentsButton, '1'}, {Switch::Frame, c.frame}, {Switch::StartState, '0'}}),
-        "", &store);
+    BookImage book =
+        Book({{Switch::ContentsButton, '1'}, {Switch::Frame, c.frame}, {Switch::StartState, '0'}});
+    store.WriteValues(
+        "View", "3",
+        {{"window", c.stored}, {"windowsettings", WindowSettingsOf(book)}, {"sidepanel", "12"}});
+    Viewer v(std::move(book), "", &store);
     ASSERT_TRUE(v.WaitDocuments(1));
     EXPECT_TRUE(RunUntil([&] { return v.w().GetRect() == c.expected; }, 3000))
         << v.w().GetRect().x << "," << v.w().GetRect().y << " " << v.w().GetRect().width << "x"
@@ -132,6 +143,56 @@ TEST(ReadingView, TheBooksFrameAndTheScreensHaveTheLastWord) {
     // A side panel narrower than the splitter allows: the designed width.
     v.w().RunCommand(ToolbarCommand::Contents);
     EXPECT_EQ(v.w().splitter().GetSashPosition(), v.w().FromDIP(240));
+  }
+}
+
+// What a book keeps depends on it: nothing without the bookmark setting, no
+// window without keepwindow, and a kept window only while the settings that
+// place it stay as they were.
+TEST(ReadingView, OnlyABookThatAsksKeepsItsViewAndWindow) {
+  const BookImage keeping = Book();
+  const std::string kept = WindowSettingsOf(keeping);
+  const struct {
+    const char* what;
+    std::string eve;
+    const char* windowSettings;  // stored beside the window; "" for the book's own
+    int zoom;                    // the zoom it opens with
+    bool ownRect;                // opens at the book's own place and size
+    bool writesZoom, writesWindow;
+  } cases[] = {
+      {"bookmark off: nothing read or written", "keepwindow=1\r\n", "", 100, true, false, false},
+      {"bookmark without keepwindow: the zoom only", "bookmark=1\r\n", "", 150, true, true, false},
+      {"both: zoom and window", "bookmark=1\r\nkeepwindow=1\r\n", "", 150, false, true, true},
+      {"a window kept for another size", "bookmark=1\r\nkeepwindow=1\r\n", "800,600,3,1", 150, true,
+       true, true},
+  };
+  const wxRect own = BooksOwnRect('2');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryBookmarkStore store;
+    store.WriteValues("View", "3",
+                      {{"zoom", "150"},
+                       {"window", "20,30,600,400"},
+                       {"windowsettings", *c.windowSettings ? c.windowSettings : kept}});
+    {
+      Viewer v(
+          Book({{Switch::ContentsButton, '1'}, {Switch::Frame, '2'}, {Switch::StartState, '0'}},
+               c.eve),
+          "", &store);
+      ASSERT_TRUE(v.WaitDocuments(1));
+      EXPECT_EQ(v.w().zoom(), c.zoom);
+      const wxRect expected = c.ownRect ? own : wxRect(20, 30, 600, 400);
+      EXPECT_TRUE(RunUntil([&] { return v.w().GetRect() == expected; }, 3000))
+          << v.w().GetRect().x << "," << v.w().GetRect().y << " " << v.w().GetRect().width << "x"
+          << v.w().GetRect().height;
+      v.w().SetZoom(75);
+      v.w().SetSize(40, 50, 620, 410);
+      RunUntil([&] { return v.w().GetRect() == wxRect(40, 50, 620, 410); }, 3000);
+      ASSERT_TRUE(v.CloseAndWait());
+    }
+    EXPECT_EQ(store.ReadValue("View", "3", "zoom"), c.writesZoom ? "75" : "150");
+    EXPECT_EQ(store.ReadValue("View", "3", "window"),
+              c.writesWindow ? "40,50,620,410" : "20,30,600,400");
   }
 }
 

@@ -1,8 +1,11 @@
 // The reader's view of the book, kept beside its bookmark: the zoom, the
 // window's place and size and the side panel's width come back at the next
-// opening (see viewer/ReadingView.h). The book's settings keep the last
-// word on the frame: a borderless window keeps the book's place and size,
-// and a frame without a sizing border keeps the book's size.
+// opening (see viewer/ReadingView.h), in a book whose bookmark setting is on
+// (otherwise nothing is read or written); the window only in a book that
+// asks for it with "keepwindow". The book's settings keep the last word on
+// the frame: a borderless window keeps the book's place and size, a frame
+// without a sizing border keeps the book's size, and a window kept under
+// other width, height, frame or start settings is dropped.
 
 #include <wx/display.h>
 #include <wx/splitter.h>
@@ -36,6 +39,7 @@ bool Sizeable(BookSettings::Frame frame) {
 }  // namespace
 
 void MainWindow::RestoreReadingView() {
+  if (!settings_.bookmark) return;
   const auto stored = [&](const char* name) {
     return bookmarks_.ReadValue(settings_.title, settings_.number, name);
   };
@@ -45,7 +49,8 @@ void MainWindow::RestoreReadingView() {
     sidePanel_->SetWidth(*width);
 
   const BookSettings::Frame frame = settings_.FrameKind();
-  if (frame == BookSettings::Frame::Borderless) return;
+  if (frame == BookSettings::Frame::Borderless || !settings_.keepWindow) return;
+  if (stored(kWindowSettingsValueName) != WindowSettingsText(settings_)) return;
   const std::optional<ScreenRect> window = WindowFromStored(stored(kWindowValueName));
   if (!window) return;
   ScreenRect wanted = *window;
@@ -61,14 +66,15 @@ void MainWindow::RestoreReadingView() {
 
 void MainWindow::SaveReadingView() {
   // Without readable settings the book has no key of its own.
-  if (settingsError_) return;
+  if (settingsError_ || !settings_.bookmark) return;
   StoreValues values{{kZoomValueName, StoredZoom(zoom_)},
                      {kSidePanelValueName, std::to_string(sidePanel_->width())}};
   // A minimised or maximised window keeps the place it had before.
-  if (settings_.FrameKind() != BookSettings::Frame::Borderless && !IsIconized() && !IsMaximized() &&
-      !IsFullScreen()) {
+  if (settings_.keepWindow && settings_.FrameKind() != BookSettings::Frame::Borderless &&
+      !IsIconized() && !IsMaximized() && !IsFullScreen()) {
     const wxRect r = GetRect();
     values.emplace_back(kWindowValueName, StoredWindow({r.x, r.y, r.width, r.height}));
+    values.emplace_back(kWindowSettingsValueName, WindowSettingsText(settings_));
   }
   // The view is a convenience: a store that cannot keep it is no reason for
   // a box at closing (the bookmark's own save reports).

@@ -1,0 +1,126 @@
+// What a link reaches beyond its page: the anchor after "#", or the command
+// of a command link. Checked in pages and in the contents alike.
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "PageIndex.h"
+#include "SourceChecks.h"
+#include "common/AsciiText.h"
+#include "common/NearestName.h"
+#include "common/PercentDecode.h"
+#include "delivery/CaseAliases.h"
+#include "navigation/LinkCommands.h"
+
+namespace ebook::tool {
+
+std::string CommandProblem(std::string_view reference) {
+  const auto command = ParseLinkCommand(reference);
+  if (!command || IsKnownCommandWord(command->word)) return {};
+  std::string known;
+  for (std::string_view word : KnownCommandWords()) known += " " + std::string(word);
+  return "the viewer knows no command #DO#" + command->word +
+         ", so the link does nothing; the commands are" + known;
+}
+
+std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const std::string& entry,
+                          std::string_view fragment) {
+  const std::string anchor = PercentDecode(fragment);
+  // "#" and "#top" reach the top of any page.
+  if (anchor.empty() || EqualsIgnoringAsciiCase(anchor, "top")) return {};
+  const PageInfo* info = index.Find(f, entry);
+  if (!info || !info->html) return {};
+  const auto& anchors = info->facts.anchors;
+  if (std::find(anchors.begin(), anchors.end(), anchor) != anchors.end()) return {};
+  const std::string nearest = NearestName(anchor, anchors);
+  return "has no anchor '" + anchor + "', so the page opens at its top" +
+         (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?");
+}
+
+std::string NearestPageHint(const SourceFolder& f, const std::string& target) {
+  // Slips are made in a name, rarely in its folder: the pages beside it.
+  const std::string folder = AsciiUpper(FolderOf(target));
+  std::vector<std::string> beside;
+  for (const std::string& entry : f.entries)
+    if (FolderOf(entry) == folder) beside.push_back(entry);
+  const std::string nearest = NearestName(AsciiUpper(target), beside);
+  return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
+}
+
+namespace {
+
+// One warning per missing anchor or unknown command, at its first mention,
+// counting the other links: a manual that links a missing anchor from every
+// page says so once.
+class LinkTargetWarnings {
+ public:
+  void Note(const std::string& key, const std::string& file, std::size_t line,
+            std::string message) {
+    const auto [at, added] = byKey_.emplace(key, warnings_.size());
+    if (added) warnings_.push_back({file, line, std::move(message), 0});
+    ++warnings_[at->second].links;
+  }
+  void Report(Findings& out) const {
+    for (const Warning& w : warnings_)
+      out.Warning(
+          w.file, w.line,
+          w.message + (w.links > 1 ? " (" + std::to_string(w.links - 1) + " other links do too)"
+                                   : std::string()));
+  }
+
+ private:
+  struct Warning {
+    std::string file;
+    std::size_t line;
+    std::string message;
+    std::size_t links;
+  };
+  std::map<std::string, std::size_t> byKey_;
+  std::vector<Warning> warnings_;
+};
+
+}  // namespace
+
+void CheckLinkTargets(const SourceFolder& f, const PageIndex& index, Findings& out) {
+  LinkTargetWarnings warnings;
+  std::map<std::string, std::string> anchorProblems;  // entry#fragment -> AnchorProblem
+  for (std::size_t i = 0; i < f.pages.size() && i < index.pages.size(); ++i) {
+    const SourceFile& page = f.pages[i];
+    const std::string folder = FolderOf(page.relative);
+    for (const PageReference& reference : index.pages[i].facts.references) {
+      const std::string& address = reference.address;
+      if (const auto command = ParseLinkCommand(address)) {
+        if (const std::string problem = CommandProblem(address); !problem.empty())
+          warnings.Note("\n" + command->word, page.relative, reference.line,
+                        "links to " + address + ": " + problem);
+        continue;
+      }
+      const std::size_t hash = address.find('#');
+      if (hash == std::string::npos) continue;
+      const std::string path = PagePart(address);
+      std::string entry;
+      if (path.empty()) {
+        entry = page.entry;  // "#x": this page
+      } else {
+        const std::string target = ResolveReference(path, folder);
+        if (target.empty()) continue;  // a scheme, or leads nowhere: not a page of the book
+        entry = f.PageEntry(target);
+        if (entry.empty()) continue;  // a missing page is reported with the links
+      }
+      const std::string fragment = address.substr(hash + 1);
+      // Many pages link the same anchors: each is looked up once.
+      const std::string key = entry + "#" + fragment;
+      auto known = anchorProblems.find(key);
+      if (known == anchorProblems.end())
+        known = anchorProblems.emplace(key, AnchorProblem(f, index, entry, fragment)).first;
+      const std::string& problem = known->second;
+      if (!problem.empty())
+        warnings.Note(key, page.relative, reference.line,
+                      "links to " + address + ", but " + entry + " " + problem);
+    }
+  }
+  warnings.Report(out);
+}
+
+}  // namespace ebook::tool
