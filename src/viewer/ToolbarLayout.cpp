@@ -20,6 +20,32 @@ std::size_t ToolbarButtonIndex(ToolbarCommand command) {
   return 0;  // every command has a button
 }
 
+std::string_view ToolbarCommandName(ToolbarCommand command) {
+  switch (command) {
+    case ToolbarCommand::Back:
+      return "Back";
+    case ToolbarCommand::Next:
+      return "Next";
+    case ToolbarCommand::Reload:
+      return "Reload";
+    case ToolbarCommand::Home:
+      return "Home";
+    case ToolbarCommand::Stop:
+      return "Stop";
+    case ToolbarCommand::Search:
+      return "Search";
+    case ToolbarCommand::Print:
+      return "Print";
+    case ToolbarCommand::About:
+      return "About";
+    case ToolbarCommand::Exit:
+      return "Exit";
+    case ToolbarCommand::Contents:
+      break;
+  }
+  return "Contents";
+}
+
 ToolbarLayout LayOutToolbar(const BookSettings& settings, std::int32_t width, std::int32_t height) {
   ToolbarLayout layout;
   if (settings.ToolbarHidden()) {

@@ -44,6 +44,10 @@ inline constexpr std::array<ToolbarButtonSpec, 10> kToolbarButtons{{
 // The placing-order index of the button for `command`.
 std::size_t ToolbarButtonIndex(ToolbarCommand command);
 
+// The command's name in words ("Back", "Contents"): what names a button the
+// book gives no caption.
+std::string_view ToolbarCommandName(ToolbarCommand command);
+
 inline constexpr int kLogoWidth = 48;
 
 // The placing-order index of the button whose picture entry is

@@ -97,6 +97,13 @@ buttons_shown() {
       printf "%s%s", sep, text; sep = "," }'
 }
 buttons_are() { [ "$(buttons_shown "$1")" = "$2" ]; }  # buttons_are TITLE CAPTIONS
+# The names a screen reader reads of the toolbar's visible push buttons.
+accessible_buttons() {
+  wine "$probe_exe" --accessible "$1" < /dev/null 2> /dev/null | tr -d '\r' |
+    awk '$1 == 2 && $2 == 43 && $3 == 1 {
+      name = $5; for (i = 6; i <= NF; i++) name = name " " $i
+      printf "%s%s", sep, name; sep = "," }'
+}
 # The visible window of CLASS (with the text TEXT, when given) as "X Y WIDTH HEIGHT".
 place_of() {  # place_of TITLE CLASS [TEXT]
   shows "$1" | awk -v kind="$2" -v text="${3-}" '$2 == kind && $7 == 1 {
@@ -135,6 +142,8 @@ for row in "${books[@]}"; do
   check "$name: the toolbar shows the buttons the settings ask for" \
     wait_for buttons_are "$title" "$buttons"
   check "$name: the contents tree is filled" wait_for tree_has "$title" "$items"
+  check "$name: a screen reader reads the buttons by their captions" \
+    test "$(accessible_buttons "$title")" = "$buttons"
   if [ "$folder" = 1 ]; then
     check "$name: the pages are in a folder under %TEMP%" test -n "$(page_folders)"
   fi

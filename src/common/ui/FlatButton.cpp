@@ -1,7 +1,10 @@
 #include "common/ui/FlatButton.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
+
+#include "common/ui/Accessible.h"
 
 namespace ebook {
 
@@ -25,6 +28,18 @@ FlatButton::FlatButton(wxWindow* parent, wxWindowID id, const wxString& name)
     pressed_ = false;
     Refresh();
   });
+  // Ahead of the window's own use of Enter (the default button, on Windows).
+  Bind(wxEVT_CHAR_HOOK, &FlatButton::OnCharHook, this);
+  // The focus frame comes and goes with the focus.
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+    event.Skip();
+    Refresh();
+  });
+  Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    event.Skip();
+    Refresh();
+  });
+  Describe();
 }
 
 void FlatButton::SetGlyph(const wxBitmap& glyph) {
@@ -35,7 +50,33 @@ void FlatButton::SetGlyph(const wxBitmap& glyph) {
 void FlatButton::SetCaption(const wxString& caption) {
   caption_ = caption;
   SetLabel(caption);
+  Describe();
   Refresh();
+}
+
+void FlatButton::SetSpokenName(const wxString& name) {
+  spokenName_ = name;
+  Describe();
+}
+
+wxString FlatButton::spokenName() const {
+  if (!spokenName_.empty()) return spokenName_;
+  wxString name = caption_;
+  return name.Trim(true).Trim(false);
+}
+
+void FlatButton::DoSetToolTipText(const wxString& tip) {
+  wxControl::DoSetToolTipText(tip);
+  Describe();
+}
+
+void FlatButton::DoSetToolTip(wxToolTip* tip) {
+  wxControl::DoSetToolTip(tip);
+  Describe();
+}
+
+void FlatButton::Describe() {
+  DescribeForAccessibility(*this, AccessibleRole::kPushButton, spokenName(), GetToolTipText());
 }
 
 void FlatButton::SetCaptionColour(const wxColour& colour) {
@@ -101,6 +142,8 @@ void FlatButton::OnPaint(wxPaintEvent&) {
     dc.SetTextForeground(fore);
     dc.DrawText(caption_, (size.x - text.x) / 2 + offset, y);
   }
+  if (HasFocus() && size.x > 4 && size.y > 4)
+    wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(size).Deflate(2));
 }
 
 void FlatButton::OnLeftDown(wxMouseEvent&) {
@@ -116,6 +159,16 @@ void FlatButton::OnLeftUp(wxMouseEvent& event) {
   pressed_ = false;
   Refresh();
   if (wasPressed && IsEnabled() && wxRect(GetClientSize()).Contains(event.GetPosition())) Click();
+}
+
+void FlatButton::OnCharHook(wxKeyEvent& event) {
+  const int code = event.GetKeyCode();
+  const bool press = code == WXK_RETURN || code == WXK_NUMPAD_ENTER || code == WXK_SPACE;
+  if (!press || event.HasAnyModifiers() || !IsEnabled()) {
+    event.Skip();
+    return;
+  }
+  Click();
 }
 
 }  // namespace ebook

@@ -25,6 +25,7 @@ FlatButton* MakeCloseButton(wxWindow* parent, const wxString& name, const wxPoin
   button->SetFont(button->GetFont().Bold());
   button->SetSize(at.x, at.y, 20, 17);
   button->SetToolTip("Close");
+  button->SetSpokenName("Close");
   return button;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/ui/Accessible.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/PanelParts.h"
 #include "navigation/ui/ContentsTreeView.h"
@@ -33,7 +34,12 @@ ContentsPanel::ContentsPanel(wxWindow* parent)
 ContentsPanel::~ContentsPanel() = default;
 
 void ContentsPanel::ShowContents(ContentsTree& model) {
-  if (!view_) view_ = std::make_unique<ContentsTreeView>(*tree_, model);
+  if (!view_) {
+    view_ = std::make_unique<ContentsTreeView>(*tree_, model);
+    // After the view: the screen reader hears of a selection before the
+    // view acts on it.
+    DescribeTreeForAccessibility(*tree_, title_->GetLabel());
+  }
   view_->Rebuild();
 }
 

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "common/ui/Accessible.h"
 #include "common/ui/BookText.h"
 #include "settings/BookSettings.h"
 
@@ -49,6 +50,7 @@ void AboutBox::Fill(const std::string& caption, const std::string& closeCaption,
                     const std::vector<std::string>& lines) {
   closeButton_->SetLabel(ToWx(closeCaption));
   SetTitle(ToWx(caption));
+  DescribeForAccessibility(*this, AccessibleRole::kDialog, GetTitle(), "");
   wxString text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) text += '\n';

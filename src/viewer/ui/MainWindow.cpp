@@ -15,6 +15,7 @@
 #include "container/ProcessBook.h"
 #include "delivery/BookAddress.h"
 #include "delivery/ui/PagePane.h"
+#include "navigation/ui/ContentsPanel.h"
 #include "platform/Folders.h"
 #include "platform/RunningProgram.h"
 #include "search/ui/SearchHighlight.h"
@@ -149,6 +150,17 @@ void MainWindow::BuildComposition() {
   sidePanel_ = new SidePanel(splitter_, image_, std::move(search));
   sidePanel_->search().SetOnFinished(
       [this] { ReportSearchFinished(sidePanel_->search().resultNames().size()); });
+  // The keyboard goes to the page when the panel holding it closes.
+  for (FlatButton* close :
+       {&sidePanel_->search().closeButton(), &sidePanel_->contents().closeButton()})
+    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+      event.Skip();
+      CallAfter([this] {
+        Guarded([&] {
+          if (pane_ && !sidePanel_->IsShown()) pane_->FocusPage();
+        });
+      });
+    });
 
   PagePane::Events events = PaneEvents();
   AddShortcutEvents(events);

@@ -109,6 +109,9 @@ class MainWindow : public wxFrame {
   // after, once the key's own handling is over.
   bool OnShortcutKey(const PaneKey& key);
   bool ShortcutOn(const ShortcutRow& row) const;
+  // The keyboard to the next (or previous) of the toolbar, the side panel
+  // while shown, and the page, in that order and round.
+  void MoveFocusArea(bool forward);
   void OnZoomWheel(int notches);
 
   // The commands.
@@ -164,6 +167,8 @@ class MainWindow : public wxFrame {
     void ZoomIn() override;
     void ZoomOut() override;
     void ZoomReset() override;
+    void NextArea() override { window.MoveFocusArea(true); }
+    void PreviousArea() override { window.MoveFocusArea(false); }
     void RunButton(ToolbarCommand command) override { window.RunCommand(command); }
     MainWindow& window;
   };
@@ -187,6 +192,10 @@ class MainWindow : public wxFrame {
   int autoAdvancePeriodMs_ = 1000;
   BookSettings::StartState startState_ = BookSettings::StartState::Centred;
   int zoom_ = 100;
+  // Where the last F6 moved the keyboard, and from which window (compared,
+  // never used): a part that would not take it leaves the focus there.
+  int focusPart_ = -1;
+  const void* focusLeft_ = nullptr;
   bool closing_ = false;
   HandOverLimit handOvers_;
   // The address the contents asked the pane for last, as the pane reports it.

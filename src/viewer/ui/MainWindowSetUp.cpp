@@ -3,11 +3,14 @@
 // in that order.
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "common/ui/Accessible.h"
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/UserMessages.h"
@@ -52,6 +55,8 @@ void MainWindow::SetUpFromSettings() {
   if (settings_.ToolbarAtBottom()) {
     frameSizer_->Detach(toolbar_);
     frameSizer_->Add(toolbar_, 0, wxEXPAND);
+    // Tab reaches it last, as it stands.
+    toolbar_->MoveAfterInTabOrder(splitter_);
     Layout();
   }
   toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight);
@@ -84,6 +89,20 @@ void MainWindow::ApplySettingsToWindow() {
 
   toolbar_->SetCaptions(settings_);
   sidePanel_->search().SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
+  // A screen reader names both "X" by the book's close text.
+  wxString closeName = ToWx(settings_.searchTexts[4]);
+  if (closeName.Trim(true).Trim(false).empty()) closeName = "Close";
+  sidePanel_->search().closeButton().SetSpokenName(closeName);
+  sidePanel_->contents().closeButton().SetSpokenName(closeName);
+  // The search panel's buttons with an empty caption read as what they do.
+  const auto nameIfBlank = [](wxButton& button, const wxString& name) {
+    wxString caption = button.GetLabel();
+    if (caption.Trim(true).Trim(false).empty())
+      DescribeForAccessibility(button, AccessibleRole::kPushButton, name, "");
+  };
+  nameIfBlank(sidePanel_->search().searchButton(), "Search");
+  nameIfBlank(sidePanel_->search().findInPageButton(), ToWx(BookSettings().searchTexts[1]));
+  DescribeTreeForAccessibility(sidePanel_->search().resultsTree(), ToWx(settings_.searchTexts[3]));
 }
 
 void MainWindow::SetUpPageDelivery() {

@@ -40,6 +40,9 @@ const ShortcutRow kShortcuts[] = {
     {Shortcut::kZoomReset, '0', Mods::kCtrl, &Act::ZoomReset, std::nullopt, "", "", Rule::kAlways},
     {Shortcut::kZoomReset, WXK_NUMPAD0, Mods::kCtrl, &Act::ZoomReset, std::nullopt, "", "",
      Rule::kAlways},
+    {Shortcut::kNextArea, WXK_F6, Mods::kNone, &Act::NextArea, std::nullopt, "", "", Rule::kAlways},
+    {Shortcut::kPreviousArea, WXK_F6, Mods::kShift, &Act::PreviousArea, std::nullopt, "", "",
+     Rule::kAlways},
 };
 
 bool Matches(ShortcutModifiers modifiers, const PaneKey& k) {

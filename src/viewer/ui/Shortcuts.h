@@ -12,13 +12,15 @@
 //   Alt+Home               home
 //   Ctrl+P                 print preview
 //   Ctrl+plus / Ctrl+minus / Ctrl+0   zoom in / out / back to 100 %
+//   F6 / Shift+F6          the keyboard to the next / previous part of the
+//                          window (toolbar, side panel, page)
 // A shortcut of a toolbar button is off while the book's settings hide that
 // button (or the whole toolbar).
 //
 // Every shortcut is one row of one table (Shortcuts.cpp): the window's key
 // handling and the buttons' tooltips are read from it, so a new shortcut is a
 // new row. The page passes on letters, digits and signs and the named keys
-// IsOfferedKey lists; a row with another named key (F6, say) is added there
+// IsOfferedKey lists; a row with another named key (F7, say) is added there
 // too, and a test holds the table to that list.
 
 #include <optional>
@@ -45,6 +47,8 @@ enum class Shortcut {
   kZoomIn,
   kZoomOut,
   kZoomReset,
+  kNextArea,
+  kPreviousArea,
 };
 
 // The modifiers a shortcut's key is pressed with; any other set is no match.
@@ -78,6 +82,9 @@ class ShortcutActions {
   virtual void ZoomIn() = 0;
   virtual void ZoomOut() = 0;
   virtual void ZoomReset() = 0;
+  // The keyboard to the next / previous part of the window.
+  virtual void NextArea() = 0;
+  virtual void PreviousArea() = 0;
   virtual void RunButton(ToolbarCommand command) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
 
 #include "common/ui/FlatButton.h"
 #include "navigation/ui/ContentsPanel.h"
@@ -48,6 +49,13 @@ void SidePanel::ShowPage(bool contents) {
     contents_->LayOut();
   else
     search_->LayOut();
+}
+
+void SidePanel::FocusShownPage() {
+  if (searchShown())
+    search_->queryField().SetFocus();
+  else if (contentsShown())
+    contents_->FocusTree();
 }
 
 int SidePanel::width() const {

@@ -21,6 +21,8 @@ class SidePanel : public wxPanel {
   void ShowSearch() { ShowPage(false); }
   void ShowContents() { ShowPage(true); }
   void Close();
+  // The keyboard to the shown page: the search field, or the contents tree.
+  void FocusShownPage();
 
   SearchPanel& search() const { return *search_; }
   ContentsPanel& contents() const { return *contents_; }

@@ -68,11 +68,28 @@ void Toolbar::SetCaptions(const BookSettings& settings) {
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     const auto label = static_cast<std::size_t>(kToolbarButtons[i].number - 1);
     buttons_[i]->SetCaption(ToWx(settings.buttonLabels[label]));
+    // A screen reader names a button without caption by its command.
+    if (buttons_[i]->spokenName().empty())
+      buttons_[i]->SetSpokenName(ToWx(std::string(ToolbarCommandName(kToolbarButtons[i].command))));
     // A button with a key names it in its tooltip.
     const std::string tooltip =
         ButtonTooltip(kToolbarButtons[i].command, FromWx(buttons_[i]->caption()), settings);
     if (!tooltip.empty()) buttons_[i]->SetToolTip(ToWx(tooltip));
   }
+  logo_->SetAddress(ToWx(settings.logoURL));
+}
+
+bool Toolbar::FocusFirst() {
+  if (!IsShown() || !IsEnabled()) return false;
+  for (FlatButton* button : buttons_) {
+    if (button->IsShown() && button->IsEnabled()) {
+      button->SetFocus();
+      return true;
+    }
+  }
+  if (!logo_->IsShown() || !logo_->AcceptsFocus()) return false;
+  logo_->SetFocus();
+  return true;
 }
 
 void Toolbar::PlaceLogo() {

@@ -27,6 +27,9 @@ class Toolbar : public wxPanel {
   const std::array<FlatButton*, kToolbarButtons.size()>& buttons() const { return buttons_; }
   LogoImage& logo() const { return *logo_; }
   const ToolbarLayout& layout() const { return layout_; }
+  // The keyboard to the first button that takes it (else the logo); false
+  // when none does.
+  bool FocusFirst();
 
   // The buttons' captions "BL1" to "BL10", and the tooltips that name the
   // keys of the buttons that have one.

@@ -12,9 +12,21 @@
 // window's top left corner; VISIBLE and ENABLED are 1 or 0; ITEMS is a tree
 // view's item count, else "-"; TEXT is the window's text in UTF-8, the rest
 // of the line. Exits 1 when no such window exists, 64 on a usage error.
+//
+//   window_probe --accessible TITLE
+//
+// prints instead, for the same windows, what a screen reader reads of each
+// (its client area's accessible object):
+//
+//   DEPTH ROLE VISIBLE ENABLED NAME
+//
+// ROLE is the object's role number (43 a push button, 30 a link, -1 when the
+// window has no object); VISIBLE and ENABLED are 0 when the object reads as
+// invisible or unavailable.
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 // clang-format on
 
 #include <cstdio>
@@ -66,6 +78,38 @@ void PrintWindow(HWND top, HWND window) {
               Utf8(WindowText(window)).c_str());
 }
 
+void PrintAccessible(HWND top, HWND window) {
+  IAccessible* object = nullptr;
+  long role = -1;
+  long state = 0;
+  std::wstring name;
+  if (SUCCEEDED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&object))) &&
+      object) {
+    VARIANT self;
+    ::VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT value;
+    ::VariantInit(&value);
+    if (SUCCEEDED(object->get_accRole(self, &value)) && value.vt == VT_I4) role = value.lVal;
+    ::VariantClear(&value);
+    if (SUCCEEDED(object->get_accState(self, &value)) && value.vt == VT_I4) state = value.lVal;
+    ::VariantClear(&value);
+    BSTR text = nullptr;
+    if (SUCCEEDED(object->get_accName(self, &text)) && text) {
+      name = text;
+      ::SysFreeString(text);
+    }
+    object->Release();
+  }
+  std::printf("%d %ld %d %d %s\n", DepthBelow(top, window), role,
+              (state & STATE_SYSTEM_INVISIBLE) ? 0 : 1, (state & STATE_SYSTEM_UNAVAILABLE) ? 0 : 1,
+              Utf8(name).c_str());
+}
+
+bool g_accessible = false;
+
 struct Search {
   std::wstring title;
   HWND found = nullptr;
@@ -81,21 +125,30 @@ BOOL CALLBACK FindTitled(HWND window, LPARAM data) {
 }
 
 BOOL CALLBACK PrintChild(HWND window, LPARAM top) {
-  PrintWindow(reinterpret_cast<HWND>(top), window);
+  if (g_accessible)
+    PrintAccessible(reinterpret_cast<HWND>(top), window);
+  else
+    PrintWindow(reinterpret_cast<HWND>(top), window);
   return TRUE;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_probe TITLE\n");
+  g_accessible = argc == 3 && std::wstring(argv[1]) == L"--accessible";
+  if (argc != 2 && !g_accessible) {
+    std::fprintf(stderr, "usage: window_probe [--accessible] TITLE\n");
     return 64;
   }
-  Search search{argv[1]};
+  Search search{argv[argc - 1]};
   ::EnumWindows(&FindTitled, reinterpret_cast<LPARAM>(&search));
   if (!search.found) return 1;
-  PrintWindow(search.found, search.found);
+  if (g_accessible) {
+    ::CoInitialize(nullptr);
+    PrintAccessible(search.found, search.found);
+  } else {
+    PrintWindow(search.found, search.found);
+  }
   ::EnumChildWindows(search.found, &PrintChild, reinterpret_cast<LPARAM>(search.found));
   std::fflush(stdout);
   return 0;
