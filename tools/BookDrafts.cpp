@@ -77,16 +77,17 @@ BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index) {
   }
   home = HomePage(folder, home);
   if (home.empty()) return drafts;  // no HTML page: nothing to draft from
+  // The contents first: the name the pages' titles share titles the book.
+  const ContentsDraft draft = DraftContents(folder, index, home);
   if (!folder.bookFiles.count("settings.ini")) {
     const PageInfo* info = index.Find(folder, home);
-    std::string title = info ? info->facts.title : std::string();
+    std::string title = !draft.name.empty() ? draft.name : info ? info->facts.title : std::string();
     if (title.empty()) title = Utf8Of(fs::weakly_canonical(folder.root).filename());
     drafts.settings = DraftSettings(title, home);
     drafts.notes.push_back("settings.ini: opens on " + home + ", titled \"" + OneLine(title) +
                            "\", with the toolbar, contents, search and bookmark");
   }
   if (!folder.bookFiles.count("contents.txt")) {
-    const ContentsDraft draft = DraftContents(folder, index, home);
     drafts.contents = draft.outline;
     drafts.notes.push_back("contents.txt: " + std::to_string(draft.listed) +
                            " pages in the order of " + draft.source + ", " +

@@ -1,11 +1,16 @@
 #include "ContentsDraft.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "ContentsOrder.h"
 #include "ContentsSources.h"
+#include "MissedPages.h"
 #include "common/AsciiText.h"
+#include "delivery/CaseAliases.h"
 #include "navigation/ContentsStream.h"
 #include "navigation/ContentsTree.h"
 
@@ -68,6 +73,9 @@ class Drafter {
     return top;
   }
 
+  void Attach(std::vector<DraftNode>& nodes,
+              std::map<std::string, std::vector<std::string>>& below);
+
   // Pages below headings of their folders, as the former drafts did.
   void PlaceByFolder(DraftNode& root, const std::string& entry) {
     DraftNode* at = &root;
@@ -92,7 +100,8 @@ class Drafter {
     const std::string page = link.substr(0, hash);
     if (page.empty() || !IsHtmlName(page) || link.size() > kContentsMaxPageName) return {};
     const std::string entry = folder_.PageEntry(page);
-    if (entry.empty()) return {};
+    const PageInfo* info = entry.empty() ? nullptr : index_.Find(folder_, entry);
+    if (!info || info->facts.redirects) return {};
     return hash == std::string::npos || hash + 1 == link.size() ? entry : entry + link.substr(hash);
   }
 
@@ -157,12 +166,23 @@ void Write(const std::vector<DraftNode>& nodes, std::size_t level, std::string& 
   }
 }
 
+std::size_t CountNested(const std::vector<DraftNode>& nodes, std::size_t level = 0) {
+  std::size_t n = 0;
+  for (const DraftNode& node : nodes)
+    n += (level > 0 ? 1 : 0) + CountNested(node.children, level + 1);
+  return n;
+}
+
 struct Candidate {
   std::string source;
   std::vector<DraftNode> nodes;
   std::set<std::string> used;
 };
 
+// The manual's own trees, in order of preference (Choose takes the one that
+// nests most among those listing at least half the pages): a Devhelp index,
+// Javadoc's packages, the table of contents on the home page, the chain of
+// next pages nested by Up links, doxygen's navigation tree.
 std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& index,
                                   const std::string& home, const std::vector<std::string>& walk,
                                   Drafter& drafter) {
@@ -170,6 +190,14 @@ std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& i
   std::string name;
   if (auto tree = ReadDevhelpIndex(folder, name); !tree.empty()) {
     out.push_back({"the Devhelp index " + name, {}, {}});
+    out.back().nodes = drafter.FromSource(tree, out.back().used);
+  }
+  if (auto tree = ReadJavadocPackages(folder); !tree.empty()) {
+    out.push_back({"the Javadoc packages", {}, {}});
+    out.back().nodes = drafter.FromSource(tree, out.back().used);
+  }
+  if (auto tree = ReadHomeContents(folder, home); !tree.empty()) {
+    out.push_back({"the table of contents on " + home, {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
   }
   if (auto chain = NextChain(folder, index, home, walk); !chain.empty()) {
@@ -183,21 +211,58 @@ std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& i
   return out;
 }
 
+// The tree that follows the manual best: of the trees that list at least
+// half the pages the fullest one lists, the one with the most entries below
+// another, the first of equals; else the links from the home page. How many
+// pages the links reach does not count: a source names the manual's
+// structure, and the pages it leaves out follow it.
+Candidate Choose(std::vector<Candidate>& candidates, const std::string& home) {
+  std::size_t best = 0;
+  for (const Candidate& c : candidates) best = std::max(best, CountPages(c.nodes));
+  Candidate* chosen = nullptr;
+  for (Candidate& c : candidates)
+    if (CountPages(c.nodes) >= 2 && 2 * CountPages(c.nodes) >= best &&
+        (!chosen || CountNested(c.nodes) > CountNested(chosen->nodes)))
+      chosen = &c;
+  return chosen ? std::move(*chosen) : Candidate{"the links from " + home, {}, {}};
+}
+
+}  // namespace
+
+// The pages PlaceMissedPages put below each page, as its last children.
+void Drafter::Attach(std::vector<DraftNode>& nodes,
+                     std::map<std::string, std::vector<std::string>>& below) {
+  for (DraftNode& node : nodes) {
+    if (const auto it = below.find(node.page); it != below.end()) {
+      const std::vector<std::string> pages = std::move(it->second);
+      below.erase(it);
+      for (const std::string& entry : pages) {
+        node.children.push_back({"", entry, false, {}, {}, {}});
+        Title(node.children.back());
+      }
+    }
+    Attach(node.children, below);
+  }
+}
+
+namespace {
+
+// A page that only sends the reader on (texinfo leaves one for each old
+// node name) is no entry; it is packed, so links to it still work.
+bool Redirects(const SourceFolder& folder, const PageIndex& index, const std::string& entry) {
+  const PageInfo* info = index.Find(folder, entry);
+  return info && info->facts.redirects;
+}
+
 }  // namespace
 
 ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
                             const std::string& home) {
   Drafter drafter(folder, index);
-  const std::vector<std::string> walk = LinkWalk(folder, index, home);
+  std::vector<std::string> walk = LinkWalk(folder, index, home);
   std::vector<Candidate> candidates = Candidates(folder, index, home, walk, drafter);
-  std::size_t best = walk.size();
-  for (const Candidate& c : candidates) best = std::max(best, CountPages(c.nodes));
-  Candidate chosen{"the links from " + home, {}, {}};
-  for (Candidate& c : candidates)
-    if (CountPages(c.nodes) >= 2 && 2 * CountPages(c.nodes) >= best) {
-      chosen = std::move(c);
-      break;
-    }
+  Candidate chosen = Choose(candidates, home);
+  const bool ownTree = !chosen.nodes.empty();
   // One root that is the home page: its children are the top level.
   if (chosen.nodes.size() == 1 && chosen.nodes[0].page == home) {
     std::vector<DraftNode> kids = std::move(chosen.nodes[0].children);
@@ -211,12 +276,17 @@ ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
     chosen.nodes.insert(chosen.nodes.begin(), std::move(root.children.back()));
     chosen.used.insert(home);
   }
+  std::erase_if(walk, [&](const std::string& e) { return Redirects(folder, index, e); });
+  std::map<std::string, std::vector<std::string>> below;
+  PlaceMissedPages(folder, index, home, ownTree, walk, chosen.used, below);
+  drafter.Attach(chosen.nodes, below);
   for (const std::string& entry : walk)
     if (chosen.used.insert(entry).second) drafter.PlaceByFolder(rest, entry);
   ContentsDraft draft;
   for (std::size_t i = 0; i < folder.pages.size(); ++i) {
     const std::string& entry = folder.pages[i].entry;
-    if (index.pages[i].html && entry.size() <= kContentsMaxPageName && !chosen.used.count(entry)) {
+    if (index.pages[i].html && !index.pages[i].facts.redirects &&
+        entry.size() <= kContentsMaxPageName && !chosen.used.count(entry)) {
       drafter.PlaceByFolder(unreached, entry);
       ++draft.unreached;
     }
@@ -227,7 +297,12 @@ ContentsDraft DraftContents(const SourceFolder& folder, const PageIndex& index,
   CollectTitled(unreached.children, titled);
   std::vector<std::string*> captions;
   for (DraftNode* node : titled) captions.push_back(&node->caption);
-  StripSharedParts(captions);
+  std::vector<std::string> titles;
+  for (const PageInfo& info : index.pages)
+    if (info.html && !info.facts.title.empty() && !info.facts.redirects)
+      titles.push_back(info.facts.title);
+  const PageInfo* homeInfo = index.Find(folder, home);
+  draft.name = StripSharedParts(captions, titles, homeInfo ? homeInfo->facts.title : "");
   NameRepeatedTitles(chosen.nodes);
   NameRepeatedTitles(unreached.children);
   draft.source = chosen.source;

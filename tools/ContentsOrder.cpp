@@ -43,6 +43,14 @@ std::optional<std::size_t> IndexOf(const SourceFolder& folder, const std::string
   return std::nullopt;
 }
 
+// The path of the file that gives `entry`, or `entry` itself.
+std::string RelativeOfEntry(const SourceFolder& folder, const std::string& entry) {
+  const auto it =
+      std::lower_bound(folder.pages.begin(), folder.pages.end(), entry,
+                       [](const SourceFile& f, const std::string& e) { return f.entry < e; });
+  return it != folder.pages.end() && it->entry == entry ? it->relative : entry;
+}
+
 }  // namespace
 
 namespace {
@@ -61,7 +69,7 @@ class ChainBuilder {
       if (!info || !info->html) return entry;
       Add(entry, *info);
       const std::string* next = RelationOf(*info, "next");
-      entry = next ? AsciiUpper(ResolveReference(*next, FolderOf(entry))) : std::string();
+      entry = next ? Entry(ResolveReference(*next, FolderOf(RelativeOf(entry)))) : std::string();
     }
     return {};
   }
@@ -74,7 +82,7 @@ class ChainBuilder {
     ChainPage page{entry, RelativeOf(entry), kNoParent, 0};
     const std::string from = FolderOf(page.relative);
     if (const std::string* up = RelationOf(info, "up")) {
-      const auto found = at_.find(AsciiUpper(ResolveReference(*up, from)));
+      const auto found = at_.find(Entry(ResolveReference(*up, from)));
       if (found != at_.end()) page.parent = found->second;
     } else if (!IsIndexName(page.relative)) {
       page.parent = IndexOf(folder_, from, at_).value_or(kNoParent);
@@ -90,12 +98,14 @@ class ChainBuilder {
     chain.push_back(page);
   }
 
-  std::string RelativeOf(const std::string& entry) const {
-    const auto it =
-        std::lower_bound(folder_.pages.begin(), folder_.pages.end(), entry,
-                         [](const SourceFile& f, const std::string& e) { return f.entry < e; });
-    return it != folder_.pages.end() && it->entry == entry ? it->relative : entry;
+  // The entry a folder path names; a path that names no page stays as it
+  // is, upper-cased, so a chain broken there can go on after it.
+  std::string Entry(const std::string& path) const {
+    const std::string entry = folder_.PageEntry(path);
+    return entry.empty() ? AsciiUpper(path) : entry;
   }
+
+  std::string RelativeOf(const std::string& entry) const { return RelativeOfEntry(folder_, entry); }
 
   const SourceFolder& folder_;
   const PageIndex& index_;
@@ -149,39 +159,102 @@ std::vector<std::string> LinkWalk(const SourceFolder& folder, const PageIndex& i
     const std::string entry = queue.front();
     queue.pop_front();
     order.push_back(entry);
-    const std::string from = FolderOf(entry);
+    const std::string from = FolderOf(RelativeOfEntry(folder, entry));
     for (const PageReference& r : index.Find(folder, entry)->facts.references)
       if (const std::string target = ResolveReference(r.address, from); !target.empty())
-        reach(AsciiUpper(target));
+        reach(folder.PageEntry(target));
   }
   return order;
 }
 
-void StripSharedParts(std::vector<std::string*>& captions) {
+namespace {
+
+// Where a caption may carry the manual's name: after or before one of the
+// separators, or in the parentheses that close it ("Types (Some Manual)").
+struct NamePart {
+  std::string text;  // as it stands in the caption, separator included
+  bool suffix = false;
+};
+
+// `whole`: the title may be the name alone (the home page's "Gtk – 4.0"
+// beside "Gtk – 4.0: Button"), and counts for it too.
+void NameParts(const std::string& c, bool whole, std::vector<NamePart>& out) {
   static constexpr std::string_view kSeparators[] = {
       " \xE2\x80\x94 ", " \xE2\x80\x93 ", " - ", " | ", ": ", " :: "};
-  std::map<std::string, std::size_t> suffixes, prefixes;
-  for (const std::string* c : captions)
-    for (std::string_view sep : kSeparators) {
-      if (const auto at = c->rfind(sep); at != std::string::npos && at > 0)
-        ++suffixes[c->substr(at)];
-      if (const auto at = c->find(sep); at != std::string::npos && at + sep.size() < c->size())
-        ++prefixes[c->substr(0, at + sep.size())];
+  for (std::string_view sep : kSeparators) {
+    for (auto at = c.find(sep); at != std::string::npos; at = c.find(sep, at + 1)) {
+      if (at > 0) out.push_back({c.substr(at), true});
+      if (at + sep.size() < c.size()) out.push_back({c.substr(0, at + sep.size()), false});
     }
-  auto most = [&](const std::map<std::string, std::size_t>& counts) {
-    std::pair<std::string, std::size_t> best;
-    for (const auto& [part, n] : counts)
-      if (n > best.second || (n == best.second && part.size() > best.first.size()))
-        best = {part, n};
-    return best.second >= 2 && 2 * best.second >= captions.size() ? best.first : std::string();
-  };
-  const std::string suffix = most(suffixes), prefix = most(prefixes);
-  for (std::string* c : captions) {
-    if (!suffix.empty() && c->size() > suffix.size() && c->ends_with(suffix))
-      c->resize(c->size() - suffix.size());
-    if (!prefix.empty() && c->size() > prefix.size() && c->starts_with(prefix))
-      c->erase(0, prefix.size());
+    if (!whole) continue;
+    out.push_back({c + std::string(sep), false});
+    out.push_back({std::string(sep) + c, true});
   }
+  if (whole) out.push_back({" (" + c + ")", true});
+  if (c.size() < 3 || c.back() != ')') return;
+  std::size_t depth = 0, at = c.size();
+  while (at-- > 0) {
+    depth += c[at] == ')' ? 1 : 0;
+    if (c[at] == '(' && --depth == 0) break;
+  }
+  if (at != std::string::npos && at > 1 && c[at - 1] == ' ')
+    out.push_back({c.substr(at - 1), true});
+}
+
+// The name a part holds: without its separator or parentheses.
+std::string NameIn(const NamePart& part) {
+  std::string_view name = part.text;
+  if (part.suffix && name.ends_with(")") && name.starts_with(" (")) {
+    name = name.substr(2, name.size() - 3);
+  } else {
+    static constexpr std::string_view kMarks = " \xE2\x80\x94\x93-|:";
+    const auto cut = part.suffix ? name.find_first_not_of(kMarks) : name.find_last_not_of(kMarks);
+    if (cut == std::string_view::npos) return {};
+    name = part.suffix ? name.substr(cut) : name.substr(0, cut + 1);
+  }
+  return std::string(name);
+}
+
+}  // namespace
+
+std::string StripSharedParts(std::vector<std::string*>& captions,
+                             const std::vector<std::string>& titles, const std::string& home) {
+  std::map<std::pair<bool, std::string>, std::size_t> counts;
+  std::vector<NamePart> parts;
+  for (const std::string* c : captions) {
+    if (!titles.empty()) break;
+    parts.clear();
+    NameParts(*c, false, parts);
+    std::set<std::pair<bool, std::string>> once;
+    for (const NamePart& p : parts)
+      if (once.emplace(p.suffix, p.text).second) ++counts[{p.suffix, p.text}];
+  }
+  for (const std::string& c : titles) {
+    parts.clear();
+    NameParts(c, !home.empty() && c == home, parts);
+    std::set<std::pair<bool, std::string>> once;
+    for (const NamePart& p : parts)
+      if (once.emplace(p.suffix, p.text).second) ++counts[{p.suffix, p.text}];
+  }
+  // The part most captions share; of parts shared alike, the longest.
+  NamePart best;
+  std::size_t uses = 0;
+  for (const auto& [part, n] : counts)
+    if (n > uses || (n == uses && part.second.size() > best.text.size())) {
+      best = {part.second, part.first};
+      uses = n;
+    }
+  // Half the titles share it; or, where other pages (man pages, a second
+  // manual) stand beside, a fifth when the home page's title names it too.
+  const std::size_t all = titles.empty() ? captions.size() : titles.size();
+  const bool named = !home.empty() && home.find(NameIn(best)) != std::string::npos;
+  if (uses < 2 || (2 * uses < all && !(named && uses >= 3 && 5 * uses >= all))) return {};
+  for (std::string* c : captions) {
+    if (c->size() <= best.text.size()) continue;
+    if (best.suffix && c->ends_with(best.text)) c->resize(c->size() - best.text.size());
+    if (!best.suffix && c->starts_with(best.text)) c->erase(0, best.text.size());
+  }
+  return NameIn(best);
 }
 
 }  // namespace ebook::tool

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "common/TextEncoding.h"
 #include "delivery/CaseAliases.h"
+#include "html/HtmlPage.h"
 
 namespace ebook::tool {
 
@@ -83,8 +85,12 @@ std::vector<SourceNode> ParseDevhelp(std::string_view xml, const std::string& fr
     if (tag.rfind("</sub", 0) == 0) {
       if (open.size() > 1) open.pop_back();
     } else if (tag.rfind("<sub", 0) == 0 && tag.size() > 4 && std::isspace(tag[4])) {
-      SourceNode node{
-          AttributeOf(tag, "name"), ResolveReference(AttributeOf(tag, "link"), from), {}};
+      // The fragment names a section of the page (gi-docgen's groups).
+      const std::string link = AttributeOf(tag, "link");
+      const std::size_t hash = link.find('#');
+      std::string target = ResolveReference(link.substr(0, hash), from);
+      if (hash != std::string::npos && !target.empty()) target += link.substr(hash);
+      SourceNode node{AttributeOf(tag, "name"), std::move(target), {}};
       open.back()->push_back(std::move(node));
       if (tag[tag.size() - 2] != '/' && open.size() < kMaxDepth)
         open.push_back(&open.back()->back().children);
@@ -161,6 +167,58 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
     return tree;
   }
   return {};
+}
+
+std::vector<SourceNode> ReadJavadocPackages(const SourceFolder& folder) {
+  if (!folder.HasPage("ELEMENT-LIST") && !folder.HasPage("PACKAGE-LIST")) return {};
+  std::map<std::string, SourceNode> packages;  // folder -> its summary and classes
+  for (const SourceFile& f : folder.pages)
+    if (f.entry.ends_with("/PACKAGE-SUMMARY.HTML"))
+      packages[FolderOf(f.relative)] = SourceNode{"", f.relative, {}};
+  for (const SourceFile& f : folder.pages) {
+    const std::string name = AsciiLower(f.relative.substr(f.relative.rfind('/') + 1));
+    const auto package = packages.find(FolderOf(f.relative));
+    if (package == packages.end() || !name.ends_with(".html") || name.rfind("package-", 0) == 0)
+      continue;
+    package->second.children.push_back({"", f.relative, {}});
+  }
+  std::vector<SourceNode> top;
+  for (auto& [path, node] : packages) top.push_back(std::move(node));
+  return top;
+}
+
+std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home) {
+  const SourceFile* page = nullptr;
+  for (const SourceFile& f : folder.pages)
+    if (f.entry == home) page = &f;
+  if (!page) return {};
+  const std::string from = FolderOf(page->relative);
+  std::vector<ListedLink> links =
+      ReadListedLinks(ReadRegularFile(page->path, MaxSourceFileBytes()));
+  // Each link as a folder path, "" where it names no page of the folder.
+  std::map<std::size_t, std::set<std::string>> pagesOf;  // list -> pages it names
+  for (ListedLink& link : links) {
+    std::string target = ResolveReference(link.address, from);
+    const std::string entry = folder.PageEntry(target.substr(0, target.find('#')));
+    link.address = entry.empty() || entry == home ? std::string() : std::move(target);
+    if (!link.address.empty()) pagesOf[link.list].insert(entry);
+  }
+  std::size_t best = 0, most = 0;
+  for (const auto& [list, pages] : pagesOf)
+    if (pages.size() > most) std::tie(best, most) = std::pair(list, pages.size());
+  std::vector<SourceNode> top;
+  std::vector<std::pair<std::size_t, std::vector<SourceNode>*>> open;  // depth, children
+  std::set<std::string> seen;
+  for (const ListedLink& link : links) {
+    if (link.list != best || link.address.empty()) continue;
+    while (!open.empty() && open.back().first >= link.depth) open.pop_back();
+    std::vector<SourceNode>& siblings = open.empty() ? top : *open.back().second;
+    const std::string whole = link.address.substr(0, link.address.find('#'));
+    siblings.push_back(
+        {link.text, seen.insert(AsciiUpper(whole)).second ? whole : link.address, {}});
+    if (open.size() < kMaxDepth) open.emplace_back(link.depth, &siblings.back().children);
+  }
+  return top;
 }
 
 }  // namespace ebook::tool

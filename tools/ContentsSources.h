@@ -1,9 +1,9 @@
 #pragma once
 // Where a first contents outline comes from. Manuals often carry their own
-// order: a Devhelp index (*.devhelp2, *.devhelp.gz), a chain of
-// <link rel="next"> from the home page, doxygen's navigation tree data
-// (navtreedata.js). Each is read here into one shape of tree; ContentsDraft
-// chooses among them.
+// tree: a Devhelp index (*.devhelp2, *.devhelp.gz), Javadoc's packages, a
+// table of contents on the home page, doxygen's navigation tree data
+// (navtreedata.js); the chain of <link rel="next"> is ContentsOrder's. Each
+// is read here into one shape of tree; ContentsDraft chooses among them.
 
 #include <cstddef>
 #include <string>
@@ -29,6 +29,15 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
 // Doxygen's tree from navtreedata.js and the files it names for its
 // branches, when the folder has one (at its top or one level down).
 std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::string& name);
+
+// The table of contents on the page `home` (an entry name): the links of
+// its list that names the most pages, nested as the lists nest. The first
+// link to a page names the whole page, later ones its sections.
+std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home);
+
+// A Javadoc tree (a folder with "element-list" or "package-list" at its
+// top): each package's summary page, with the pages of its classes below it.
+std::vector<SourceNode> ReadJavadocPackages(const SourceFolder& folder);
 
 // XML's own character references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;)
 // decoded; others are kept as written.

@@ -140,13 +140,26 @@ bool IsPicture(const std::string& name) {
   return false;
 }
 
+// Whether `address` is a relative one that climbs out of the source folder
+// from `folder` ("../std/index.html" in a manual beside others); `target`
+// receives where it leads, relative to the folder's top.
+bool LeavesFolder(const std::string& address, const std::string& folder, std::string& target) {
+  const std::string path = PagePart(address);
+  const std::size_t colon = path.find(':'), slash = path.find('/');
+  if (path.empty() || path.front() == '/' || (colon != std::string::npos && colon < slash) ||
+      path.find("..") == std::string::npos)
+    return false;
+  target = fs::path(folder.empty() ? "." : folder).append(path).lexically_normal().generic_string();
+  return target.rfind("..", 0) == 0;
+}
+
 // One warning per missing file, at its first mention, counting the others:
 // a manual that links a missing index from every page says so once.
 void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
   struct Missing {
     std::string file, reference, target;
     std::size_t line = 0, pages = 0;
-    bool picture = false;
+    bool picture = false, outside = false;
   };
   std::vector<Missing> missing;
   std::map<std::string, std::size_t> byTarget;  // upper-case target -> index in missing
@@ -157,15 +170,16 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
     const std::string folder = FolderOf(page.relative);
     std::set<std::string> seenHere;
     for (const PageReference& reference : info.facts.references) {
-      const std::string target = ResolveReference(reference.address, folder);
-      const std::string key = AsciiUpper(target);
+      std::string target = ResolveReference(reference.address, folder);
+      const bool outside = target.empty() && LeavesFolder(reference.address, folder, target);
+      const std::string key = (outside ? "../" : "") + AsciiUpper(target);
       if (target.empty() || f.HasPage(target) || f.leftOut.count(key) ||
           !seenHere.insert(key).second)
         continue;
       const auto [at, added] = byTarget.emplace(key, missing.size());
       if (added)
-        missing.push_back(
-            {page.relative, reference.address, target, reference.line, 0, IsPicture(target)});
+        missing.push_back({page.relative, reference.address, target, reference.line, 0,
+                           IsPicture(target), outside});
       ++missing[at->second].pages;
     }
   }
@@ -176,9 +190,11 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
     std::string named = m.reference;
     const std::string fromTop = ResolveReference(m.reference, "");
     if (!fromTop.empty() && f.HasPage(fromTop)) named += " (" + m.target + " from here)";
-    std::string message = m.picture ? "shows the picture " + named + ", which is missing"
-                                    : "links to " + named + ", which is not in the book";
-    message += NearestPageHint(f, m.target);
+    std::string message = m.outside ? (m.picture ? "shows the picture " : "links to ") + named +
+                                          ", outside the source folder: the book has no such file"
+                          : m.picture ? "shows the picture " + named + ", which is missing"
+                                      : "links to " + named + ", which is not in the book";
+    if (!m.outside) message += NearestPageHint(f, m.target);
     if (m.pages > 1) message += " (" + std::to_string(m.pages - 1) + " other pages do too)";
     out.Warning(m.file, m.line, message);
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "SourceLinks.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "common/LetterCase.h"
@@ -19,27 +20,30 @@ namespace {
 constexpr char kBookFolder[] = "_book";
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool IsInside(const fs::path& path, const fs::path& folder) {
-  const fs::path rel = path.lexically_relative(folder);
-  return !rel.empty() && *rel.begin() != "..";
-}
-
 }  // namespace
 
 void Findings::Error(std::string file, std::size_t line, std::string message) {
-  all_.push_back({true, std::move(file), line, std::move(message)});
+  all_.push_back({true, false, std::move(file), line, std::move(message)});
   ++errors_;
 }
 
 void Findings::Warning(std::string file, std::size_t line, std::string message) {
-  all_.push_back({false, std::move(file), line, std::move(message)});
+  all_.push_back({false, false, std::move(file), line, std::move(message)});
+}
+
+void Findings::Note(std::string file, std::size_t line, std::string message) {
+  all_.push_back({false, true, std::move(file), line, std::move(message)});
+  ++notes_;
 }
 
 void Findings::Print() const {
   for (const Finding& f : all_) {
     std::string where = f.file.empty() ? std::string("(source folder)") : f.file;
     if (f.line > 0) where += ":" + std::to_string(f.line);
-    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), f.error ? "error" : "warning",
+    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(),
+                 f.error  ? "error"
+                 : f.note ? "note"
+                          : "warning",
                  f.message.c_str());
   }
 }
@@ -70,6 +74,8 @@ fs::path SourceFolder::BookFile(const std::string& name) const {
 }
 
 std::string SourceFolder::PageEntry(const std::string& name) const {
+  if (const auto twin = renamedTwins.find(name); twin != renamedTwins.end())
+    return AsciiUpper(twin->second);
   std::string entry = AsciiUpper(name);
   if (entries.count(entry)) return entry;
   const auto folded = foldedEntries.find(FoldedNameKey(name));
@@ -115,43 +121,22 @@ void ScanBookFolder(SourceFolder& f, Findings& findings) {
   if (ec) findings.Error(f.bookFolder, 0, "cannot read the folder: " + ec.message());
 }
 
-// Whether a file found by the scan can be a page: links are read through
-// when they lead to a file inside the folder (or --copy-links is given).
-bool IsPackable(const fs::path& path, const std::string& rel, const fs::file_status& status,
-                const fs::path& realRoot, const ScanOptions& options, SourceFolder& f,
-                Findings& findings) {
-  if (fs::is_symlink(status)) {
-    std::error_code linkError;
-    const fs::path target = fs::canonical(path, linkError);
-    if (linkError) {
-      findings.Error(rel, 0, "a link to nothing; remove it or make it point to a file");
-      return false;
-    }
-    if (fs::is_directory(target)) {
-      findings.Warning(rel, 0, "a link to a folder; pack does not follow it");
-      return false;
-    }
-    if (!IsInside(target, realRoot) && !options.copyOutsideLinks) {
-      findings.Warning(rel, 0,
-                       "a link to " + Utf8Of(target) +
-                           ", outside the source folder: left out of the book; copy the "
-                           "file in, or pack with --copy-links to copy it");
-      f.leftOut.insert(AsciiUpper(rel));
-      return false;
-    }
-    if (!fs::is_regular_file(target)) {
-      findings.Warning(rel, 0, "a link to something that is not a file; left out");
-      return false;
-    }
-  } else if (!fs::is_regular_file(status)) {
+// Whether a file found by the scan (not a link) can be a page.
+bool IsPackable(const std::string& rel, const fs::file_status& status, Findings& findings) {
+  if (!fs::is_regular_file(status)) {
     findings.Warning(rel, 0, "not a regular file (a pipe or a device); left out");
     return false;
   }
   return true;
 }
 
+std::size_t LowerLetters(const std::string& name) {
+  return static_cast<std::size_t>(
+      std::count_if(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
+}
+
 void AddPage(SourceFile file, SourceFolder& f, std::map<std::string, std::string>& firstOf,
-             Findings& findings) {
+             std::vector<SourceFile>& twins, Findings& findings) {
   const std::string& rel = file.relative;
   std::error_code ec;
   if (auto problem = EntryNameProblem(file.entry); !problem.empty()) {
@@ -163,13 +148,58 @@ void AddPage(SourceFile file, SourceFolder& f, std::map<std::string, std::string
     return;
   }
   if (auto [at, added] = firstOf.emplace(file.entry, rel); !added) {
-    findings.Error(
-        rel, 0,
-        "gives the entry name " + file.entry + ", as " + at->second + " does; rename one of them");
+    // Of two names that differ only in letter case, the one spelled as its
+    // entry name keeps it (settings and contents name pages so), else the
+    // one in more small letters (index.html beside texinfo's Index.html).
+    const std::string keptPath = at->second;
+    auto kept = std::find_if(f.pages.begin(), f.pages.end(),
+                             [&](const SourceFile& p) { return p.relative == keptPath; });
+    const auto rank = [](const SourceFile& p) {
+      return std::pair(p.relative == p.entry, LowerLetters(p.relative));
+    };
+    if (kept != f.pages.end() && rank(file) > rank(*kept)) {
+      std::swap(*kept, file);
+      at->second = kept->relative;
+    }
+    twins.push_back(std::move(file));
     return;
   }
   f.entries.insert(file.entry);
   f.pages.push_back(std::move(file));
+}
+
+// A name of its own for a file whose name another's differs from only in
+// letter case: "Index.html" -> "Index-2.html", in the same folder.
+void NameTwin(SourceFile twin, SourceFolder& f, Findings& findings) {
+  const std::size_t slash = twin.relative.rfind('/') + 1;
+  std::size_t dot = twin.relative.rfind('.');
+  if (dot == std::string::npos || dot <= slash) dot = twin.relative.size();
+  std::string renamed;
+  for (int n = 2; n < 1000 && renamed.empty(); ++n) {
+    std::string name =
+        twin.relative.substr(0, dot) + "-" + std::to_string(n) + twin.relative.substr(dot);
+    if (!f.entries.count(AsciiUpper(name)) && EntryNameProblem(AsciiUpper(name)).empty())
+      renamed = std::move(name);
+  }
+  const SourceFile& kept = *std::find_if(
+      f.pages.begin(), f.pages.end(), [&](const SourceFile& p) { return p.entry == twin.entry; });
+  if (renamed.empty()) {
+    findings.Error(twin.relative, 0,
+                   "gives the entry name " + twin.entry + ", as " + kept.relative +
+                       " does; rename one of them");
+    return;
+  }
+  findings.Note(twin.relative, 0,
+                "differs from " + kept.relative +
+                    " only in letter case, which entry names do not "
+                    "tell apart: packed as " +
+                    renamed +
+                    ", with the links to it in the book's pages "
+                    "and style sheets rewritten");
+  f.renamedTwins[twin.relative] = renamed;
+  twin.entry = AsciiUpper(renamed);
+  f.entries.insert(twin.entry);
+  f.pages.push_back(std::move(twin));
 }
 
 }  // namespace
@@ -183,6 +213,11 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
   fs::path out;
   if (!options.leaveOut.empty()) out = fs::weakly_canonical(options.leaveOut, ec);
   std::map<std::string, std::string> firstOf;  // entry name -> relative path
+  std::vector<SourceFile> twins;               // names another file has in other letter case
+  LinkFollower links(
+      realRoot, options, f, findings, [&](const fs::path& target, const std::string& relative) {
+        AddPage(SourceFile{target, relative, AsciiUpper(relative)}, f, firstOf, twins, findings);
+      });
 
   auto it = fs::recursive_directory_iterator(root, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -208,11 +243,15 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
       continue;
     }
     if (fs::is_directory(status)) continue;
-    if (!IsPackable(path, rel, status, realRoot, options, f, findings)) continue;
     if (!out.empty() && fs::weakly_canonical(path, ec) == out) continue;  // pack's own output
     ec.clear();
-    AddPage(SourceFile{path, rel, AsciiUpper(rel)}, f, firstOf, findings);
+    if (fs::is_symlink(status))
+      links.Follow(path, rel);
+    else if (IsPackable(rel, status, findings))
+      AddPage(SourceFile{path, rel, AsciiUpper(rel)}, f, firstOf, twins, findings);
   }
+  links.Summarise();
+  for (SourceFile& twin : twins) NameTwin(std::move(twin), f, findings);
   if (ec) findings.Error(Utf8Of(root), 0, "cannot read the folder: " + ec.message());
   if (!f.bookFolder.empty()) ScanBookFolder(f, findings);
   std::sort(f.pages.begin(), f.pages.end(),

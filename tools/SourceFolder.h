@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 // a look but leaves a working book.
 struct Finding {
   bool error = false;
+  bool note = false;     // information: what pack does of its own accord
   std::string file;      // as the author names it: relative to the source folder
   std::size_t line = 0;  // 0: the file as a whole
   std::string message;   // what is wrong and what to do
@@ -37,15 +38,16 @@ class Findings {
  public:
   void Error(std::string file, std::size_t line, std::string message);
   void Warning(std::string file, std::size_t line, std::string message);
+  void Note(std::string file, std::size_t line, std::string message);
   // "FILE:LINE: error: MESSAGE" lines on stderr, in the order found.
   void Print() const;
   std::size_t errors() const { return errors_; }
-  std::size_t warnings() const { return all_.size() - errors_; }
+  std::size_t warnings() const { return all_.size() - errors_ - notes_; }
   const std::vector<Finding>& all() const { return all_; }
 
  private:
   std::vector<Finding> all_;
-  std::size_t errors_ = 0;
+  std::size_t errors_ = 0, notes_ = 0;
 };
 
 struct SourceFile {
@@ -54,10 +56,16 @@ struct SourceFile {
   std::string entry;     // the entry name it becomes
 };
 
+// Links leading out of the source folder (SourceLinks.h): copied when every
+// user may read them, any the packer may read (--copy-links), none
+// (--no-copy-links).
+enum class LinkCopy { kDefault, kReadable, kNone };
+
 struct ScanOptions {
   fs::path leaveOut;  // pack's own output, never a page
-  bool copyOutsideLinks = false;
-  bool draftMissing = false;  // draft settings and contents the folder lacks
+  LinkCopy outsideLinks = LinkCopy::kDefault;
+  bool draftMissing = false;   // draft settings and contents the folder lacks
+  bool draftsAsNotes = false;  // say so as notes of the check (check), not as drafted (pack)
 };
 
 struct SourceFolder {
@@ -68,7 +76,10 @@ struct SourceFolder {
   // letter case beyond ASCII too): the first entry of each key.
   std::map<std::string, std::string> foldedEntries;
   std::set<std::string> leftOut;  // entry names of files left out with a warning
-  std::string bookFolder;         // the `_book` folder's name as spelled, "" when none
+  // Files whose names differ from another's only in letter case get an entry
+  // name of their own: path as spelled -> the path references to it become.
+  std::map<std::string, std::string> renamedTwins;
+  std::string bookFolder;  // the `_book` folder's name as spelled, "" when none
   // Files of `_book/` by lower-case name ("settings.ini"), and `_book/extra/`.
   std::map<std::string, SourceFile> bookFiles;
   std::vector<SourceFile> extras;
@@ -78,7 +89,8 @@ struct SourceFolder {
   // The bookFiles path of `name`, or empty.
   fs::path BookFile(const std::string& name) const;
   // The entry name of the page `name` (any letter case, UTF-8 or
-  // windows-1252) reaches as the viewer finds pages, "" when none: callers
+  // windows-1252; a renamed twin's path only as spelled) reaches as the
+  // viewer finds pages, "" when none: callers
   // look the page up by the stored name, not by the spelling asked for.
   std::string PageEntry(const std::string& name) const;
   // Whether `entry` (any letter case, UTF-8 or windows-1252) is a page of

@@ -24,7 +24,15 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
     const BookDrafts drafts = DraftMissing(folder, index);
     folder.draftSettings = drafts.settings;
     folder.draftContents = drafts.contents;
-    for (const std::string& note : drafts.notes) std::fprintf(stderr, "drafted %s\n", note.c_str());
+    for (const std::string& note : drafts.notes) {
+      const std::size_t colon = note.find(": ");
+      if (options.draftsAsNotes)
+        findings.Note(
+            (folder.bookFolder.empty() ? "_book" : folder.bookFolder) + "/" + note.substr(0, colon),
+            0, "missing; pack drafts it: " + note.substr(colon + 2));
+      else
+        std::fprintf(stderr, "drafted %s\n", note.c_str());
+    }
   }
   CheckSourceFolder(folder, index, findings);
   findings.Print();
@@ -43,7 +51,10 @@ int CmdCheck(const Args& args) {
   SourceFolder folder;
   PageIndex index;
   try {
-    return CheckAndReport(src, {}, folder, index);
+    // What pack would draft is no fault of the folder.
+    ScanOptions options;
+    options.draftMissing = options.draftsAsNotes = true;
+    return CheckAndReport(src, options, folder, index);
   } catch (const std::exception& e) {
     return FailWith(e.what(), e);
   }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ImportCommand.h"
+#include "LetterCaseTwins.h"
 #include "PackViewers.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
@@ -34,6 +35,16 @@ constexpr char kBookFolder[] = "_book";
 PackEntry FromFile(std::string name, const fs::path& path) {
   return PackEntry(std::move(name), std::function<std::string()>([path] {
                      return ReadRegularFile(path, MaxSourceFileBytes());
+                   }));
+}
+
+// A page's entry; a page or style sheet that links to a renamed letter-case
+// twin is packed with those links rewritten.
+PackEntry PageEntryOf(const SourceFolder& folder, const PageInfo& info, const SourceFile& page) {
+  std::map<std::string, std::string> rewrites = TwinRewrites(folder, page, info);
+  if (rewrites.empty()) return FromFile(page.entry, page.path);
+  return PackEntry(page.entry, std::function<std::string()>([path = page.path, rewrites] {
+                     return RewriteAddresses(ReadRegularFile(path, MaxSourceFileBytes()), rewrites);
                    }));
 }
 
@@ -192,7 +203,9 @@ bool ParsePackArguments(const Args& args, PackRequest& r) {
     } else if (args[i] == "--force") {
       r.force = true;
     } else if (args[i] == "--copy-links") {
-      r.options.copyOutsideLinks = true;
+      r.options.outsideLinks = LinkCopy::kReadable;
+    } else if (args[i] == "--no-copy-links") {
+      r.options.outsideLinks = LinkCopy::kNone;
     } else if (args[i].rfind("--", 0) == 0) {
       return false;
     } else {
@@ -216,7 +229,8 @@ std::vector<std::pair<fs::path, fs::path>> BooksToMake(const PackRequest& r, con
 
 int CmdPack(const Args& args) {
   constexpr char kSynopsis[] =
-      "pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force] [--copy-links]";
+      "pack SRC OUT [--for linux|windows|linux,windows] [--viewer EXE] [--force] "
+      "[--copy-links|--no-copy-links]";
   PackRequest r;
   if (!ParsePackArguments(args, r)) return Usage(kSynopsis);
   if (IsImportFile(PathFromUtf8(r.positional[0]))) return PackImported(args, r.positional[0]);
@@ -249,7 +263,9 @@ int CmdPack(const Args& args) {
       return kNotFound;
     }
     std::vector<PackEntry> entries = BookEntries(folder);
-    for (const SourceFile& page : folder.pages) entries.push_back(FromFile(page.entry, page.path));
+    for (std::size_t i = 0; i < folder.pages.size(); ++i)
+      entries.push_back(PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : PageInfo{},
+                                    folder.pages[i]));
     for (const BookImage& viewerImage : viewerImages) {
       TerminalProgress progress("packing", "files");
       images.push_back(

@@ -35,11 +35,15 @@ namespace {
 // Reads the entry as far as `wholeUpTo` bytes; the rest stays in the reader.
 void ReadReplyContent(const BookImage& image, PageReply& reply, std::size_t wholeUpTo) {
   if (wholeUpTo == kWholeReply) {
-    if (!GetPageEntry(image, reply.pageName, reply.bytes)) reply.bytes.clear();
+    if (!GetPageEntry(image, reply.pageName, reply.bytes)) {
+      reply.bytes.clear();
+      reply.missing = true;
+    }
     return;
   }
   const std::optional<std::string> stored = FindPageEntry(image, reply.pageName);
   std::unique_ptr<EntryReader> reader = stored ? EntryReader::Open(image, *stored) : nullptr;
+  reply.missing = !reader;
   if (!reader) return;
   if (!reader->ReadInto(reply.bytes, wholeUpTo)) reply.rest = std::move(reader);
 }

@@ -40,6 +40,7 @@ struct PageReply {
   std::unique_ptr<EntryReader> rest;
   std::string_view mimeType;  // for kServed: by the extension, else by the first bytes
   std::string pageName;       // the page name asked for (before upper-casing)
+  bool missing = false;       // for kServed: the book holds no such entry (0 bytes)
   std::string error;
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "common/AsciiText.h"
@@ -50,10 +51,13 @@ class PageReader {
   // Where the text given to the parser starts in the page.
   void StartPiece(std::size_t base) { base_ = base; }
 
+  void Node(const GumboNode& n) { Element(n.v.element); }
+
   void Element(const GumboElement& e) {
     const auto* attrs = reinterpret_cast<GumboAttribute* const*>(e.attributes.data);
     for (unsigned i = 0; i < e.attributes.length; ++i) Attribute(e, *attrs[i]);
     if (e.tag == GUMBO_TAG_LINK) Relation(e);
+    if (e.tag == GUMBO_TAG_A) UpLink(e);
     if (e.tag == GUMBO_TAG_STYLE) {
       const auto* kids = reinterpret_cast<GumboNode* const*>(e.children.data);
       for (unsigned i = 0; i < e.children.length; ++i)
@@ -97,6 +101,11 @@ class PageReader {
   void Attribute(const GumboElement& e, const GumboAttribute& a) {
     const std::string_view name = a.name;
     if (IsAddressAttribute(a.name)) {
+      // <link rev="made" href="someone@host">: an address for people, which
+      // no browser loads.
+      if (e.tag == GUMBO_TAG_LINK && gumbo_get_attribute(&e.attributes, "rev") &&
+          !gumbo_get_attribute(&e.attributes, "rel"))
+        return;
       Add(ValueOf(a), LineOfValue(a));
     } else if (name == "srcset") {
       // Candidates "address [descriptor]" separated by commas.
@@ -128,9 +137,18 @@ class PageReader {
     const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
     if (!equiv || AsciiLower(equiv->value) != "refresh") return;
     const std::string value = ValueOf(a);
-    const std::size_t url = AsciiLower(value).find("url=");
-    if (url == std::string::npos) return;
-    std::string_view address = Trim(std::string_view(value).substr(url + 4));
+    // "0; url=next.htm", or without "url=" as Javadoc writes it: "0;index.html".
+    std::size_t url = AsciiLower(value).find("url=");
+    if (url != std::string::npos) {
+      url += 4;
+    } else if (url = value.find(';'); url == std::string::npos) {
+      return;
+    } else {
+      ++url;
+    }
+    std::string_view address = Trim(std::string_view(value).substr(url));
+    if (address.empty()) return;
+    facts_.redirects = facts_.redirects || std::atoi(value.c_str()) == 0;
     if (!address.empty() && (address.front() == '\'' || address.front() == '"'))
       address = address.substr(1, address.find(address.front(), 1) - 1);
     Add(address, LineOfValue(a));
@@ -147,6 +165,19 @@ class PageReader {
       if (end > at) facts_.relations.push_back({types.substr(at, end - at), address});
       at = end + 1;
     }
+  }
+
+  // DocBook and texinfo name the enclosing section in their navigation bar.
+  void UpLink(const GumboElement& e) {
+    const GumboAttribute* rel = gumbo_get_attribute(&e.attributes, "rel");
+    const GumboAttribute* key = gumbo_get_attribute(&e.attributes, "accesskey");
+    const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
+    if (!href ||
+        !((rel && AsciiLower(rel->value) == "up") || (key && std::string_view(key->value) == "u")))
+      return;
+    for (const PageRelation& r : facts_.relations)
+      if (r.rel == "up") return;
+    facts_.relations.push_back({"up", std::string(Trim(ValueOf(*href)))});
   }
 
   void Style(const GumboStringPiece& text) {
@@ -172,7 +203,8 @@ class PageReader {
   bool titleSeen_ = false;
 };
 
-void Parse(std::string_view text, PageReader& reader) {
+template <class Reader>
+void Parse(std::string_view text, Reader& reader) {
   GumboArena arena;
   GumboOptions options = kGumboDefaultOptions;
   options.allocator = &GumboArena::Allocate;
@@ -189,7 +221,7 @@ void Parse(std::string_view text, PageReader& reader) {
     if (node->type == GUMBO_NODE_DOCUMENT) {
       children = &node->v.document.children;
     } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
-      reader.Element(node->v.element);
+      reader.Node(*node);
       children = &node->v.element.children;
     }
     if (!children) continue;
@@ -197,6 +229,53 @@ void Parse(std::string_view text, PageReader& reader) {
     for (unsigned i = children->length; i-- > 0;) stack.push_back(kids[i]);
   }
 }  // the arena frees the tree
+
+bool IsList(const GumboNode* n) {
+  if (n->type != GUMBO_NODE_ELEMENT) return false;
+  const GumboTag tag = n->v.element.tag;
+  return tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL || tag == GUMBO_TAG_DL || tag == GUMBO_TAG_MENU;
+}
+
+class ListReader {
+ public:
+  void Node(const GumboNode& n) {
+    const GumboAttribute* href = n.v.element.tag == GUMBO_TAG_A
+                                     ? gumbo_get_attribute(&n.v.element.attributes, "href")
+                                     : nullptr;
+    if (!href) return;
+    ListedLink link;
+    const GumboNode* outermost = nullptr;
+    for (const GumboNode* up = n.parent; up; up = up->parent)
+      if (IsList(up)) {
+        ++link.depth;
+        outermost = up;
+      }
+    if (!outermost) return;
+    const auto [at, added] = lists_.emplace(outermost, lists_.size());
+    link.list = at->second;
+    link.address = std::string(Trim(href->value));
+    std::vector<const GumboNode*> stack{&n};
+    while (!stack.empty()) {
+      const GumboNode* node = stack.back();
+      stack.pop_back();
+      if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+        for (const char c : std::string_view(node->v.text.text))
+          if (!IsBlank(c) || (!link.text.empty() && link.text.back() != ' '))
+            link.text += IsBlank(c) ? ' ' : c;
+      } else if (node->type == GUMBO_NODE_ELEMENT) {
+        const auto* kids = reinterpret_cast<GumboNode* const*>(node->v.element.children.data);
+        for (unsigned i = node->v.element.children.length; i-- > 0;) stack.push_back(kids[i]);
+      }
+    }
+    link.text = std::string(Trim(link.text));
+    links.push_back(std::move(link));
+  }
+
+  std::vector<ListedLink> links;
+
+ private:
+  std::map<const GumboNode*, std::size_t> lists_;
+};
 
 }  // namespace
 
@@ -234,9 +313,16 @@ HtmlPageFacts ReadHtmlPage(std::string_view page) {
   return facts;
 }
 
+std::vector<ListedLink> ReadListedLinks(std::string_view page) {
+  ListReader reader;
+  if (TagNestingBound(page) <= kMaxNesting) Parse(page, reader);  // else no outline: hostile
+  return std::move(reader.links);
+}
+
 #else
 // A build without the parser (see CMakeLists.txt) reads nothing of pages.
 HtmlPageFacts ReadHtmlPage(std::string_view) { return {}; }
+std::vector<ListedLink> ReadListedLinks(std::string_view) { return {}; }
 #endif
 
 std::vector<PageReference> ReadStyleSheet(std::string_view css) {

@@ -25,9 +25,23 @@ struct PageRelation {
 struct HtmlPageFacts {
   std::string title;                      // the first <title>'s text, decoded, blanks collapsed
   std::vector<PageReference> references;  // in the order of the page
-  std::vector<PageRelation> relations;    // from <link rel=... href=...>
+  std::vector<PageRelation> relations;    // from <link rel=... href=...>, and "up" from the
+                                          // navigation's <a rel="up"> or <a accesskey="u">
+  bool redirects = false;                 // a <meta http-equiv="refresh"> sends the reader on
   std::vector<std::string> anchors;       // id= of any element, name= of <a>: what "#x" reaches
 };
+
+// A link inside a list (<ul>, <ol>, <dl>, <menu>), as a manual's own table of
+// contents holds them.
+struct ListedLink {
+  std::string address, text;  // text: the link's words, blanks collapsed
+  std::size_t depth = 0;      // lists around the link
+  std::size_t list = 0;       // which outermost list holds it, counted in page order
+};
+
+// The links of a page's lists, in page order (the parser's limits of
+// ReadHtmlPage hold).
+std::vector<ListedLink> ReadListedLinks(std::string_view page);
 
 // Reads any bytes as an HTML page (the parser recovers from every error, as
 // browsers do). Time and memory grow linearly with the page's size; deep

@@ -34,8 +34,8 @@ while IFS='|' read -r what change code line; do
   check "check: $what (exit $code)" test "$rc" -eq "$code"
   check "check: $what (says '$line')" grep -qF -- "$line" <<<"$out"
 done <<'CASES'
-no settings|rm "$b/_book/settings.ini"|1|_book/settings.ini: error: missing
-no book folder|rm -r "$b/_book"|1|_book/settings.ini: error: missing
+no settings|rm "$b/_book/settings.ini"|0|_book/settings.ini: note: missing; pack drafts it: opens on INDEX.HTM
+no book folder|rm -r "$b/_book"|0|_book/contents.txt: note: missing; pack drafts it: 2 pages
 byte-order mark|sed -i '1s/^/\xef\xbb\xbf/' "$b/_book/settings.ini"|0|_book/settings.ini:1: warning: begins with a UTF-8 byte-order mark
 _Book folder|mv "$b/_book" "$b/_Book"|0|_Book: warning: pack reads it
 window height below zero|settings_line height -5|1|_book/settings.ini:6: error: height=-5
@@ -52,14 +52,17 @@ contents not shown|sed -i 's/^UseTOC=1/UseTOC=0/' "$b/_book/settings.ini"|0|_boo
 link to no page|printf '<a href="GONE.HTM">x</a>\n' >> "$b/INDEX.HTM"|0|INDEX.HTM:3: warning: links to GONE.HTM, which is not in the book
 missing picture|rm "$b/PIC.PNG"|0|SUB/PAGE.HTM:1: warning: shows the picture ../PIC.PNG, which is missing
 link read from the wrong folder|printf '<a href="SUB/PAGE.HTM">x</a>' >> "$b/SUB/PAGE.HTM"|0|SUB/PAGE.HTM:2: warning: links to SUB/PAGE.HTM (SUB/SUB/PAGE.HTM from here), which is not in the book
-two files, one name|printf x > "$b/index.htm"|1|gives the entry name INDEX.HTM, as
-link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|0|HOST.TXT: warning: a link to /etc/hostname, outside the source folder: left out
+two names, one in other letter case|printf x > "$b/index.htm"|0|index.htm: note: differs from INDEX.HTM only in letter case
+link out of the folder|ln -s /etc/hostname "$b/HOST.TXT"|0|HOST.TXT: note: a link to /etc/hostname, outside the source folder: copied into the book
+link to the whole file system|ln -s / "$b/ROOT"|0|ROOT: warning: a link to /, the whole file system; left out
+link to a device|ln -s /dev/null "$b/NULL"|0|NULL: warning: a link to something that is not a file (a device?); left out
+circle of links|ln -s LOOP2 "$b/LOOP1"; ln -s LOOP1 "$b/LOOP2"|0|LOOP1: warning: a link that leads round in a circle of links; left out
 an earlier book inside|cp "$carrier" "$b/OLD"|0|OLD: warning: a program (an earlier book?)
 CASES
 b=$work/many; good_book "$b"
 rm "$b/_book/settings.ini"; printf '\tX\n' >> "$b/_book/contents.txt"
 check "check lists every problem at once" bash -c \
-  "[ \"\$('$tool' check '$b' 2>&1 | grep -c ': error: ')\" -eq 3 ]"  # settings, TAB, page X
+  "[ \"\$('$tool' check '$b' 2>&1 | grep -c ': error: ')\" -eq 2 ]"  # TAB, page X (pack drafts the settings)
 
 # pack runs the checks first.
 b=$work/refused; good_book "$b"; sed -i 's/^home=.*\r$/home=NONE.HTM\r/' "$b/_book/settings.ini"
@@ -84,10 +87,19 @@ check "no dot-files and not its own output" bash -c \
 check "a link inside the folder is an entry by its own path" bash -c \
   "cmp -s <('$tool' cat '$b/mybook' ALIAS.HTM) '$b/INDEX.HTM'"
 b=$work/outlink; good_book "$b"; ln -s /etc/hostname "$b/HOST.TXT"
-check "pack leaves a link out of the folder out of the book" bash -c \
-  "'$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>/dev/null && ! '$tool' list '$work/outlink.book' | grep -qx HOST.TXT"
-check "pack --copy-links copies it" bash -c \
-  "'$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' --copy-links && cmp -s <('$tool' cat '$work/outlink.book' HOST.TXT) /etc/hostname"
+check "pack copies a link to a file every user may read" bash -c \
+  "'$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>/dev/null && cmp -s <('$tool' cat '$work/outlink.book' HOST.TXT) /etc/hostname"
+check "pack --no-copy-links leaves it out of the book" bash -c \
+  "'$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' --no-copy-links 2>/dev/null && ! '$tool' list '$work/outlink.book' | grep -qx HOST.TXT"
+# A linked folder (Debian's fonts and scripts) is copied; one in the packer's
+# home, or one not every user may read, only with --copy-links.
+mkdir -p "$work/shared/js" "$work/private"; printf 'var x;' > "$work/shared/js/lib.js"
+printf secret > "$work/private/key.txt"; chmod 600 "$work/private/key.txt"
+ln -s "$work/shared" "$b/static"; ln -s "$work/private/key.txt" "$b/KEY.TXT"; ln -s .. "$b/UP"
+check "pack copies a linked folder, refuses a cycle, leaves a private file out naming --copy-links" bash -c \
+  "out=\$('$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>&1) && '$tool' list '$work/outlink.book' | grep -qx STATIC/JS/LIB.JS && ! '$tool' list '$work/outlink.book' | grep -qx KEY.TXT && grep -q 'KEY.TXT: warning: .*not every user may read it; copy it in, or pack with --copy-links' <<<\"\$out\" && grep -q 'UP: warning: .*a folder that holds the source folder (a cycle); left out' <<<\"\$out\""
+check "a link into the packer's home is left out; --copy-links copies it" bash -c \
+  "HOME='$work/shared' '$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>&1 | grep -q 'static: warning: .*it lies in your home folder' && ! '$tool' list '$work/outlink.book' | grep -qx STATIC/JS/LIB.JS && HOME='$work/shared' '$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' --copy-links 2>/dev/null && '$tool' list '$work/outlink.book' | grep -qx KEY.TXT"
 
 # contents: home first, then breadth first through the links, nested by
 # folder; pages no link reaches last.
@@ -157,7 +169,7 @@ Top	CAF$(printf '\xc3\x89').HTML
 Other	OTHER.HTML
 OUTLINE
 check "pack drafts settings and contents for a bare folder" bash -c \
-  "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Home — Site'"
+  "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Site'"
 check "init writes the drafts for editing" bash -c \
   "'$tool' init '$b' 2>/dev/null && [ -f '$b/_book/settings.ini' ] && [ -f '$b/_book/contents.txt' ] && '$tool' check '$b'"
 check "pack refuses to replace a file of its source folder" bash -c \

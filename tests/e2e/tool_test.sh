@@ -93,6 +93,7 @@ if [ -n "$viewer" ]; then
 fi
 
 . "$(dirname "$0")/tool_authoring.sh"
+. "$(dirname "$0")/tool_manuals.sh"
 . "$(dirname "$0")/tool_checks.sh"
 . "$(dirname "$0")/tool_hostile.sh"
 . "$(dirname "$0")/tool_import.sh"

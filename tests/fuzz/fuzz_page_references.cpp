@@ -59,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rest[i] == '\n' || (rest[i] == '\r' && (i + 1 == rest.size() || rest[i + 1] != '\n')))
       ++lines;
   const auto found = html ? ebook::ReadHtmlPage(rest).references : ebook::ReadStyleSheet(rest);
+  // A table of contents read from the same bytes: each link inside a list,
+  // the lists counted in page order.
+  if (html) {
+    std::size_t lists = 0;
+    for (const ebook::ListedLink& link : ebook::ReadListedLinks(rest)) {
+      Check(link.depth >= 1 && link.list <= lists);
+      lists = std::max(lists, link.list + 1);
+    }
+  }
   for (const ebook::PageReference& r : found) {
     Check(r.line >= 1 && r.line <= lines);
     const std::string& reference = r.address;

@@ -103,6 +103,46 @@ TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
   }
 }
 
+// A link to a page the book lacks shows a short page naming it, in a frame
+// too where the engine asks the book (protocol mode); a present but empty
+// page stays empty, and a missing picture stays a plain failure.
+TEST_P(LinksInBothModes, APageNotInTheBookIsNamedNotWhite) {
+  const bool folder = GetParam();
+  Viewer v(MakeBook(
+      SettingsText(Switches(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}),
+                   "INDEX.HTM"),
+      {{"INDEX.HTM",
+        "<body>index<a id=gone href='GONE.HTM'>g</a><a id=empty href='EMPTY.HTM'>e</a>"
+        "<img src='NOPIC.PNG' onerror='document.title=\"no picture\"'></body>"},
+       {"EMPTY.HTM", ""},
+       {"FRAMED.HTM", "<body>framed<iframe id=f src='GONE2.HTM'></iframe></body>"}}));
+  ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
+  EXPECT_TRUE(RunUntil([&] { return RunScript(v.view(), "document.title") == "no picture"; }));
+  const std::string home = v.pane().address();
+  int before = v.loads();
+  Click(v, "gone");
+  ASSERT_TRUE(v.WaitDocuments(before + 1));
+  EXPECT_TRUE(RunUntil([&] {
+    const std::string text = Text(v);
+    return text.find("not in the book") != std::string::npos &&
+           text.find("GONE.HTM") != std::string::npos;
+  })) << Text(v);
+  v.pane().Navigate(home);
+  ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
+  before = v.loads();
+  Click(v, "empty");
+  ASSERT_TRUE(v.WaitDocuments(before + 1));
+  EXPECT_EQ(Text(v), "");
+  v.pane().Navigate(v.w().location().prefix() + "FRAMED.HTM");
+  EXPECT_TRUE(RunUntil([&] {
+    return RunScript(v.view(),
+                     "var d = document.getElementById('f') && "
+                     "document.getElementById('f').contentDocument;"
+                     "d && d.body ? d.body.innerText : ''")
+               .find("GONE2.HTM") != std::string::npos;
+  }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LinksInBothModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Folder" : "Protocol"; });
 

@@ -60,7 +60,8 @@ TEST(ViewerSetup, ProtocolModeServesPagesStylesAndPicturesFromMemory) {
   EXPECT_TRUE(RecordedBoxes().errors.empty());
 }
 
-TEST(ViewerSetup, MissingPageIsEmptyAndDamagedPageIsAnError) {
+// A page the book lacks is named on a short page of the viewer's own.
+TEST(ViewerSetup, MissingPageIsNamedAndDamagedPageIsAnError) {
   auto pages = Pages();
   pages.emplace_back("BROKEN.HTM", "");
   BookImage image(test::MakeImage({{"XSE1.ORVC", SettingsText(Switches({}), "INDEX.HTM")},
@@ -73,7 +74,9 @@ TEST(ViewerSetup, MissingPageIsEmptyAndDamagedPageIsAnError) {
   v.pane().Navigate("ebook://pages/NOPE.HTM");
   ASSERT_TRUE(v.WaitDocuments(before + 1));
   EXPECT_EQ(v.pane().address(), "ebook://pages/NOPE.HTM");
-  EXPECT_EQ(RunScript(v.view(), "document.body ? document.body.innerHTML : ''"), "");
+  const std::string shown = RunScript(v.view(), "document.body ? document.body.innerText : ''");
+  EXPECT_NE(shown.find("not in the book"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("NOPE.HTM"), std::string::npos) << shown;
 
   v.pane().Navigate("ebook://pages/BROKEN.HTM");
   ASSERT_TRUE(v.WaitDocuments(before + 2));

@@ -129,6 +129,29 @@ TEST_F(PageProtocolTest, MissingOrUnservedPageIsACompleteEmptyResponse) {
   }
 }
 
+// A navigation to a page the book lacks gets a short page that names it; a
+// page that is there, or a request that is no navigation, is answered as ever.
+TEST_F(PageProtocolTest, ANavigationToAMissingPageGetsTheNotice) {
+  const struct {
+    const char* page;
+    bool navigation;
+    bool notice;
+  } cases[] = {
+      {"nothing.html", true, true}, {"nothing.html", false, false}, {"ten.html", true, false}};
+  for (const auto& c : cases) {
+    PageProtocolHandler handler(image_, registry_);
+    auto sink = std::make_shared<LogSink>();
+    ASSERT_EQ(handler.Start(Addr(c.page), sink, c.navigation), kSOk);
+    std::string body(handler.responseSize(), '\0');
+    std::size_t got = 0;
+    handler.Read(body.data(), body.size(), got);
+    EXPECT_EQ(body.find("not in the book") != std::string::npos, c.notice) << c.page;
+    if (c.notice) {
+      EXPECT_NE(body.find(c.page), std::string::npos);
+    }
+  }
+}
+
 TEST_F(PageProtocolTest, DamagedEntryFailsWithoutData) {
   PageProtocolHandler handler(image_, registry_);
   auto sink = std::make_shared<LogSink>();

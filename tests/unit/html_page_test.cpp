@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,65 @@ TEST(HtmlPageTest, RelationsComeFromLinkElements) {
                                                                   {"stylesheet", "s.css"}};
   std::vector<std::pair<std::string, std::string>> got;
   for (const PageRelation& r : facts.relations) got.emplace_back(r.rel, r.address);
+  EXPECT_EQ(got, expected);
+}
+
+TEST(HtmlPageTest, AnAuthorsAddressInLinkRevIsNoReference) {
+  EXPECT_EQ(ReferencesOf("<link rev=\"made\" href=\"docs@lists.example.org\">"
+                         "<link rel=\"stylesheet\" rev=\"x\" href=\"s.css\">"),
+            (Refs{{"s.css", 1}}));
+}
+
+TEST(HtmlPageTest, UpComesAlsoFromTheNavigationsUpLink) {
+  struct Case {
+    const char* page;
+    const char* up;  // "" when none
+  };
+  const Case cases[] = {
+      {"<a accesskey=\"u\" href=\"ch1.html\">Up</a>", "ch1.html"},                    // DocBook
+      {"<a href=\"Types.html\" accesskey=\"u\" rel=\"up\">Types</a>", "Types.html"},  // texinfo
+      {"<link rel=\"up\" href=\"a.html\"><a rel=\"up\" href=\"b.html\">b</a>", "a.html"},
+      {"<a accesskey=\"n\" href=\"next.html\">Next</a>", ""},
+      {"<a accesskey=\"u\">Up</a>", ""},
+  };
+  for (const Case& c : cases) {
+    std::string up;
+    std::size_t ups = 0;
+    for (const PageRelation& r : ReadHtmlPage(c.page).relations)
+      if (r.rel == "up") up = r.address, ++ups;
+    EXPECT_EQ(up, c.up) << c.page;
+    EXPECT_LE(ups, 1u) << c.page;
+  }
+}
+
+TEST(HtmlPageTest, APageThatRefreshesAtOnceRedirects) {
+  struct Case {
+    const char* page;
+    bool redirects;
+  };
+  const Case cases[] = {
+      {"<meta http-equiv=\"Refresh\" content=\"0; url=Types.html\">", true},
+      {"<meta http-equiv=\"refresh\" content=\"0;URL='a.html'\">", true},
+      {"<meta http-equiv=\"refresh\" content=\"30; url=a.html\">", false},  // a slide show
+      {"<meta http-equiv=\"refresh\" content=\"0\">", false},               // reloads itself
+      {"<meta http-equiv=\"Refresh\" content=\"0;index.html\">", true},     // as Javadoc writes it
+      {"<meta name=\"refresh\" content=\"0; url=a.html\">", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadHtmlPage(c.page).redirects, c.redirects) << c.page;
+}
+
+TEST(HtmlPageTest, ListedLinksKeepTheirNestingAndList) {
+  const std::vector<ListedLink> links = ReadListedLinks(
+      "<a href=\"top.html\">not listed</a>"
+      "<ol class=\"chapter\"><li><a href=\"a.html\"><b>1.</b>  A\n page</a></li>"
+      "<li><ol><li><a href=\"a1.html\">A one</a></li></ol></li></ol>"
+      "<dl><dt><a href=\"b.html\">B</a></dt><dd><dl><dt><a href=\"b1.html\">B1</a></dl></dd></dl>");
+  std::vector<std::tuple<std::string, std::string, std::size_t, std::size_t>> got;
+  for (const ListedLink& l : links) got.emplace_back(l.address, l.text, l.depth, l.list);
+  const decltype(got) expected{{"a.html", "1. A page", 1, 0},
+                               {"a1.html", "A one", 2, 0},
+                               {"b.html", "B", 1, 1},
+                               {"b1.html", "B1", 2, 1}};
   EXPECT_EQ(got, expected);
 }
 

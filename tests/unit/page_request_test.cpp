@@ -9,6 +9,7 @@
 #include "TestPlatform.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
+#include "delivery/MissingPage.h"
 #include "delivery/PageMime.h"
 #include "delivery/PageRequest.h"
 
@@ -97,19 +98,43 @@ TEST_F(PageRequestTest, AnswerPageRequestGivesWholeReply) {
             PageReply::Status::kDeclined);
 
   // A missing page, and any page before the protocol is registered, is a
-  // complete empty response.
+  // complete empty response; only the missing one says it is missing (the
+  // pane shows a notice where a frame navigates to it).
   r = AnswerPageRequest(image_, registry_, Addr("MISSING.HTML"));
   EXPECT_EQ(r.status, PageReply::Status::kServed);
   EXPECT_EQ(r.bytes, "");
+  EXPECT_TRUE(r.missing);
+  for (const std::size_t whole : {kWholeReply, std::size_t{4}})
+    EXPECT_FALSE(AnswerPageRequest(image_, registry_, Addr("TEN.HTML"), whole).missing);
+  EXPECT_TRUE(AnswerPageRequest(image_, registry_, Addr("GONE.HTML"), 4).missing);
   const PageProtocolRegistry notYet;
   r = AnswerPageRequest(image_, notYet, Addr("TEN.HTML"));
   EXPECT_EQ(r.status, PageReply::Status::kServed);
   EXPECT_EQ(r.bytes, "");
+  EXPECT_FALSE(r.missing);
 
   registry_.UnregisterPageProtocol();
   EXPECT_TRUE(registry_.served());
   EXPECT_EQ(AnswerPageRequest(image_, registry_, Addr("ten.html")).status,
             PageReply::Status::kDeclined);
+}
+
+TEST(MissingPage, TheNoticeNamesThePageEscaped) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"GONE.HTM", "<b>GONE.HTM</b>"},
+      {"a<b>&\"c.htm", "<b>a&lt;b&gt;&amp;&quot;c.htm</b>"},
+      {"caf\xC3\xA9.htm", "<b>caf\xC3\xA9.htm</b>"},      // UTF-8 as it is
+      {"\xC9T\xC9.HTM", "<b>\xC3\x89T\xC3\x89.HTM</b>"},  // windows-1252 shown in UTF-8
+      {"new\nline\x01.htm", "<b>newline.htm</b>"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = MissingPageNotice(c.name);
+    EXPECT_NE(page.find(c.shown), std::string::npos) << page;
+    EXPECT_NE(page.find("not in the book"), std::string::npos);
+  }
 }
 
 TEST(PageMime, ByExtension) {

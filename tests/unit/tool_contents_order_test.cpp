@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ContentsDraft.h"
 #include "ContentsOrder.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
@@ -94,6 +95,75 @@ TEST(ToolContentsOrder, NextChainsAndTheLinkWalk) {
     const Orders got = Read(c.files);
     EXPECT_EQ(got.walk, c.orders.walk);
     EXPECT_EQ(got.chain, c.orders.chain);
+  }
+}
+
+}  // namespace
+}  // namespace ebook::tool
+
+namespace ebook::tool {
+namespace {
+
+// The manual's name comes off the captions wherever the generator puts it,
+// and is what titles the book; captions that share nothing keep their text.
+TEST(ToolContentsOrder, TheManualsNameComesOffTheCaptions) {
+  const struct {
+    const char* what;
+    std::vector<std::string> titles;
+    std::string home;
+    std::vector<std::string> captions;
+    std::string name;
+  } cases[] = {
+      {"texinfo: in parentheses, nested ones too",
+       {"Top (Some Manual (version 7.3))", "Preface (Some Manual (version 7.3))",
+        "Types (Some Manual (version 7.3))"},
+       "",
+       {"Top", "Preface", "Types"},
+       "Some Manual (version 7.3)"},
+      {"Javadoc: in parentheses",
+       {"Base64 (Lib 1.15 API)", "Hex (Lib 1.15 API)", "org.x (Lib 1.15 API)"},
+       "",
+       {"Base64", "Hex", "org.x"},
+       "Lib 1.15 API"},
+      {"Sphinx: after a dash",
+       {"Intro \xE2\x80\x94 Proj 2.0 documentation", "Use \xE2\x80\x94 Proj 2.0 documentation"},
+       "",
+       {"Intro", "Use"},
+       "Proj 2.0 documentation"},
+      {"gi-docgen: before a colon, past a dash",
+       {"Gtk \xE2\x80\x93 4.0: Button", "Gtk \xE2\x80\x93 4.0: Label", "Gtk \xE2\x80\x93 4.0"},
+       "Gtk \xE2\x80\x93 4.0",
+       {"Button", "Label", "Gtk \xE2\x80\x93 4.0"},
+       "Gtk \xE2\x80\x93 4.0"},
+      {"a caption that is the name stays",
+       {"GNU Thing: GNU Thing", "GNU Thing: Intro", "GNU Thing: Use"},
+       "",
+       {"GNU Thing", "Intro", "Use"},
+       "GNU Thing"},
+      {"a fifth of the titles, named by the home page (man pages beside)",
+       {"Tool: Intro", "Tool: Use", "Tool: End", "LS", "CP", "MV", "RM", "CAT", "DD", "DF", "DU",
+        "LN", "WC", "TR"},
+       "Tool: Tool",
+       {"Intro", "Use", "End", "LS"},
+       "Tool"},
+      {"pages titled alike are no name (Sphinx's index letters)",
+       {"Index", "Index", "Index", "Guide"},
+       "Guide",
+       {"Index", "Index", "Index", "Guide"},
+       ""},
+      {"nothing shared: the captions stay, no name",
+       {"SELECT", "INSERT", "Chapter 1. Start"},
+       "",
+       {"SELECT", "INSERT", "Chapter 1. Start"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> captions(c.titles.begin(), c.titles.begin() + c.captions.size());
+    std::vector<std::string*> pointers;
+    for (std::string& caption : captions) pointers.push_back(&caption);
+    EXPECT_EQ(StripSharedParts(pointers, c.titles, c.home), c.name);
+    EXPECT_EQ(captions, c.captions);
   }
 }
 

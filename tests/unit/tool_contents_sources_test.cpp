@@ -87,8 +87,9 @@ const char kSubs[] =
     "<sub name=\"Caf&#xE9; &#233; &bogus;\" link=\"cafe.html\"/>";
 
 TEST(ToolContentsSources, DevhelpIndexes) {
+  // A link's fragment stays: it names a section (gi-docgen's groups).
   const std::string tree =
-      "Intro & Setup=intro.html (First=intro.html, Quoted \"x\"=sub/a b.html), "
+      "Intro & Setup=intro.html (First=intro.html#first, Quoted \"x\"=sub/a b.html), "
       "Caf\xC3\xA9 \xC3\xA9 &bogus;=cafe.html";
   std::string deep;
   for (int i = 0; i < 100; ++i) deep += "<sub name=\"L\" link=\"l.html\">";

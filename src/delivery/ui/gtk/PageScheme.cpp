@@ -3,10 +3,13 @@
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
 
+#include <set>
 #include <string>
 
 #include "common/ui/UserMessages.h"
 #include "delivery/BookAddress.h"
+#include "delivery/MissingPage.h"
+#include "delivery/PageName.h"
 #include "delivery/PageRequest.h"
 #include "delivery/ui/PagePane.h"
 #include "delivery/ui/gtk/ReplyStream.h"
@@ -19,7 +22,16 @@ struct Source {
   const BookImage* image = nullptr;
   const PageProtocolRegistry* registry = nullptr;
   int answered = 0;
+  std::set<std::string> navigations;  // ExpectNavigation's, without "#fragment"
 };
+
+constexpr std::size_t kMaxExpected = 64;  // navigations the engine never asked for go
+
+std::string WithoutFragment(std::string uri) {
+  const std::size_t hash = uri.find('#');
+  if (hash != std::string::npos) uri.resize(hash);
+  return uri;
+}
 
 Source& TheSource() {
   static Source source;
@@ -54,6 +66,11 @@ void AnswerRequest(WebKitURISchemeRequest* request, gpointer) {
     // Nothing may pass through the engine's C code.
     reply.status = PageReply::Status::kFailed;
     reply.error = MessageOf(std::current_exception());
+  }
+  const bool navigation = source.navigations.erase(WithoutFragment(uri)) > 0;
+  if (reply.status == PageReply::Status::kServed && reply.missing && navigation) {
+    reply.bytes = MissingPageNotice(reply.pageName);
+    reply.mimeType = "text/html";
   }
   switch (reply.status) {
     case PageReply::Status::kServed: {
@@ -133,6 +150,21 @@ void StopServingBookPages(const PageProtocolRegistry& registry) {
   if (source.registry != &registry) return;
   source.registry = nullptr;
   source.image = nullptr;
+}
+
+void ExpectNavigation(const std::string& uri) {
+  Source& source = TheSource();
+  if (source.navigations.size() >= kMaxExpected) source.navigations.clear();
+  source.navigations.insert(WithoutFragment(uri));
+}
+
+bool BookHoldsPage(std::string_view name) {
+  const Source& source = TheSource();
+  try {
+    return source.image && FindPageEntry(*source.image, name).has_value();
+  } catch (...) {
+    return false;
+  }
 }
 
 int BookRequestsAnswered() { return TheSource().answered; }

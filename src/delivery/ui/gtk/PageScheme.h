@@ -4,6 +4,7 @@
 // memory (ServeBookPages and StopServingBookPages in PagePane.h choose the
 // book).
 
+#include <string>
 #include <string_view>
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -16,6 +17,16 @@ WebKitWebContext* BookWebContext();
 
 // Cancels every download `context` starts.
 void RefuseDownloads(WebKitWebContext* context);
+
+// The pane's word that the engine navigates a frame to `uri` (a book
+// address): if the book holds no such page, the request gets the notice of
+// delivery/MissingPage.h instead of an empty page. Only the next request for
+// it; the engine's other requests (pictures, scripts) stay plain failures.
+void ExpectNavigation(const std::string& uri);
+
+// Whether the book served holds the page `name` (any spelling the viewer
+// takes): the page folder leaves out empty entries, which still show empty.
+bool BookHoldsPage(std::string_view name);
 
 // Requests answered so far (tests).
 int BookRequestsAnswered();

@@ -134,7 +134,8 @@ struct WebKitPane::Signals {
     }
   }
 
-  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer p) {
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                             gpointer p) {
     // A cancelled load (Stop, a link command, a download the engine refused)
     // keeps the old page: no error page and no history entry for it.
     if (!error) return TRUE;
@@ -142,6 +143,7 @@ struct WebKitPane::Signals {
     if (error->domain == WEBKIT_POLICY_ERROR) return TRUE;
     if (g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
       return TRUE;
+    if (uri && Self(p)->ShowMissingPage(uri)) return TRUE;
     Self(p)->loadFailed_ = Self(p)->errorPageNext_ = true;
     return FALSE;
   }
@@ -348,7 +350,14 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
   Guarded([&] {
     if (events_.navigating) decision = events_.navigating(uri);
   });
-  if (decision == PaneNavigation::kProceed) Guarded([&] { EnsureAlias(uri); });
+  if (decision == PaneNavigation::kProceed)
+    Guarded([&] {
+      EnsureAlias(uri);
+      PlaceMissingPage(uri);
+    });
+  // A page or frame led to a page the book lacks shows a notice naming it.
+  if (decision == PaneNavigation::kProceed && AsciiLower(uri).rfind(kBookPrefix, 0) == 0)
+    ExpectNavigation(uri);
   return decision;
 }
 

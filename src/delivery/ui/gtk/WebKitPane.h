@@ -103,6 +103,12 @@ class WebKitPane final : public PagePane {
   bool MayHandOver(const std::string& uri, bool userGesture) const;
   // True for the book's addresses and the page folder's files.
   bool IsBookAddress(const std::string& uri) const;
+  // A page of the page folder that is not there: shows the missing-page
+  // notice in its place (a failed load of the page), or writes it as that
+  // file (a navigation, of the page or a frame); false for any other address.
+  bool ShowMissingPage(const std::string& uri);
+  void PlaceMissingPage(const std::string& uri);
+  bool MissingFile(const std::string& uri, std::string& local, std::string& page) const;
   // A frame of the document shown now holds `uri`.
   void NoteFrame(const std::string& uri);
   // Reports every frame's address to NoteFrame; gates the page's dialogs.

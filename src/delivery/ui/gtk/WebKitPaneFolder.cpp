@@ -1,6 +1,7 @@
 // The pane's page-folder side: engine addresses for folder paths, file
 // access for the folder's pages, and case aliases made as pages ask for them.
 
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -10,8 +11,10 @@
 #include "common/AsciiText.h"
 #include "common/ui/BookText.h"
 #include "delivery/CaseAliases.h"
+#include "delivery/MissingPage.h"
 #include "delivery/PageFolder.h"
 #include "delivery/ui/gtk/FileConfinement.h"
+#include "delivery/ui/gtk/PageScheme.h"
 #include "delivery/ui/gtk/WebKitPane.h"
 
 namespace ebook {
@@ -76,6 +79,45 @@ bool WebKitPane::MayShow(const std::string& uri, int navigationType) {
     return true;
   // A page must not show the reader's other files, in a frame or on top.
   return InPageFolder(uri);
+}
+
+// A page-folder address whose file is not there: its path and its name in
+// the folder, and what stands for it (the notice, or nothing for an empty
+// entry, which the page folder does not write).
+bool WebKitPane::MissingFile(const std::string& uri, std::string& local, std::string& page) const {
+  if (!InPageFolder(uri)) return false;
+  gchar* path =
+      g_filename_from_uri(uri.substr(0, uri.find_first_of("?#")).c_str(), nullptr, nullptr);
+  if (!path) return false;
+  local = path;
+  g_free(path);
+  if (access(local.c_str(), F_OK) == 0) return false;
+  std::string root = pageFolder_;
+  if (root.back() != '/') root += '/';
+  if (local.rfind(root, 0) != 0 || !IsSafeEntryPath(local.substr(root.size()))) return false;
+  const std::string name = local.substr(root.size());
+  page = BookHoldsPage(name) ? std::string() : MissingPageNotice(name);
+  return true;
+}
+
+void WebKitPane::PlaceMissingPage(const std::string& uri) {
+  std::string local, page;
+  if (!MissingFile(uri, local, page)) return;
+  // A frame's navigation cannot be answered from here: the notice becomes
+  // the file it asks for, made anew (never through a link) in a folder of
+  // the page folder that is there.
+  const int file = ::open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+  if (file < 0) return;
+  const ssize_t written = ::write(file, page.data(), page.size());
+  ::close(file);
+  if (written != static_cast<ssize_t>(page.size())) ::unlink(local.c_str());
+}
+
+bool WebKitPane::ShowMissingPage(const std::string& uri) {
+  std::string local, page;
+  if (!view_ || !MissingFile(uri, local, page)) return false;
+  webkit_web_view_load_alternate_html(view_, page.c_str(), uri.c_str(), nullptr);
+  return true;
 }
 
 bool WebKitPane::InPageFolder(const std::string& uri) const {

@@ -3,8 +3,10 @@
 #include <urlmon.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "delivery/PageProtocolRegistry.h"
@@ -29,6 +31,14 @@ const BookImage* g_image = nullptr;
 const PageProtocolRegistry* g_registry = nullptr;
 std::atomic<int> g_answered{0};
 IInternetSession* g_session = nullptr;
+std::set<std::string> g_navigations;  // ExpectNavigation's, lower-cased, without "#fragment"
+constexpr std::size_t kMaxExpected = 64;
+
+std::string NavigationKey(std::string address) {
+  address.resize(std::min(address.find('#'), address.size()));
+  for (char& c : address) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return address;
+}
 IClassFactory* g_factory = nullptr;
 
 // The browser's sink, as the handler reports to it.
@@ -59,7 +69,9 @@ class BookProtocolHandler : public ComObject<IInternetProtocol, IInternetProtoco
     if (sink) adapter = std::make_shared<SinkAdapter>(sink);
     // Addresses are 8-bit texts in the core; urlmon hands over escaped ASCII
     // for what the viewer built, and the book's code page for anything else.
-    const HResult result = handler_->Start(BookTextFromWide(url), std::move(adapter));
+    const std::string address = BookTextFromWide(url);
+    const bool navigation = g_navigations.erase(NavigationKey(address)) > 0;
+    const HResult result = handler_->Start(address, std::move(adapter), navigation);
     if (result == kInetEUseDefaultProtocolHandler) {
       handler_.reset();
     } else {
@@ -131,6 +143,11 @@ void ForgetBookSource(const PageProtocolRegistry& registry) {
   if (g_registry != &registry) return;
   g_registry = nullptr;
   g_image = nullptr;
+}
+
+void ExpectNavigation(const std::string& address) {
+  if (g_navigations.size() >= kMaxExpected) g_navigations.clear();
+  g_navigations.insert(NavigationKey(address));
 }
 
 int BookRequestsAnswered() { return g_answered.load(); }

@@ -4,6 +4,8 @@
 // book host are answered from the book image in memory (PageProtocolHandler);
 // every other http request is declined, so the system's own handler takes it.
 
+#include <string>
+
 namespace ebook {
 
 class BookImage;
@@ -21,6 +23,11 @@ void UnregisterBookScheme();
 // Forgets `registry` (and its image) when it is the one answering; requests
 // that still reach the handler are declined.
 void ForgetBookSource(const PageProtocolRegistry& registry);
+
+// The pane's word that the control navigates a page or frame to `address`
+// (a book address): if the book lacks the page, the next request for it
+// gets the missing-page notice; other requests stay as they are.
+void ExpectNavigation(const std::string& address);
 
 // Requests for the book host answered so far (tests).
 int BookRequestsAnswered();

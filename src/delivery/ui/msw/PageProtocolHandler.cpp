@@ -7,6 +7,7 @@
 #include "common/AsciiText.h"
 #include "container/BookImage.h"
 #include "delivery/BookAddress.h"
+#include "delivery/MissingPage.h"
 #include "delivery/PageName.h"
 
 namespace ebook {
@@ -15,7 +16,8 @@ PageProtocolHandler::PageProtocolHandler(const BookImage& image,
                                          const PageProtocolRegistry& registry)
     : image_(image), registry_(registry) {}
 
-HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink) {
+HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<ProtocolSink> sink,
+                                   bool navigation) {
   if (!IsBookAddress(address)) return kInetEUseDefaultProtocolHandler;
 
   bytesDelivered_ = 0;
@@ -29,7 +31,8 @@ HResult PageProtocolHandler::Start(std::string_view address, std::shared_ptr<Pro
     // The browser must get an error for a damaged entry, never part of a page.
     try {
       std::string page;
-      GetPageEntry(image_, PageNameFromAddress(address), page);
+      const std::string name = PageNameFromAddress(address);
+      if (!GetPageEntry(image_, name, page) && navigation) page = MissingPageNotice(name);
       response_ = std::move(page);
     } catch (const std::exception& e) {
       response_.clear();

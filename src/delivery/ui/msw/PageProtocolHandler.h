@@ -27,9 +27,12 @@ class PageProtocolHandler {
   // called) an address that is not the book's. Otherwise builds the response
   // (the entry's bytes once the protocol is served, 0 bytes before), reports
   // all data available and success, and returns kSOk. A missing entry is a
-  // complete 0-byte response. An entry that cannot be inflated reports
+  // complete 0-byte response, or the missing-page notice (MissingPage.h)
+  // for a navigation (`navigation`: the pane let a page or frame go there).
+  // An entry that cannot be inflated reports
   // kInetEDownloadFailure with the error's message and no data, and returns it.
-  HResult Start(std::string_view address, std::shared_ptr<ProtocolSink> sink);
+  HResult Start(std::string_view address, std::shared_ptr<ProtocolSink> sink,
+                bool navigation = false);
   // Releases the response and the sink.
   HResult Terminate();
   // Copies up to `count` next bytes of the response into `buffer`. kSFalse

@@ -12,6 +12,7 @@
 #include "common/AsciiText.h"
 #include "delivery/BookAddress.h"
 #include "delivery/OutsideLinks.h"
+#include "delivery/ui/msw/BookProtocol.h"
 #include "platform/RunningProgram.h"
 #include "platform/windows/WindowsText.h"
 
@@ -174,6 +175,8 @@ void WebBrowserPane::OnBeforeNavigate(wxActiveXEvent& event) {
   } else if (topLevel) {
     state_ = PaneState::kLoading;
   }
+  // A page or frame led to a page the book lacks shows a notice naming it.
+  if (!lastCancelled_ && AsciiLower(url).starts_with(kBookPrefix)) ExpectNavigation(url);
 }
 
 void WebBrowserPane::SetInputFilter(bool on) { filter_.SetOn(on); }
