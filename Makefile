@@ -121,13 +121,14 @@ windows: windows-32
 	@JOBS=$(JOBS) scripts/windows-build.sh $(BUILD_WIN64) x86_64 $(WERROR)
 
 # The 32-bit build makes the Windows viewer too, on the static wxMSW (built once, cached).
-windows-32:
+# Its tests compare books with the Linux tool, so that is built first.
+windows-32: tool
 	@$(DEPS) --check windows
 	@wx=$$(JOBS=$(JOBS) scripts/static-wx.sh msw) && EBOOK_WX_CONFIG=$$wx JOBS=$(JOBS) \
 	  scripts/windows-build.sh $(BUILD_WIN32) i686 $(WERROR) $(abspath $(BUILD))/ebook-tool
 
 # The 32-bit build's tests under Wine; they compare books with the Linux tool.
-test-windows: windows-32 tool
+test-windows: windows-32
 	@$(DEPS) --check wine show
 	@scripts/windows-test.sh $(BUILD_WIN32)
 

@@ -7,7 +7,10 @@
 set -euo pipefail
 build=${1:?build folder}; arch=${2:?i686 or x86_64}; werror=${3:-OFF}; host_tool=${4:-}
 # The tests run from inside the build folder: the tool's path must not be relative.
-[ -z "$host_tool" ] || host_tool=$(realpath "$host_tool")
+if [ -n "$host_tool" ]; then
+  [ -x "$host_tool" ] || { echo "windows-build: no Linux tool at $host_tool (make tool builds it)" >&2; exit 1; }
+  host_tool=$(realpath "$host_tool")
+fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # The HTML parser from Debian's source when it can be fetched (there is no

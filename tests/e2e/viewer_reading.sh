@@ -102,9 +102,21 @@ check "search finished with the tool's count" \
 check "results listed" \
   shot 7-search-results differs 6-search-empty 7-search-results "230x200+0+$((strip + 2 + 185))"
 
-# 5. A click on the first result opens its page.
+# 5. A click on the first result opens its page. The list is where the
+# panel's rows put it for this font: the longest run down the panel's
+# column x=60 that is not the panel's own colour.
+list_top() {  # list_top NAME: the list's top, in the window
+  crop "$1" "1x560+60+$strip" "$work/column.png"
+  convert "$work/column.png" -depth 8 txt:- | awk -v strip="$strip" -F'[ ,:]+' '
+    NR == 1 { next }
+    { y = $2; colour = $0; sub(/.*#/, "", colour); sub(/ .*/, "", colour) }
+    NR == 3 { panel = colour }
+    { if (colour != panel) { if (!run) start = y; run++ } else run = 0
+      if (run > best) { best = run; top = start } }
+    END { print strip + top }'
+}
 seen=$(events_now)
-click_at 60 $((strip + 2 + 185 + 9))
+click_at 60 $(($(list_top 7-search-results) + 9))
 check "first result $first opens" wait_for reported_after "$seen" "page-loaded ebook://pages/$first"
 check "the result's page shows" shot 8-result differs 7-search-results 8-result "$page"
 

@@ -198,5 +198,99 @@ for row in "${books[@]}"; do
   fi
 done
 
+# A book with a splash, start and close messages, the About box and the
+# search. The splash is in front of everything while it shows; the About
+# box opened under it belongs to the book's window and outlives it; one
+# click on a result opens its page; the close message is where the start
+# message was.
+splashed=$work/splashed
+mkdir -p "$splashed/_book"
+printf '<html><head><title>One</title></head><body>the first page</body></html>' \
+  > "$splashed/ONE.HTM"
+printf '<html><head><title>Two</title></head><body>the beacon page</body></html>' \
+  > "$splashed/TWO.HTM"
+printf 'One\tONE.HTM\nTwo\tTWO.HTM\n' > "$splashed/_book/contents.txt"
+convert -size 240x120 xc:navy "BMP3:$splashed/_book/splash.bmp"
+printf 8 > "$splashed/_book/splash.txt"
+# Search, About and Exit; protocol mode; the history (19 = 0).
+printf '[cSettings]\r\nDATA=0000010110000000000000000000201110\r\nhome=ONE.HTM\r\n[cEve]\r\nbookmark=1\r\nstart=Welcome aboard\r\nclose=Fair winds\r\nwidth=800\r\nheight=600\r\n[cInfo]\r\ntitle=Beacon Notes\r\nenumber=3\r\nabout=All about beacons\r\n[cTool]\r\nBL6=Find\r\nBL8=About\r\nBL9=Leave\r\n' \
+  > "$splashed/_book/settings.ini"
+title="Beacon Notes"; key="${title}3"; book=$work/Beacon.exe
+# The visible top-level windows, front first (window_probe --top).
+top_windows() { wine "$probe_exe" --top < /dev/null 2> /dev/null | tr -d '\r'; }
+# The first visible top-level window of CLASS with TEXT ("" for any): its line.
+top_window() {  # top_window CLASS TEXT
+  top_windows | awk -v kind="$1" -v text="$2" '$3 == kind || kind == "" {
+    t = $10; for (i = 11; i <= NF; i++) t = t " " $i
+    if (text == "" || t == text) { print; exit } }'
+}
+splash_shows() { [ -n "$(top_window "" SplashScreen)" ]; }
+splash_gone() { ! splash_shows; }
+box_shows() { [ -n "$(top_window '#32770' "")" ]; }  # a message box or dialog
+about_shows() { [ -n "$(top_window '#32770' About)" ]; }
+about_gone() { ! about_shows; }
+splash_in_front() {  # topmost, and above the box
+  top_windows | awk '$10 == "SplashScreen" && !s { s = NR; top = $9 }
+    $3 == "#32770" && !b { b = NR } END { exit !(s && b && s < b && top == 1) }'
+}
+# Answers the message box in front with Return, the pointer on its left
+# edge (the splash may cover its middle; the keys go where the pointer is).
+answer_box() {
+  local x y h
+  read -r x y _ h <<< "$(place_of_box)"
+  [ -n "$x" ] && xdotool mousemove "$((x + 6))" "$((y + h / 2))" click 1 sleep 0.3 key Return
+}
+place_of_box() { top_window '#32770' "" | awk '{ print $4, $5, $6, $7 }'; }
+main_handle() { top_window wxWindowNR "$title" | awk '{ print $1 }'; }
+main_shows() { [ -n "$(main_handle)" ] && ! box_shows; }
+about_owned_by_main() { [ "$(top_window '#32770' About | awk '{ print $2 }')" = "$(main_handle)" ]; }
+main_enabled() { [ "$(shows "$title" | awk 'NR == 1 { print $8 }')" = 1 ]; }
+check "Beacon: pack --for windows" "$tool" pack "$splashed" "$book" --for windows --viewer "$viewer"
+wine reg delete "HKCU\\Software\\ORVELA eBook\\$key" /f < /dev/null > /dev/null 2>&1
+wine "$book" < /dev/null > "$work/Beacon.log" 2>&1 &
+pid=$!
+check "Beacon: the splash shows" wait_for splash_shows
+check "Beacon: the start message shows" wait_for box_shows
+start_place=$(place_of_box)
+check "Beacon: the splash is in front of the start message" splash_in_front
+answer_box
+check "Beacon: the window shows" wait_for main_shows
+click_caption "$title" About
+check "Beacon: the About box opens" wait_for about_shows
+check "Beacon: the splash still shows, in front of it" splash_in_front
+check "Beacon: the About box belongs to the book's window" about_owned_by_main
+check "Beacon: the splash closes" wait_for splash_gone
+check "Beacon: the About box outlives the splash" about_shows
+xdotool key Escape
+check "Beacon: the About box closes" wait_for about_gone
+check "Beacon: the window is usable again" wait_for main_enabled
+# Again, now that the splash has gone (the box made at the start went with
+# it when the splash owned it).
+click_caption "$title" About
+check "Beacon: the About box opens after the splash" wait_for about_shows
+xdotool key Escape
+check "Beacon: and closes" wait_for about_gone
+check "Beacon: the window is usable after it" wait_for main_enabled
+click_caption "$title" Find
+check "Beacon: the search panel shows its field" wait_for shows_a "$title" Edit
+# shellcheck disable=SC2046
+click_centre $(place_of "$title" Edit)
+xdotool sleep 0.3 type --delay 20 beacon
+xdotool key Return
+check "Beacon: the query fills the result list" wait_for tree_has "$title" 1
+read -r x y _ <<< "$(place_of "$title" SysTreeView32)"
+[ -n "$x" ] && xdotool mousemove "$((x + 30))" "$((y + 8))" click 1 sleep 1
+click_caption "$title" Leave
+check "Beacon: the close message shows" wait_for box_shows
+close_place=$(place_of_box)
+check "Beacon: the close message is where the start message was ($start_place, $close_place)" \
+  test -n "$start_place" -a "$start_place" = "$close_place"
+answer_box
+check "Beacon: closing ends the program" wait_for process_ended
+kill "$pid" 2> /dev/null; wait "$pid" 2> /dev/null; pid=
+saved=$(bookmark_of "$key")
+check "Beacon: one click on the result opened its page ($saved)" \
+  bash -c '[[ $1 =~ ^http://pages/TWO\.HTM$ ]]' _ "$saved"
+
 echo "viewer_windows: $passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -89,7 +89,7 @@ std::string RunScript(WebKitWebView* view, const std::string& script) {
   return result.text;
 }
 
-LoadRecorder::LoadRecorder(WebKitPane& pane) : view_(pane.view()) {
+LoadRecorder::LoadRecorder(WebKitPane& pane) : pane_(&pane), view_(pane.view()) {
   const PaneState state = pane.state();
   if (state == PaneState::kLoaded || state == PaneState::kFailed) {
     count_ = 1;
@@ -104,13 +104,13 @@ LoadRecorder::~LoadRecorder() {
   g_object_unref(view_);
 }
 
-void LoadRecorder::OnLoadChanged(WebKitWebView* view, int event, void* p) {
+void LoadRecorder::OnLoadChanged(WebKitWebView*, int event, void* p) {
   auto* self = static_cast<LoadRecorder*>(p);
   if (event == WEBKIT_LOAD_STARTED) self->started_ = true;
   if (event != WEBKIT_LOAD_FINISHED || !self->started_) return;
   self->started_ = false;
   ++self->count_;
-  self->last_ = ShownUri(view);
+  self->last_ = self->pane_->ReportedAddress();
 }
 
 std::string ShownUri(WebKitWebView* view) {

@@ -53,12 +53,13 @@ class LoadRecorder {
   LoadRecorder& operator=(const LoadRecorder&) = delete;
 
   int count() const { return count_; }
-  // The address of the latest.
+  // The address the pane reported for the latest.
   const std::string& last() const { return last_; }
 
  private:
   static void OnLoadChanged(WebKitWebView* view, int event, void* self);
 
+  WebKitPane* pane_;
   WebKitWebView* view_;
   bool started_ = false;
   int count_ = 0;

@@ -44,6 +44,8 @@ class Viewer {
 
   // The pane's `loaded` events so far.
   int loads() const { return loads_->count(); }
+  // The address the latest of them reported.
+  const std::string& lastLoaded() const { return loads_->last(); }
   // Waits until `count` top-level documents have completed.
   bool WaitDocuments(int count = 1) {
     return RunUntil([&] { return window_ && loads() >= count; });

@@ -241,6 +241,58 @@ TEST(Links, ScriptStartedCommandShowsTheTextAndIsNoBookmark) {
   EXPECT_EQ(store.Read("Cmd", "1"), "ebook://pages/INDEX.HTM");
 }
 
+// A command link a page's script starts, however it starts it, leaves the
+// page's address, history and Reload as they were: the command never
+// becomes the address the page is reloaded from or reported at.
+TEST_P(LinksInBothModes, ScriptStartedCommandLeavesAddressHistoryAndReload) {
+  const struct {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"timer", "setTimeout(function () { location.href = '#DO#NOPE#t'; }, 0);"},
+      {"onload", "onload = function () { location.href = '#DO#OPEN#https://example.org/'; };"},
+      {"hash", "setTimeout(function () { location.hash = 'DO#NOPE#h'; }, 0);"},
+      {"assign", "setTimeout(function () { location.assign('INDEX.HTM#DO#NOPE#a'); }, 0);"},
+      {"other page", "setTimeout(function () { location.href = 'B.HTM#DO#NOPE#b'; }, 0);"},
+  };
+  const bool folder = GetParam();
+  std::vector<std::string> opened;
+  SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Viewer v(MakeBook(
+        SettingsText(Switches(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}),
+                     "INDEX.HTM"),
+        {{"INDEX.HTM", std::string("<html><head><script>") + c.script +
+                           "</script></head><body>index</body></html>"},
+         {"B.HTM", Page("page b")}}));
+    const std::string index = v.w().location().panePrefix() + "INDEX.HTM";
+    ASSERT_TRUE(v.WaitDocuments(1));
+    ASSERT_TRUE(RunUntil([&] { return Text(v) == "index"; }));
+    // The command's turn: the timer, the decision, the desktop.
+    RunUntil([] { return false; }, 500);
+    EXPECT_EQ(v.lastLoaded(), index);
+    EXPECT_FALSE(v.w().backAvailable());
+    EXPECT_FALSE(v.w().forwardAvailable());
+    EXPECT_EQ(ShownUri(v.view()).find("#DO#"), std::string::npos) << ShownUri(v.view());
+    EXPECT_EQ(v.pane().address().find("#DO#"), std::string::npos) << v.pane().address();
+    EXPECT_EQ(v.w().contents().currentPageText(), "INDEX.HTM");
+    const int before = v.loads();
+    RunScript(v.view(), "document.body.innerText = 'changed'; 1");
+    v.w().RunCommand(ToolbarCommand::Reload);
+    EXPECT_TRUE(RunUntil([&] { return v.loads() > before && Text(v) == "index"; }, 10000))
+        << Text(v);
+    RunUntil([] { return false; }, 500);
+    EXPECT_EQ(ShownUri(v.view()).find("#DO#"), std::string::npos) << ShownUri(v.view());
+    EXPECT_EQ(v.lastLoaded().find("#DO#"), std::string::npos) << v.lastLoaded();
+    EXPECT_FALSE(v.w().backAvailable());
+    EXPECT_FALSE(v.w().forwardAvailable());
+  }
+  SetOpenHook({});
+  // Once as the page loaded, once as it was reloaded.
+  EXPECT_EQ(opened, std::vector<std::string>(2, "HTTPS://EXAMPLE.ORG/"));
+}
+
 // A book in contents order without contents opens its home page, and Home
 // goes there.
 TEST(Links, ContentsOrderWithoutContentsOpensHome) {

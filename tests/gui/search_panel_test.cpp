@@ -522,5 +522,59 @@ TEST(SearchPanelText, CaptionsAndQueries) {
   EXPECT_EQ(SearchPanel::QueryBytes(""), "");
 }
 
+// No control of the search page covers another, at the toolkit's own font
+// and at larger ones, and the rows keep their designed order: the close
+// button beside the title, each caption above its control, the Search
+// button below the field and at its right end.
+TEST(SearchPanelLayout, NoControlCoversAnotherAtAnyFont) {
+  gui::Viewer v(gui::MakeBook(gui::SettingsText(gui::Switches({{DataSwitch::SearchButton, '1'}}),
+                                                "INDEX.HTM", "[cTool]\r\nBL6=Search\r\n"),
+                              {{"INDEX.HTM", "<p>index</p>"}}));
+  v.w().SetSize(800, 600);
+  v.w().RunCommand(ToolbarCommand::Search);
+  SearchPanel& panel = v.w().sidePanel().search();
+  ASSERT_TRUE(RunUntil([&] { return panel.IsShownOnScreen(); }, 5000));
+  std::vector<std::pair<wxWindow*, wxFont>> fonts{{&panel, panel.GetFont()}};
+  for (wxWindow* control : panel.GetChildren()) fonts.emplace_back(control, control->GetFont());
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    for (auto& [control, font] : fonts) {
+      wxFont larger = font;
+      larger.SetFractionalPointSize(font.GetFractionalPointSize() * scale);
+      control->SetFont(larger);
+    }
+    panel.LayOut();
+    RunUntil([] { return false; }, 200);
+    if (const char* shot = std::getenv("EBOOK_SEARCH_SHOT")) {
+      const std::string command = "import -window root " + std::string(shot) +
+                                  std::to_string(static_cast<int>(scale * 10)) + ".png";
+      EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    // Top to bottom, in the designed order.
+    const std::vector<wxWindow*> rows = {&panel.findInPageButton(), &panel.queryField(),
+                                         &panel.searchButton(), &panel.resultsTree(),
+                                         &panel.contextText()};
+    for (std::size_t i = 1; i < rows.size(); ++i)
+      EXPECT_GE(rows[i]->GetRect().GetTop(), rows[i - 1]->GetRect().GetBottom())
+          << rows[i]->GetName() << " under " << rows[i - 1]->GetName();
+    EXPECT_EQ(panel.searchButton().GetRect().GetRight(), panel.queryField().GetRect().GetRight());
+    // Each is as tall as its text needs.
+    for (wxWindow* control : {static_cast<wxWindow*>(&panel.findInPageButton()),
+                              static_cast<wxWindow*>(&panel.queryField()),
+                              static_cast<wxWindow*>(&panel.searchButton())})
+      EXPECT_GE(control->GetSize().y, control->GetBestSize().y) << control->GetName();
+    // No two controls share a pixel.
+    const wxWindowList& children = panel.GetChildren();
+    for (auto a = children.begin(); a != children.end(); ++a) {
+      if (!(*a)->IsShown()) continue;
+      for (auto b = std::next(a); b != children.end(); ++b) {
+        if (!(*b)->IsShown()) continue;
+        EXPECT_FALSE((*a)->GetRect().Intersects((*b)->GetRect()))
+            << (*a)->GetName() << " " << (*a)->GetLabel() << " covers " << (*b)->GetName();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ebook

@@ -82,6 +82,29 @@ TEST_F(PaneEventsTest, WhatReachesTheBookHandler) {
   }
 }
 
+// A command link the window refuses (as one a page's script starts) leaves
+// the address and Reload as they were: neither ever carries the command.
+TEST_F(PaneEventsTest, RefusedCommandLeavesTheAddressAndReload) {
+  const std::string page = std::string(kBookPrefix) + "PAGE.HTM";
+  NavigateAndSettle(page);
+  ASSERT_FALSE(pane_->lastNavigationCancelled());
+  const std::string shown = pane_->address();
+  EXPECT_EQ(shown, page);
+  for (const std::string& command : {page + "#DO#NOPE#t", std::string("#DO#OPEN#x"),
+                                     std::string(kBookPrefix) + "NEXT.HTM#DO#SHOW#b"}) {
+    SCOPED_TRACE(command);
+    NavigateAndSettle(command);
+    EXPECT_TRUE(pane_->lastNavigationCancelled());
+    EXPECT_EQ(pane_->address(), shown);
+    const std::size_t heard = navigations_.size();
+    pane_->Reload();
+    test::PumpUntil([] { return false; }, 1.0);
+    for (std::size_t i = heard; i < navigations_.size(); ++i)
+      EXPECT_EQ(navigations_[i].find("#DO#"), std::string::npos) << navigations_[i];
+    EXPECT_EQ(pane_->address(), shown);
+  }
+}
+
 TEST_F(PaneEventsTest, NothingIsAskedAfterStopping) {
   StopServingBookPages(registry_);
   const int before = BookRequestsAnswered();

@@ -1,6 +1,7 @@
 #include "search/ui/SearchPanel.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -83,7 +84,7 @@ void SearchPanel::BindEvents() {
   findInPageButton_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) {
     // The caption comes from the settings; the button grows to hold it.
     const int width = std::max(kFindInPageWidth, findInPageButton_->GetBestSize().x);
-    if (findInPageButton_->GetSize().x != width) findInPageButton_->SetSize(width, kButtonHeight);
+    if (findInPageButton_->GetSize().x != width) LayOut();
   });
   findInPageButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (hooks_.findInPage) hooks_.findInPage();
@@ -132,29 +133,64 @@ void SearchPanel::SetCaptions(const BookSettings& settings, const wxString& sear
   searchButton_->SetLabel(searchButtonCaption);
   resultsCaption_->SetLabel(ToWx(settings.searchTexts[3]));
   closeButton_->SetToolTip(ToWx(settings.searchTexts[4]));
+  LayOut();
 }
 
 void SearchPanel::LayOut() {
   const wxSize size = GetClientSize();
   const int w = std::max(size.x, 1);
   const int h = std::max(size.y, 1);
+  // Top to bottom, each row at its designed top or, where the rows above
+  // it came out taller than designed (a larger font, a toolkit whose
+  // controls need more room), the designed gap below them; each control at
+  // least as tall as designed and as its toolkit needs.
+  int bottom = 0;
+  const auto row = [&bottom](int designedTop, int gap, int height) {
+    const int top = std::max(designedTop, bottom + gap);
+    bottom = top + height;
+    return top;
+  };
+  const auto tall = [](wxWindow* control, int designed) {
+    return std::max(designed, control->GetBestSize().y);
+  };
+  // A caption as large as its text, within the panel.
+  const auto caption = [&](wxStaticText* text, int designedTop, int gap) {
+    const wxSize best = text->GetBestSize();
+    text->SetSize(8, row(designedTop, gap, std::max(best.y, 13)),
+                  std::min(best.x, std::max(w - 10, 1)), best.y);
+  };
   closeButton_->SetSize(w - 22, 2, 20, 17);
+  wxClientDC dc(title_);
+  dc.SetFont(title_->GetFont());
+  const wxSize titleSize = dc.GetTextExtent(title_->GetLabel()) + wxSize(4, 2);
+  title_->SetSize(16, 8, titleSize.x, titleSize.y);
+  bottom = std::max(8 + titleSize.y, 2 + 17);
   const int lineWidth = std::max(w - 18, 1);
-  rules_[0]->SetSize(8, 24, lineWidth, 2);
-  rules_[1]->SetSize(8, 80, lineWidth, 2);
-  rules_[2]->SetSize(8, 152, lineWidth, 2);
-  queryField_->SetSize(8, 104, std::max(w - 15, 1), -1);
+  rules_[0]->SetSize(8, row(24, 3, 2), lineWidth, 2);
+  caption(pageCaption_, 32, 6);
+  const int findHeight = tall(findInPageButton_, kButtonHeight);
+  const int findWidth = std::max(kFindInPageWidth, findInPageButton_->GetBestSize().x);
+  findInPageButton_->SetSize(8, row(56, 11, findHeight), findWidth, findHeight);
+  rules_[1]->SetSize(8, row(80, 7, 2), lineWidth, 2);
+  caption(queryCaption_, 88, 6);
+  const int fieldHeight = tall(queryField_, 21);
+  queryField_->SetSize(8, row(104, 3, fieldHeight), std::max(w - 15, 1), fieldHeight);
   // Kept 7 pixels from the right edge, at least as wide as designed.
   const int buttonWidth = std::max(kSearchButtonWidth, searchButton_->GetBestSize().x);
-  searchButton_->SetSize(w - 7 - buttonWidth, 128, buttonWidth, kButtonHeight);
+  const int buttonHeight = tall(searchButton_, kButtonHeight);
+  searchButton_->SetSize(w - 7 - buttonWidth, row(128, 3, buttonHeight), buttonWidth, buttonHeight);
+  rules_[2]->SetSize(8, row(152, 7, 2), lineWidth, 2);
+  caption(resultsCaption_, 166, 12);
+  const int resultsTop = row(185, 6, 0);
   // Three lines for the selected result's context, between the list and
   // the status strip.
+  const int statusHeight = std::max(kStatusHeight, statusText_->GetBestSize().y + 3);
   const int contextHeight = 3 * GetCharHeight() + 6;
-  const int contextTop = std::max(h - kStatusHeight - contextHeight, 186);
-  resultsTree_->SetSize(0, 185, w, std::max(contextTop - 185, 1));
+  const int contextTop = std::max(h - statusHeight - contextHeight, resultsTop + 1);
+  resultsTree_->SetSize(0, resultsTop, w, std::max(contextTop - resultsTop, 1));
   contextText_->SetSize(8, contextTop + 2, std::max(w - 12, 1), contextHeight - 4);
   WrapContext();
-  statusStrip_->SetSize(0, h - kStatusHeight, w, kStatusHeight);
+  statusStrip_->SetSize(0, h - statusHeight, w, statusHeight);
 }
 
 void SearchPanel::FocusResults() { resultsTree_->SetFocus(); }

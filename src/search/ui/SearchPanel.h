@@ -121,6 +121,8 @@ class SearchPanel : public wxPanel, private SearchResults {
   void OnQueryChar(wxKeyEvent& event);
   void OnTreeLeftDown(wxMouseEvent& event);
   void OnTreeLeftUp(wxMouseEvent& event);
+  // Opens the result the button went down on, once.
+  void OpenPressed();
   void OnTreeKey(wxTreeEvent& event);
   void OnIdle(wxIdleEvent& event);
   void ShowContext();

@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -216,11 +217,24 @@ void SearchPanel::OnTreeLeftDown(wxMouseEvent& event) {
   pressed_.reset();
   int flags = 0;
   const wxTreeItemId item = resultsTree_->HitTest(event.GetPosition(), flags);
-  if (flags & wxTREE_HITTEST_ONITEM) pressed_ = IndexOf(item);
+  // Anywhere on the result's row: the row is what the tree highlights.
+  if (!(flags & (wxTREE_HITTEST_ONITEM | wxTREE_HITTEST_ONITEMINDENT | wxTREE_HITTEST_ONITEMRIGHT)))
+    return;
+  pressed_ = IndexOf(item);
+  // The system's tree on Windows follows the press in a loop of its own and
+  // takes the release there: no release event comes. Once the press has been
+  // handled, a button already up is the release.
+  guiCalls_.Post([this, generation = generation_] {
+    if (generation == generation_ && pressed_ && !wxGetMouseState().LeftIsDown()) OpenPressed();
+  });
 }
 
 void SearchPanel::OnTreeLeftUp(wxMouseEvent& event) {
   event.Skip();
+  OpenPressed();
+}
+
+void SearchPanel::OpenPressed() {
   if (!pressed_) return;
   const std::size_t index = *pressed_;
   pressed_.reset();

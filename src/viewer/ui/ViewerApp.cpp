@@ -136,8 +136,10 @@ void ViewerApp::StartUp() {
   auto* main = new MainWindow(image, *bookmarks_, g_firstArgument);
   SetTopWindow(main);
   SetMessageBoxParent(main);
-  main->SetAboutBox(new AboutBox(main));
   main->ShowInStartState();
+  // Only now: a dialog made while its parent is hidden is given another
+  // owner on Windows, the window in front (the splash), and goes with it.
+  main->SetAboutBox(new AboutBox(main));
 }
 
 void ViewerApp::NoteEndRequest() {

@@ -23,6 +23,15 @@
 // ROLE is the object's role number (43 a push button, 30 a link, -1 when the
 // window has no object); VISIBLE and ENABLED are 0 when the object reads as
 // invisible or unavailable.
+//
+//   window_probe --top
+//
+// prints one line for each visible top-level window, front first:
+//
+//   HANDLE OWNER CLASS X Y WIDTH HEIGHT ENABLED TOPMOST TEXT
+//
+// HANDLE and OWNER are window handles as numbers (OWNER 0 for none); TOPMOST
+// is 1 for a window kept above the others.
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
@@ -132,12 +141,33 @@ BOOL CALLBACK PrintChild(HWND window, LPARAM top) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintTopLevel(HWND window, LPARAM) {
+  if (!::IsWindowVisible(window)) return TRUE;
+  wchar_t kind[128] = {};
+  ::GetClassNameW(window, kind, std::size(kind));
+  RECT area{};
+  ::GetWindowRect(window, &area);
+  const bool topmost = (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  std::printf("%lu %lu %s %ld %ld %ld %ld %d %d %s\n",
+              static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)),
+              static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(::GetWindow(window, GW_OWNER))),
+              Utf8(kind).c_str(), area.left, area.top, area.right - area.left,
+              area.bottom - area.top, ::IsWindowEnabled(window) ? 1 : 0, topmost ? 1 : 0,
+              Utf8(WindowText(window)).c_str());
+  return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && std::wstring(argv[1]) == L"--top") {
+    ::EnumWindows(&PrintTopLevel, 0);
+    std::fflush(stdout);
+    return 0;
+  }
   g_accessible = argc == 3 && std::wstring(argv[1]) == L"--accessible";
   if (argc != 2 && !g_accessible) {
-    std::fprintf(stderr, "usage: window_probe [--accessible] TITLE\n");
+    std::fprintf(stderr, "usage: window_probe [--accessible] TITLE | --top\n");
     return 64;
   }
   Search search{argv[argc - 1]};

@@ -127,7 +127,7 @@ struct WebKitPane::Signals {
         self->outcome_ = PaneState::kFailed;
       else if (self->loadCommitted_)
         self->outcome_ = PaneState::kLoaded;
-      const std::string address = ShownUri(self->view_);
+      const std::string address = self->ReportedAddress();
       Guarded([&] {
         if (self->events_.loaded) self->events_.loaded(address);
       });
@@ -239,6 +239,7 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   g_signal_connect(finder, "found-text", G_CALLBACK(Signals::FoundText), this);
   g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Signals::FailedToFind), this);
   WatchSources();
+  WatchRefused();
 
   holder_ = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(view_));
 }
@@ -279,12 +280,12 @@ void WebKitPane::Navigate(const std::string& address) {
 
 void WebKitPane::GoBack() {
   errorPageNext_ = false;
-  if (view_) webkit_web_view_go_back(view_);
+  if (view_ && !RefusedAhead(false)) webkit_web_view_go_back(view_);
 }
 
 void WebKitPane::GoForward() {
   errorPageNext_ = false;
-  if (view_) webkit_web_view_go_forward(view_);
+  if (view_ && !RefusedAhead(true)) webkit_web_view_go_forward(view_);
 }
 
 void WebKitPane::Reload() {
@@ -326,9 +327,9 @@ void WebKitPane::FocusPage() {
 }
 
 void WebKitPane::ReportHistory() {
-  if (!view_ || !events_.historyChanged) return;
-  const bool back = webkit_web_view_can_go_back(view_);
-  const bool forward = webkit_web_view_can_go_forward(view_);
+  if (!view_ || !events_.historyChanged || OnRefusedEntry()) return;
+  const bool back = webkit_web_view_can_go_back(view_) && !RefusedAhead(false);
+  const bool forward = webkit_web_view_can_go_forward(view_) && !RefusedAhead(true);
   Guarded([&] { events_.historyChanged(back, forward); });
 }
 
@@ -355,6 +356,8 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
       EnsureAlias(uri);
       PlaceMissingPage(uri);
     });
+  else
+    NoteRefused(uri);
   // A page or frame led to a page the book lacks shows a notice naming it.
   if (decision == PaneNavigation::kProceed && AsciiLower(uri).rfind(kBookPrefix, 0) == 0)
     ExpectNavigation(uri);

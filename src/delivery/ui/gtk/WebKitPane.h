@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ class WebKitPane final : public PagePane {
   // or a frame): its scripts may then reach the desktop only through the
   // reader's gesture.
   bool foreignContent() const { return foreignContent_; }
+  // The address the pane reports for the document shown: never one it
+  // refused (see WebKitPaneRefused.cpp).
+  std::string ReportedAddress() const;
   // How long after a click or key press of the reader's in the pane a page
   // may open one dialog (print, alert, confirm, prompt).
   static constexpr int kInputWindowMs = 1000;
@@ -132,6 +136,18 @@ class WebKitPane final : public PagePane {
   // The find dialog's text field set to `text` (when not empty) and focused.
   void OpenFindWith(const std::string& text);
   void ConnectShortcuts();
+  // Navigations refused in Decide that the engine carried out anyway (see
+  // WebKitPaneRefused.cpp) are taken back.
+  void WatchRefused();
+  void NoteRefused(const std::string& uri);
+  bool IsRefused(const std::string& uri) const;
+  void OnUriChanged();
+  // Whether the history's next entry that way is one the pane refused.
+  bool RefusedAhead(bool forward) const;
+  // Whether the history stands on a refused entry, about to be taken back.
+  bool OnRefusedEntry() const;
+  // The address the engine shows now.
+  std::string ShownAddress() const;
   void EnsureAlias(const std::string& uri);
   bool Loading() const;
 
@@ -147,6 +163,11 @@ class WebKitPane final : public PagePane {
   bool errorPageNext_ = false;
   PaneState outcome_ = PaneState::kBlank;
   std::string committedURL_;
+  // The latest refused addresses, and the latest shown address that was
+  // none of them.
+  std::deque<std::string> refused_;
+  std::string keptURL_;
+  bool undoing_ = false;
   std::string pageFolder_;
   std::string viewerAddress_;
   bool foreignContent_ = false;
