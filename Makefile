@@ -155,6 +155,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; scripts/with-display.sh $$b; done
 	@bench/startup_memory.sh $(BUILD)
 	@bench/large_entry_memory.sh $(BUILD)
+	@if $(DEPS) --check peers; then bench/tool_vs_peers.sh $(BUILD); fi
 
 # A book on a minimal Debian root with only WebKitGTK 4.1, Xvfb and a font
 # (downloads a few hundred MB the first time; needs root).

@@ -13,7 +13,9 @@
 #   windows        MinGW-w64 and its zlib
 #   wine           Wine, 32-bit from Debian's i386 architecture (added here when missing)
 #   clean-machine  debootstrap, for `make test-clean-machine`
-# `make run` installs build and show, `make test` all but clean-machine, `make
+#   peers          what bench/tool_vs_peers.sh times the tool against: pigz, ripgrep,
+#                  and a Sphinx manual to pack (Python's)
+# `make run` installs build and show, `make test` all but clean-machine and peers, `make
 # deps` all; other targets only check. Needs root (or sudo) to install.
 set -euo pipefail
 
@@ -30,14 +32,15 @@ group_packages() {
     windows) echo g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev ;;
     wine) echo wine wine64 wine32:i386 ;;
     clean-machine) echo debootstrap ;;
+    peers) echo pigz ripgrep python3.11-doc ;;
     *) echo "install-deps: no group '$1'" >&2; return 1 ;;
   esac
 }
-all_groups=(build show test book-viewer fuzz windows wine clean-machine)
+all_groups=(build show test book-viewer fuzz windows wine clean-machine peers)
 
 check_only=0
 if [ "${1:-}" = --check ]; then check_only=1; shift; fi
-[ $# -gt 0 ] || { sed -n '2,18s/^# \{0,1\}//p' "$0"; exit 64; }
+[ $# -gt 0 ] || { sed -n '2,20s/^# \{0,1\}//p' "$0"; exit 64; }
 groups=()
 for g in "$@"; do
   if [ "$g" = all ]; then groups+=("${all_groups[@]}"); else groups+=("$g"); fi

@@ -31,4 +31,10 @@ int CmdInit(const Args& args);      // tools/cmd_contents.cpp
 int CmdImport(const Args& args);    // tools/cmd_import.cpp
 int CmdPreview(const Args& args);   // tools/cmd_preview.cpp
 
+// The page a book reported showing at `address` ("page-loaded ADDRESS"), as
+// its first argument takes a page back: the page name with any "?query" or
+// "#anchor"; "" for an address outside the book or a page no first argument
+// can carry (one the toolkit or the hand-off would take for its own). tools/cmd_preview.cpp
+std::string ShownPageOf(const std::string& address);
+
 }  // namespace ebook::tool

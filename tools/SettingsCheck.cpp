@@ -212,8 +212,8 @@ void CheckData(const std::string& file, const BookSettings& s, std::size_t dataL
                 "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
                     std::to_string(kDataSwitchCount) + " (0 to " +
                     std::to_string(kDataSwitchCount - 1) +
-                    ") and takes the missing ones as off; write all of them, or name them in "
-                    "[switches]");
+                    ") and takes the missing ones as not set (a button off, the boxes on, "
+                    "the frame 'designed'); write all of them, or name them in [switches]");
   }
   if (s.data.find_first_not_of("0123456789") != std::string::npos)
     out.Warning(file, dataLine, "DATA holds characters other than digits");
@@ -242,6 +242,11 @@ void CheckContradictions(const SourceFolder& f, const std::string& file, const B
     out.Warning(file, LineOf(lines, "cEve", "bookmark"),
                 "bookmark=1, but switch 19 = 1 always opens the book at the first contents "
                 "node, so the bookmark is never used; set one of them to 0");
+  if (s.keepWindow && !s.bookmark)
+    out.Warning(file, LineOf(lines, "cEve", "keepwindow"),
+                "keepwindow=1, but bookmark is not 1, and without it nothing of the reader's "
+                "view is kept: the window opens at width and height; set bookmark=1, or remove "
+                "keepwindow");
   if (s.BookLogo() && f.BookFile("logo.bmp").empty())
     out.Warning(file, dataLine,
                 "switch 15 = 1 shows the book's own logo, but there is no _book/logo.bmp; add "

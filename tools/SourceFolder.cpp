@@ -36,16 +36,30 @@ void Findings::Note(std::string file, std::size_t line, std::string message) {
   ++notes_;
 }
 
-void Findings::Print() const {
+std::vector<std::string> Findings::Lines() const {
+  std::vector<std::string> lines;
   for (const Finding& f : all_) {
     std::string where = f.file.empty() ? std::string("(source folder)") : f.file;
     if (f.line > 0) where += ":" + std::to_string(f.line);
-    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(),
-                 f.error  ? "error"
-                 : f.note ? "note"
-                          : "warning",
-                 f.message.c_str());
+    const char* kind = f.error ? ": error: " : f.note ? ": note: " : ": warning: ";
+    const std::string line = where + kind + f.message;
+    std::string shown;
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte >= 0x20 && byte != 0x7F) || c == '\t') {
+        shown += c;
+      } else {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      }
+    }
+    lines.push_back(std::move(shown));
   }
+  return lines;
+}
+
+void Findings::Print() const {
+  for (const std::string& line : Lines()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 const std::map<std::string, std::string>& BookFileEntries() {

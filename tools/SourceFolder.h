@@ -41,6 +41,10 @@ class Findings {
   void Note(std::string file, std::size_t line, std::string message);
   // "FILE:LINE: error: MESSAGE" lines on stderr, in the order found.
   void Print() const;
+  // The lines Print writes, without line ends: control characters (but TAB)
+  // that a source may hold as "\xNN" (a NUL cut the line short, an escape
+  // drove the terminal).
+  std::vector<std::string> Lines() const;
   std::size_t errors() const { return errors_; }
   std::size_t warnings() const { return all_.size() - errors_ - notes_; }
   const std::vector<Finding>& all() const { return all_; }

@@ -33,9 +33,12 @@ namespace {
 constexpr char kBookFolder[] = "_book";
 
 PackEntry FromFile(std::string name, const fs::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
   return PackEntry(std::move(name), std::function<std::string()>([path] {
                      return ReadRegularFile(path, MaxSourceFileBytes());
-                   }));
+                   }),
+                   ec ? 0 : static_cast<std::uint64_t>(size));
 }
 
 // A page's entry; a page or style sheet that links to a renamed letter-case
@@ -266,6 +269,7 @@ int CmdPack(const Args& args) {
     for (std::size_t i = 0; i < folder.pages.size(); ++i)
       entries.push_back(PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : PageInfo{},
                                     folder.pages[i]));
+    index = PageIndex();  // what the check read of the pages goes before the book is made
     for (const BookImage& viewerImage : viewerImages) {
       TerminalProgress progress("packing", "files");
       images.push_back(

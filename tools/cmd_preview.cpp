@@ -16,10 +16,13 @@
 #include <thread>
 
 #include "ToolSupport.h"
+#include "common/PercentDecode.h"
 #include "common/Utf8Path.h"
 #include "delivery/BookAddress.h"
+#include "delivery/BookLocation.h"
 #include "platform/ChildProgram.h"
 #include "platform/Processes.h"
+#include "viewer/Handoff.h"
 
 namespace ebook::tool {
 
@@ -33,13 +36,23 @@ class PreviewFolder {
   PreviewFolder() {
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      const fs::path p = fs::temp_directory_path() / ("ebook-preview-" + std::to_string(random()));
+      // Absolute: the book ignores a relative XDG_CONFIG_HOME (TMPDIR=tmp, say)
+      // and would use the reader's own store.
+      const fs::path p =
+          fs::absolute(fs::temp_directory_path() / ("ebook-preview-" + std::to_string(random())));
       std::error_code ec;
       if (fs::create_directory(p, ec)) path_ = p;
     }
-    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder for the preview");
-    fs::create_directory(path_ / "config");
-    fs::create_directory(path_ / "tmp");
+    std::error_code ec;
+    // The author's own, as the book's page folder is the reader's: the book
+    // may not be published yet.
+    if (!path_.empty()) fs::permissions(path_, fs::perms::owner_all, ec);
+    if (!path_.empty() && !ec && fs::create_directory(path_ / "config", ec) &&
+        fs::create_directory(path_ / "tmp", ec))
+      return;
+    // A throwing constructor runs no destructor: what was made goes here.
+    if (!path_.empty()) fs::remove_all(path_, ec);
+    throw std::runtime_error("cannot make a temporary folder for the preview");
   }
   ~PreviewFolder() {
     std::error_code ec;
@@ -74,20 +87,6 @@ std::size_t SourceSignature(const fs::path& src) {
   return signature;
 }
 
-// The page the viewer reports at `address`: what follows the book's prefix,
-// or the page folder's name ("/TMP<n>-<n>/") in folder mode; "" otherwise.
-std::string PageOfAddress(const std::string& address) {
-  if (address.rfind(kBookPrefix, 0) == 0) return address.substr(kBookPrefix.size());
-  for (std::size_t at = address.find("/TMP"); at != std::string::npos;
-       at = address.find("/TMP", at + 1)) {
-    const std::size_t end = address.find('/', at + 1);
-    const std::string name = address.substr(at + 4, end == std::string::npos ? 0 : end - at - 4);
-    if (!name.empty() && name.find_first_not_of("0123456789-") == std::string::npos)
-      return address.substr(end + 1);
-  }
-  return {};
-}
-
 std::atomic<bool> g_endRequested{false};
 
 struct Preview {
@@ -99,6 +98,7 @@ struct Preview {
 // Runs the book until its window closes (its exit status), or until the
 // sources change (nullopt: pack again) when watching.
 std::optional<int> RunOnce(Preview& p, bool watch) {
+  if (g_endRequested) return kOk;  // asked to end while packing
   ChildProgram viewer;
   std::vector<std::string> arguments;
   if (!p.page.empty()) arguments.push_back(p.page);
@@ -115,7 +115,7 @@ std::optional<int> RunOnce(Preview& p, bool watch) {
       if (passOn) std::printf("%s\n", line.c_str()), std::fflush(stdout);
       static constexpr std::string_view kLoaded = "page-loaded ";
       if (line.rfind(kLoaded, 0) == 0) {
-        const std::string page = PageOfAddress(line.substr(kLoaded.size()));
+        const std::string page = ShownPageOf(line.substr(kLoaded.size()));
         if (!page.empty()) p.page = page;
       }
     }
@@ -137,7 +137,31 @@ std::optional<int> RunOnce(Preview& p, bool watch) {
   }
 }
 
+// The page at `address`, any page of the book.
+std::string ShownPageIn(const std::string& address) {
+  if (address.rfind(kBookPrefix, 0) == 0) return address.substr(kBookPrefix.size());
+  // Folder mode: a file address into the page folder, where the path is
+  // percent-encoded but the argument is a file name as it stands.
+  const std::size_t end = BookLocation::PageFolderEnd(address);
+  if (end == std::string::npos) return {};
+  const std::string_view page = std::string_view(address).substr(end + 1);
+  const std::size_t cut = page.find_first_of("?#");
+  const std::string path = PercentDecode(page.substr(0, cut));
+  if (path.find('\0') != std::string::npos) return {};
+  return cut == std::string_view::npos ? path : path + std::string(page.substr(cut));
+}
+
 }  // namespace
+
+std::string ShownPageOf(const std::string& address) {
+  std::string page = ShownPageIn(address);
+  // The toolkit takes a first argument beginning with "-" as its own option
+  // ("--gtk-module=..." loads code), and the hand-off word starts a hand-off:
+  // such a page is not carried over (the book reopens at the last one that
+  // can be, else at its home page).
+  if (page.starts_with('-') || page == kHandoffWord) return {};
+  return page;
+}
 
 int CmdPreview(const Args& args) {
   bool watch = false;
@@ -159,8 +183,9 @@ int CmdPreview(const Args& args) {
   p.environment = {{"XDG_CONFIG_HOME", Utf8Of(folder.path() / "config")},
                    {"TMPDIR", Utf8Of(folder.path() / "tmp")},
                    {"EBOOK_REPORT_EVENTS", "1"}};
-  if (const int status = CmdPack({positional[0], Utf8Of(p.book)}); status != kOk) return status;
+  // Before packing: a Ctrl+C then must still remove the folder.
   OnEndRequest([] { g_endRequested = true; });
+  if (const int status = CmdPack({positional[0], Utf8Of(p.book)}); status != kOk) return status;
   if (watch)
     std::fprintf(stderr, "preview: watching %s; a change packs the book again and reopens it\n",
                  positional[0].c_str());

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "ToolSupport.h"
 #include "platform/RunningProgram.h"
 
@@ -52,6 +56,12 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pages and books of many MiB come and go: each such buffer gets its own
+  // mapping, given back when freed, rather than heap that stays resident
+  // (glibc raises the bound for that after the first large free).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   const std::vector<std::string> arguments = ebook::ProgramArguments(argc, argv);
   ebook::UseBinaryStandardOutput();
   if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {

@@ -121,7 +121,13 @@ using NameIndex = std::unordered_map<std::string_view, std::size_t>;
 // data, and where each entry was placed.
 std::string PlaceEntries(std::string_view programBytes, const std::vector<PackEntry>& entries,
                          const std::vector<std::string>& stored, std::vector<Placed>& placed) {
-  std::string image(programBytes);
+  // Sized once: growing by doubling would hold up to twice the book.
+  std::size_t size = programBytes.size();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    size += 2 * (kMarkerSize + entries[i].name.size()) + 1 + stored[i].size();
+  std::string image;
+  image.reserve(size);
+  image += programBytes;
   placed.clear();
   placed.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -183,23 +189,30 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
 
 namespace {
 
-// Every entry read and deflated with the first setting, on every core. Each
-// entry's bytes depend on nothing else, so the book is the same whatever the
-// number of cores.
+// Every entry read and deflated with the first setting, on every core, the
+// largest first. Each entry's bytes depend on nothing else, so the book is
+// the same whatever the number of cores and the order.
 std::vector<std::string> CompressAll(const std::vector<PackEntry>& entries,
                                      const PackProgress& progress) {
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto size = [&](std::size_t i) {
+    return entries[i].load ? entries[i].sizeHint : entries[i].content.size();
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return size(a) > size(b); });
   std::vector<std::string> stored(entries.size());
   RunOrdered<std::string>(
       entries.size(), OrderedOptions{},
-      [&entries] {
-        return [&entries](std::size_t i) {
-          const PackEntry& e = entries[i];
+      [&entries, &order] {
+        return [&entries, &order](std::size_t k) {
+          const PackEntry& e = entries[order[k]];
           return e.load ? Compress(e.load(), kSettings[0]) : Compress(e.content, kSettings[0]);
         };
       },
-      [&](std::size_t i, std::string&& data) {
-        stored[i] = std::move(data);
-        if (progress) progress(i + 1, entries.size());
+      [&](std::size_t k, std::string&& data) {
+        stored[order[k]] = std::move(data);
+        if (progress) progress(k + 1, entries.size());
         return true;
       });
   return stored;
@@ -251,9 +264,10 @@ class ContainerCheck {
  public:
   ContainerCheck(const BookImage& image, std::string_view bytes) : image_(image), bytes_(bytes) {}
 
-  // Checks the entry whose start marker is at `p`, which should be `expected`;
+  // Checks the entry whose start marker is at `p`, which should be `expected`,
+  // and whose stored data should end before `next` (the next start marker);
   // returns where the next entry should start (past the end when unknown).
-  std::uint64_t CheckEntry(std::uint64_t p, std::uint64_t expected);
+  std::uint64_t CheckEntry(std::uint64_t p, std::uint64_t expected, std::uint64_t next);
   // Keys and markers outside the entries' own places.
   void CheckOutsideEntries(const std::vector<BookImage::WalkItem>& items);
 
@@ -266,7 +280,8 @@ class ContainerCheck {
   Inflater inflater_;
 };
 
-std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected) {
+std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected,
+                                         std::uint64_t next) {
   const std::uint64_t unknownEnd = bytes_.size() + 1;
   const std::uint64_t nameBegin = p + kMarkerSize;
   const std::uint64_t nameEnd = bytes_.find(static_cast<char>(kNameTerminator), nameBegin);
@@ -280,7 +295,17 @@ std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected
   const std::uint64_t dataBegin = nameEnd + 1;
   std::size_t consumed = 0;
   try {
-    inflater_.Inflate(bytes_.substr(dataBegin), &consumed);
+    // The data is read up to the next start marker, so each entry costs its
+    // own bytes; only a stream that runs on past it (a damaged image) is read
+    // again with the whole rest, which gives the same findings as always.
+    const std::string_view rest = bytes_.substr(dataBegin);
+    const std::string_view own = rest.substr(0, next > dataBegin ? next - dataBegin : 0);
+    try {
+      inflater_.Inflate(own, &consumed);
+    } catch (const InflateError& e) {
+      if (e.code() != Z_BUF_ERROR || own.size() == rest.size()) throw;
+      inflater_.Inflate(rest, &consumed);
+    }
   } catch (const InflateError& e) {
     report(std::string("stored data cannot be inflated: ") + e.what());
     return unknownEnd;
@@ -334,7 +359,9 @@ std::vector<ContainerProblem> VerifyContainer(const BookImage& image) {
   if (image.ContainerStart() > 0 && !items.empty() &&
       items.front().markerPos != image.ContainerStart())
     check.problems.push_back({"", "bytes between the program and the first entry"});
-  for (const auto& item : items) expected = check.CheckEntry(item.markerPos, expected);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    expected = check.CheckEntry(items[i].markerPos, expected,
+                                i + 1 < items.size() ? items[i + 1].markerPos : allBytes.size());
   if (!items.empty() && expected < allBytes.size())
     check.problems.push_back({"", "bytes after the last entry"});
   check.CheckOutsideEntries(items);

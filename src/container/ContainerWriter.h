@@ -29,14 +29,18 @@ struct PackEntry {
   PackEntry() = default;
   PackEntry(std::string entryName, std::string entryContent)
       : name(std::move(entryName)), content(std::move(entryContent)) {}
-  PackEntry(std::string entryName, std::function<std::string()> reader)
-      : name(std::move(entryName)), load(std::move(reader)) {}
+  PackEntry(std::string entryName, std::function<std::string()> reader,
+            std::uint64_t expectedSize = 0)
+      : name(std::move(entryName)), load(std::move(reader)), sizeHint(expectedSize) {}
 
   std::string name;
   std::string content;
   // When set, gives the content instead of `content`, read each time the entry
   // is compressed: a large book's sources are then never all in memory.
   std::function<std::string()> load;
+  // About how large `load`'s content is: the largest entries are compressed
+  // first, so that none of them is left running alone at the end.
+  std::uint64_t sizeHint = 0;
 };
 
 // Told after each entry is compressed for the first time.

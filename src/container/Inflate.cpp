@@ -40,9 +40,13 @@ std::string_view Inflater::Inflate(std::string_view stored, std::size_t* consume
                                    std::size_t limit) {
   // An entry read after a very large one does not keep its room.
   if (buffer_.size() > (std::size_t{64} << 20)) std::string().swap(buffer_);
-  // Room for a page several times its stored size (a huge stored page starts
-  // at its own size), and more when it needs it.
-  const std::size_t guess = stored.size() <= limit / 4 ? stored.size() * 4 : stored.size();
+  // Room for a page several times its stored size, and more when it needs
+  // it. Growing the room fills it, so the first guess stays below 16 MiB
+  // (or the stored size, when that is larger): a caller that hands more than
+  // the entry's own bytes pays no more than its content.
+  constexpr std::size_t kLargestGuess = std::size_t{16} << 20;
+  const std::size_t guess =
+      std::max(std::min(stored.size(), kLargestGuess / 4) * 4, std::min(stored.size(), limit));
   const std::size_t wanted =
       std::min<std::size_t>(std::max<std::size_t>(guess, std::size_t{64} << 10), limit);
   if (buffer_.size() < wanted) Resize(buffer_, wanted);

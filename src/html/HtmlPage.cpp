@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "common/AsciiText.h"
+#include "html/PageCuts.h"
+#include "html/PageTokens.h"
+#include "html/ParseArena.h"
+#include "html/RepeatedFacts.h"
 #include "html/StyleReferences.h"
 
 #if EBOOK_HTML_PARSER
 #include <gumbo.h>
-
-#include "html/GumboArena.h"
-#include "html/TagNesting.h"
 #endif
 
 namespace ebook {
@@ -25,6 +26,11 @@ namespace {
 // Pages nested deeper are read in pieces of kPieceBytes (see ReadHtmlPage).
 constexpr std::size_t kMaxNesting = 2000;
 constexpr std::size_t kPieceBytes = 4 * 1024;
+// Pages larger than this are read in pieces of about kLargePiecesBytes where
+// that gives the same findings (see PageCuts.h): 128 KiB of page make
+// a parse tree of about 2 MiB.
+constexpr std::size_t kLargePageBytes = std::size_t{4} << 20;
+constexpr std::size_t kLargePiecesBytes = std::size_t{128} << 10;
 
 constexpr const char* kAddressAttributes[] = {"href",   "src",        "data",
                                               "poster", "background", "longdesc"};
@@ -45,11 +51,12 @@ std::string_view Trim(std::string_view s) {
 
 class PageReader {
  public:
-  PageReader(std::string_view page, HtmlPageFacts& facts)
-      : page_(page), lines_(page), facts_(facts) {}
+  PageReader(std::string_view page, const LineTable& lines, HtmlPageFacts& facts)
+      : page_(page), lines_(lines), facts_(facts) {}
 
   // Where the text given to the parser starts in the page.
   void StartPiece(std::size_t base) { base_ = base; }
+  bool titleSeen() const { return titleSeen_; }
 
   void Node(const GumboNode& n) { Element(n.v.element); }
 
@@ -197,7 +204,7 @@ class PageReader {
   }
 
   std::string_view page_;
-  LineTable lines_;
+  const LineTable& lines_;
   HtmlPageFacts& facts_;
   std::size_t base_ = 0;
   bool titleSeen_ = false;
@@ -205,10 +212,10 @@ class PageReader {
 
 template <class Reader>
 void Parse(std::string_view text, Reader& reader) {
-  GumboArena arena;
+  ParseArena arena;
   GumboOptions options = kGumboDefaultOptions;
-  options.allocator = &GumboArena::Allocate;
-  options.deallocator = &GumboArena::Free;
+  options.allocator = &ParseArena::Allocate;
+  options.deallocator = &ParseArena::Free;
   options.userdata = &arena;
   options.max_errors = 0;  // the parse errors themselves are of no use here
   GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());
@@ -292,10 +299,23 @@ std::size_t LineTable::LineOf(std::size_t offset) const {
 }
 
 #if EBOOK_HTML_PARSER
-HtmlPageFacts ReadHtmlPage(std::string_view page) {
+namespace {
+
+HtmlPageFacts ReadByParser(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
   HtmlPageFacts facts;
-  PageReader reader(page, facts);
-  if (TagNestingBound(page) <= kMaxNesting) {
+  const LineTable lines(page);
+  PageReader reader(page, lines, facts);
+  if (NestingBound(page) <= kMaxNesting) {
+    auto readPiece = [&](std::size_t begin, std::size_t end) {
+      PieceFacts piece;
+      PageReader pieceReader(page, lines, piece.facts);
+      pieceReader.StartPiece(begin);
+      Parse(page.substr(begin, end - begin), pieceReader);
+      piece.titleSeen = pieceReader.titleSeen();
+      return piece;
+    };
+    if (page.size() > largeBytes && ReadInSafePieces(page, pieceBytes, readPiece, facts))
+      return facts;
     Parse(page, reader);
     return facts;
   }
@@ -313,16 +333,56 @@ HtmlPageFacts ReadHtmlPage(std::string_view page) {
   return facts;
 }
 
+}  // namespace
+
+HtmlPageFacts ReadHtmlPage(std::string_view page) {
+  HtmlPageFacts facts;
+  if (ReadFactsFromTags(page, LineTable(page), facts)) return WithoutRepeats(std::move(facts));
+  return ReadHtmlPage(page, kLargePageBytes, kLargePiecesBytes);
+}
+
+HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes) {
+  return WithoutRepeats(ReadByParser(page, largeBytes, pieceBytes));
+}
+
 std::vector<ListedLink> ReadListedLinks(std::string_view page) {
-  ListReader reader;
-  if (TagNestingBound(page) <= kMaxNesting) Parse(page, reader);  // else no outline: hostile
-  return std::move(reader.links);
+  return ReadListedLinks(page, kLargePageBytes, kLargePiecesBytes);
+}
+
+// A large page is read in pieces cut outside its lists too, so that each
+// list is whole in one piece; the lists are counted on from piece to piece.
+std::vector<ListedLink> ReadListedLinks(std::string_view page, std::size_t largeBytes,
+                                        std::size_t pieceBytes) {
+  if (NestingBound(page) > kMaxNesting) return {};  // no outline: hostile
+  std::vector<std::size_t> starts;
+  if (page.size() > largeBytes) starts = SafeCuts(page, pieceBytes, true);
+  starts.insert(starts.begin(), 0);
+  starts.push_back(page.size());
+  std::vector<ListedLink> links;
+  std::size_t lists = 0;
+  auto read = [&](std::size_t begin, std::size_t end) {
+    ListReader reader;
+    Parse(page.substr(begin, end - begin), reader);
+    return std::move(reader.links);
+  };
+  ReadPieces<std::vector<ListedLink>>(starts, read, [&](std::vector<ListedLink>&& piece) {
+    std::size_t inPiece = 0;
+    for (ListedLink& link : piece) {
+      inPiece = std::max(inPiece, link.list + 1);
+      link.list += lists;
+      links.push_back(std::move(link));
+    }
+    lists += inPiece;
+  });
+  return links;
 }
 
 #else
 // A build without the parser (see CMakeLists.txt) reads nothing of pages.
 HtmlPageFacts ReadHtmlPage(std::string_view) { return {}; }
+HtmlPageFacts ReadHtmlPage(std::string_view, std::size_t, std::size_t) { return {}; }
 std::vector<ListedLink> ReadListedLinks(std::string_view) { return {}; }
+std::vector<ListedLink> ReadListedLinks(std::string_view, std::size_t, std::size_t) { return {}; }
 #endif
 
 std::vector<PageReference> ReadStyleSheet(std::string_view css) {

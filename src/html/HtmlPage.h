@@ -42,11 +42,23 @@ struct ListedLink {
 // The links of a page's lists, in page order (the parser's limits of
 // ReadHtmlPage hold).
 std::vector<ListedLink> ReadListedLinks(std::string_view page);
+// The same with the sizes chosen: pages over `largeBytes` are cut into
+// pieces of about `pieceBytes`, outside every list.
+std::vector<ListedLink> ReadListedLinks(std::string_view page, std::size_t largeBytes,
+                                        std::size_t pieceBytes);
 
 // Reads any bytes as an HTML page (the parser recovers from every error, as
 // browsers do). Time and memory grow linearly with the page's size; deep
 // nesting costs no stack.
+// An address named twice at the same line is listed once. Most pages are
+// read from their tags alone (see PageTokens.h), the others
+// by the parser; a page over a few MiB is then read in pieces, a few at a
+// time on several cores, where it can be cut without changing what is found
+// (see PageCuts.h).
 HtmlPageFacts ReadHtmlPage(std::string_view page);
+// The parser's reading alone, with the sizes chosen: pages over `largeBytes`
+// are cut into pieces of about `pieceBytes`.
+HtmlPageFacts ReadHtmlPage(std::string_view page, std::size_t largeBytes, std::size_t pieceBytes);
 
 // The references of a style sheet, with their lines.
 std::vector<PageReference> ReadStyleSheet(std::string_view css);

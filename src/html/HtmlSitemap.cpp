@@ -6,9 +6,9 @@
 #if EBOOK_HTML_PARSER
 #include <gumbo.h>
 
-#include "html/GumboArena.h"
+#include "html/ParseArena.h"
 #endif
-#include "html/TagNesting.h"
+#include "html/PageCuts.h"
 
 namespace ebook {
 
@@ -47,12 +47,12 @@ SitemapItem ItemOf(const GumboNode* object, std::size_t depth) {
 }  // namespace
 
 std::vector<SitemapItem> ReadSitemap(std::string_view html) {
-  if (TagNestingBound(html) > kMaxSitemapNesting) return {};
+  if (NestingBound(html) > kMaxSitemapNesting) return {};
   const std::string text = IsValidUtf8(html) ? std::string(html) : Windows1252ToUtf8(html);
-  GumboArena arena;
+  ParseArena arena;
   GumboOptions options = kGumboDefaultOptions;
-  options.allocator = &GumboArena::Allocate;
-  options.deallocator = &GumboArena::Free;
+  options.allocator = &ParseArena::Allocate;
+  options.deallocator = &ParseArena::Free;
   options.userdata = &arena;
   options.max_errors = 0;
   GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());

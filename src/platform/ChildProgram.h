@@ -29,7 +29,8 @@ class ChildProgram {
   // waits up to `milliseconds` for the first.
   std::vector<std::string> TakeLines(int milliseconds);
   // Its exit status once it has ended (128 + the signal's number when one
-  // ended it); nullopt while it runs or before Start.
+  // ended it; 0 when the system reaped it unseen); nullopt while it runs or
+  // before Start.
   std::optional<int> Ended();
   // Asks it to end, waits for it (killing it after a few seconds) and
   // returns its exit status.

@@ -205,7 +205,14 @@ SwitchesReading ReadSwitches(std::string_view settingsText) {
   const auto hand = ini.Find("cSettings", "DATA");
   const bool handGiven = hand && !hand->empty();
   r.data = handGiven ? std::string(*hand) : DraftedData();
-  if (r.data.size() < kDataSwitchCount) r.data.resize(kDataSwitchCount, '0');
+  if (r.data.size() < kDataSwitchCount) {
+    // A switch a short DATA leaves out keeps what the viewer takes its absence
+    // for ('0' would make the frame borderless and take the boxes away).
+    const std::size_t given = r.data.size();
+    r.data.resize(kDataSwitchCount, '0');
+    for (const NamedSwitch& s : NamedSwitches())
+      if (s.offset >= given) r.data[s.offset] = FindChoice(s, s.otherwise)->character;
+  }
   for (const SwitchLine& l : r.lines) {
     const NamedSwitch* s = FindNamedSwitch(l.key);
     if (!s) {

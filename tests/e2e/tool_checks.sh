@@ -21,6 +21,7 @@ a misspelt key|sed -i 's/^height=/hieght=/' "$b/_book/settings.ini"|0|_book/sett
 a key in the wrong section|sed -i 's/^height=/buttonwidth=/' "$b/_book/settings.ini"|0|the viewer reads no key 'buttonwidth' in [cEve]; it reads buttonwidth in [cTool]
 a key nothing is near|sed -i 's/^height=/colour=/' "$b/_book/settings.ini"|0|no key 'colour' in [cEve]; the keys of [cEve] are: start close width height bookmark keepwindow
 a misspelt section|sed -i 's/^\[cTool\]/[cTol]/' "$b/_book/settings.ini"|0|_book/settings.ini:7: warning: the viewer reads no section [cTol]; did you mean [cTool]?
+a window kept without the bookmark|add_settings '[cEve]\r\nkeepwindow=1\r\n'|0|keepwindow=1, but bookmark is not 1, and without it nothing of the reader's view is kept
 a boolean word|add_settings '[cEve]\r\nbookmark=yes\r\n'|0|bookmark=yes should be 0 or 1; the viewer uses the default 0: no page is remembered
 an interval that is no number|sed -i 's/^DATA=.*\r$/DATA=1111111111000000000100000010201110\r/' "$b/_book/settings.ini"; add_settings '[cNav]\r\ninterval=5s\r\n'|0|interval=5s is not a whole number of seconds; the viewer uses the default 0: pages never turn by themselves
 home near a page|settings_line home INDX.HTM|1|home=INDX.HTM names no page of the book: it opens on a blank page; did you mean 'INDEX.HTM'?

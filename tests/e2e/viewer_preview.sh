@@ -35,6 +35,7 @@ EBOOK_REPORT_EVENTS=1 "$work/bin/ebook-tool" preview "$b" > "$work/out" 2> "$wor
 check "preview opens the book" wait_for count_windows "Preview Book" 1
 check "preview opens the home page, not the reader's bookmark" wait_for bash -c "[ \"\$(grep -c '^page-loaded ebook://pages/INDEX.HTM\$' '$work/out')\" -ge 1 ]"
 check "preview's book lives in a temporary folder" bash -c "ls -d '$TMPDIR'/ebook-preview-*/book >/dev/null"
+check "preview's folder is the author's alone" bash -c "[ \"\$(stat -c %a '$TMPDIR'/ebook-preview-*)\" = 700 ]"
 click_button "$(windows_named "Preview Book" | head -1)" 10
 check "closing the window ends preview" wait_for process_ended
 wait "$pid"; code=$?; pid=
@@ -42,6 +43,16 @@ check "preview exits with the book's status" test "$code" -eq 0
 check "nothing written to the reader's own store" cmp -s "$store" "$work/store.before"
 check "preview removed its folder" bash -c "! ls -d '$TMPDIR'/ebook-preview-* >/dev/null 2>&1"
 check "the page the reader's bookmark names was not opened" test "$(loaded ebook://pages/OTHER.HTM)" -eq 0
+
+# A relative TMPDIR still gives the book a private store, not the reader's
+# (a book given a relative XDG_CONFIG_HOME uses the one in HOME).
+mkdir -p "$work/home"
+(cd "$work" && HOME=$work/home TMPDIR=tmp EBOOK_REPORT_EVENTS=1 exec "$work/bin/ebook-tool" preview "$b" > "$work/out" 2> "$work/err") & pid=$!
+check "relative TMPDIR: preview opens the home page" wait_for bash -c "[ \"\$(grep -c '^page-loaded ebook://pages/INDEX.HTM\$' '$work/out')\" -ge 1 ]"
+kill -TERM "$pid"; check "relative TMPDIR: TERM ends preview" wait_for process_ended; wait "$pid"; pid=
+check "relative TMPDIR: nothing written to the reader's own store" bash -c "cmp -s '$store' '$work/store.before' && ! test -e '$work/home/.config'"
+check "relative TMPDIR: the page the reader's bookmark names was not opened" test "$(loaded ebook://pages/OTHER.HTM)" -eq 0
+check "relative TMPDIR: preview removed its folder" bash -c "! ls -d '$TMPDIR'/ebook-preview-* '$work'/tmp/ebook-preview-* >/dev/null 2>&1"
 
 # --watch: the home page moves on to TWO.HTM by itself; a change to a source
 # packs the book again, and it reopens at TWO.HTM, not at the home page.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "TestBook.h"
@@ -48,6 +50,28 @@ TEST(ContainerWriter, ReadsLoadedEntriesWhenCompressingAndTellsProgress) {
   EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
+TEST(ContainerWriter, TheBookIsTheSameWhateverOrderTheEntriesAreCompressedIn) {
+  // Size hints only order the work, the largest first: true hints, false
+  // ones and contents given whole make the same book.
+  enum class Given { kTrueHints, kFalseHints, kWhole };
+  auto entries = [](Given given) {
+    std::vector<PackEntry> out;
+    for (int i = 0; i < 40; ++i) {
+      const std::string content(static_cast<std::size_t>(i) * 997, static_cast<char>('a' + i % 26));
+      const std::string name = "P" + std::to_string(i) + ".HTM";
+      if (given == Given::kWhole)
+        out.emplace_back(name, content);
+      else
+        out.emplace_back(name, std::function<std::string()>([content] { return content; }),
+                         given == Given::kTrueHints ? content.size() : 40 - i);
+    }
+    return out;
+  };
+  const std::string book = BuildBookImage(kProgram, entries(Given::kWhole));
+  EXPECT_EQ(BuildBookImage(kProgram, entries(Given::kTrueHints)), book);
+  EXPECT_EQ(BuildBookImage(kProgram, entries(Given::kFalseHints)), book);
+}
+
 TEST(ContainerWriter, RejectsBadNames) {
   const char* bad[] = {"lower.htm", " LEAD.HTM", "TRAIL.HTM ", "", "A\xB6.HTM", "A#1!#B"};
   for (const char* name : bad)
@@ -84,6 +108,24 @@ TEST(ContainerWriter, VerifyNamesEachBrokenGuarantee) {
     for (const auto& p : problems) found |= p.entry == c.entry && p.what.rfind(c.what, 0) == 0;
     EXPECT_TRUE(found) << c.label;
   }
+}
+
+TEST(ContainerWriter, VerifyReadsAStreamOnPastAMarkerInsideIt) {
+  // Stored without compression, the data shows a start marker: the walk
+  // takes it for the next entry, yet A's stream runs on past it to A's end.
+  const std::string content = "x#1!#B.HTM\xB6y";
+  uLongf size = compressBound(content.size());
+  std::string stored(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(stored.data()), &size,
+            reinterpret_cast<const Bytef*>(content.data()), content.size(), 0);
+  stored.resize(size);
+  const auto problems = VerifyContainer(BookImage(kProgram + test::RawEntry("A.HTM", stored)));
+  std::vector<std::string> seen;
+  for (const auto& p : problems) seen.push_back(p.entry + ": " + p.what);
+  EXPECT_EQ(
+      std::count(seen.begin(), seen.end(), "B.HTM: does not follow the previous entry directly"),
+      1);
+  for (const auto& s : seen) EXPECT_NE(s.rfind("A.HTM:", 0), 0u) << s;
 }
 
 }  // namespace

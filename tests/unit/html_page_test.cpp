@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "html/HtmlPage.h"
+#include "html/PageCuts.h"
 
 namespace ebook {
 namespace {
@@ -185,6 +186,85 @@ TEST(HtmlPageTest, StyleSheetsGiveUrlsAndImportsWithLines) {
        ReadStyleSheet("a{src: x}\nb{background:url(\"f.woff\")}\n@import 'c.css';\nurl("))
     got.emplace_back(r.address, r.line);
   EXPECT_EQ(got, (Refs{{"f.woff", 2}, {"c.css", 3}}));
+}
+
+// Markup that a piece read alone would read otherwise than the whole page
+// does, each block followed by a cut-worthy <p>: a large page made of them
+// gives the findings of one read of the whole.
+TEST(HtmlPageTest, LargePagesReadInPiecesFindWhatTheWholePageHolds) {
+  const char* const blocks[] = {
+      "<p><a href=\"plain.htm\">a</a> <img src='pic.png' srcset=\"a.png 1x, b.png 2x\">",
+      "<script>var s = '<p><a href=\"in-script.htm\">';</script>",
+      "<!-- <p><a href=\"in-comment.htm\"> -->",
+      "<style>p { background: url(bg.png) }</style><div style=\"background:url(div.png)\">x</div>",
+      "<table><tr><td><a href=\"cell.htm\">c</a></td></tr><p><a href=\"fostered.htm\">f</a>"
+      "<p><a href=\"cell.htm\">again</a></table>",
+      "<select><option>x<p><img src=\"dropped.png\"></select>",
+      "<svg><p>out<image xlink:href=\"drawn.png\"/></svg>",
+      "<textarea><p><a href=\"in-textarea.htm\"></textarea>",
+      "<title>later title</title><link rel=next href=\"next.htm\">",
+      "<div title='a > b' data-x=\"<p>\"><a href=\"after-quote.htm\">q</a></div>",
+      "<meta http-equiv=refresh content=\"0; url=moved.htm\">",
+  };
+  std::string page = "<html><head><title>First</title></head><body>\n";
+  for (int round = 0; round < 40; ++round)
+    for (const char* block : blocks) (page += block) += "\n<p>text</p>\n";
+  const HtmlPageFacts whole = ReadHtmlPage(page, std::string::npos, 0);
+  for (std::size_t piece : {1, 300, 5000}) {
+    const HtmlPageFacts cut = ReadHtmlPage(page, 0, piece);
+    ASSERT_EQ(cut.references.size(), whole.references.size()) << piece;
+    for (std::size_t i = 0; i < whole.references.size(); ++i) {
+      EXPECT_EQ(cut.references[i].address, whole.references[i].address) << piece << " " << i;
+      EXPECT_EQ(cut.references[i].line, whole.references[i].line) << piece << " " << i;
+    }
+    EXPECT_EQ(cut.title, whole.title);
+    ASSERT_EQ(cut.relations.size(), whole.relations.size());
+  }
+  EXPECT_EQ(whole.title, "First");
+}
+
+TEST(HtmlPageTest, ListsOfALargePageReadInPiecesAreThoseOfTheWholePage) {
+  std::string page = "<html><body>\n";
+  for (int round = 0; round < 40; ++round)
+    page +=
+        "<ul><li><a href=\"a.htm\">A <b>one</b></a><ul><li><p>deep</p><a href=\"b.htm\">B</a>"
+        "</li></ul></li></ul>\n<p>text</p><ol><li><p>para</p><div><a href=\"c.htm\">C</a></div>"
+        "</li></ol>\n<p><a href=\"out.htm\">not in a list</a></p><dl><dt><a href=d.htm>D</a>"
+        "<dd><p>x</p></dl>\n";
+  const auto whole = ReadListedLinks(page, std::string::npos, 0);
+  for (std::size_t piece : {1, 200, 3000}) {
+    const auto cut = ReadListedLinks(page, 0, piece);
+    ASSERT_EQ(cut.size(), whole.size()) << piece;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_EQ(cut[i].address, whole[i].address) << piece << " " << i;
+      EXPECT_EQ(cut[i].text, whole[i].text) << piece << " " << i;
+      EXPECT_EQ(cut[i].depth, whole[i].depth) << piece << " " << i;
+      EXPECT_EQ(cut[i].list, whole[i].list) << piece << " " << i;
+    }
+  }
+  ASSERT_EQ(whole.size(), 160u);
+  EXPECT_EQ(whole.back().list, 119u);
+}
+
+TEST(HtmlPageTest, PagesAreCutOnlyBeforeABlockOutsideWhatChangesTheReading) {
+  struct Case {
+    const char* page;
+    std::vector<std::size_t> cuts;  // with a piece size of one byte
+  } cases[] = {
+      {"<p>a<p>b<div>c", {4, 8}},
+      {"<p>a<span>b</span><a>c", {}},
+      {"<p><script><p></script><p>", {23}},
+      {"<p><script><!--<script></script><p>--></script><p>", {}},
+      {"<p><!--<p>--><p>", {13}},
+      {"<p><!-- <p> unclosed", {}},
+      {"<p><table><p></table><p>", {3, 21}},
+      {"<p><svg/><p><svg><p></svg><p>", {9, 26}},
+      {"<p><b title=\"<p>\" x=a>x<p>", {23}},
+      {"<p><plaintext><p>", {}},
+      {"<p><textarea><p></TEXTAREA ><p>", {28}},
+      {"<p><title></titlex><p>", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SafeCuts(c.page, 1), c.cuts) << c.page;
 }
 
 #endif  // EBOOK_HTML_PARSER

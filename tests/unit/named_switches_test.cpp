@@ -12,8 +12,6 @@ namespace {
 
 using test::Switches;
 
-// The settings a book gets from a source's [switches], read back as the
-// viewer reads them.
 // The drafted DATA with one switch changed.
 std::string DraftedWith(DataSwitch which, char value) {
   std::string data = DraftedData();
@@ -21,6 +19,8 @@ std::string DraftedWith(DataSwitch which, char value) {
   return data;
 }
 
+// The settings a book gets from a source's [switches], read back as the
+// viewer reads them.
 TEST(NamedSwitches, SettingsTextForBookMakesTheDataTheViewerReads) {
   const std::string drafted = DraftedData();
   const struct {
@@ -36,9 +36,15 @@ TEST(NamedSwitches, SettingsTextForBookMakesTheDataTheViewerReads) {
        "[cSettings]\r\nDATA=" + std::string(34, '0') +
            "\r\n[switches]\r\nframe=TOOL\r\nTOOLBAR-AT=bottom\r\n",
        Switches({{DataSwitch::Frame, '3'}, {DataSwitch::ToolbarAtBottom, '1'}})},
-      {"a short DATA is filled with '0'",
+      {"a short DATA's absent switches keep what the viewer takes them for",
        "[cSettings]\r\nDATA=1\r\n[switches]\r\npaging=contents\r\n",
-       Switches({{DataSwitch::BackButton, '1'}, {DataSwitch::Paging, '1'}})},
+       Switches({{DataSwitch::BackButton, '1'},
+                 {DataSwitch::Paging, '1'},
+                 {DataSwitch::Frame, '5'},
+                 {DataSwitch::StartState, '3'},
+                 {DataSwitch::MinimiseBox, '1'},
+                 {DataSwitch::MaximiseBox, '1'},
+                 {DataSwitch::SystemMenu, '1'}})},
       {"the last [cSettings] is the one read",
        "[cSettings]\r\nDATA=1\r\n[switches]\r\nlogo=none\r\n[cSettings]\r\nhome=A\r\n",
        DraftedWith(DataSwitch::Logo, '2')},
@@ -64,6 +70,21 @@ TEST(NamedSwitches, ProblemsNameTheLineAndTheValidNames) {
   EXPECT_NE(r.problems[1].message.find("did you mean 'back'?"), std::string::npos);
   EXPECT_NE(r.problems[2].message.find("use one of: on, off"), std::string::npos);
   EXPECT_NE(r.problems[3].message.find("DATA's switch 28 makes it sizeable"), std::string::npos);
+}
+
+// A [switches] key changes its own switch only: the others read as the DATA
+// line beside it makes them, however short it is.
+TEST(NamedSwitches, AKeyLeavesTheOtherSwitchesAsDataMakesThem) {
+  for (const std::string hand : {"", "1", "1111111111", "11111111110000000000000000002"}) {
+    const std::string book = SettingsTextForBook("[cSettings]\r\nDATA=" + hand +
+                                                 "\r\n[switches]\r\ntoolbar-at=bottom\r\n");
+    const std::string data = ReadBookSettings(book).data;
+    for (const NamedSwitch& s : NamedSwitches()) {
+      if (s.name == "toolbar-at") continue;
+      const std::string_view expected = hand.empty() ? s.drafted : ChoiceIn(s, hand);
+      EXPECT_EQ(ChoiceIn(s, data), expected) << "DATA=" << hand << ", " << s.name;
+    }
+  }
 }
 
 // Each switch reads back the choice that wrote it, and any other character

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -72,7 +73,11 @@ bool ChildProgram::Start(const std::filesystem::path& program,
 
 std::vector<std::string> ChildProgram::TakeLines(int milliseconds) {
   std::vector<std::string> lines;
-  if (state_->output < 0) return lines;
+  if (state_->output < 0) {
+    // Nothing more will come; waiting still paces a caller that loops on this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return lines;
+  }
   pollfd p{state_->output, POLLIN, 0};
   while (::poll(&p, 1, lines.empty() ? milliseconds : 0) > 0) {
     char buffer[4096];
@@ -95,7 +100,11 @@ std::vector<std::string> ChildProgram::TakeLines(int milliseconds) {
 std::optional<int> ChildProgram::Ended() {
   if (state_->status || state_->pid <= 0) return state_->status;
   int raw = 0;
-  if (::waitpid(state_->pid, &raw, WNOHANG) != state_->pid) return std::nullopt;
+  const pid_t got = ::waitpid(state_->pid, &raw, WNOHANG);
+  // ECHILD: the system reaped it already (SIGCHLD ignored by whoever started
+  // this program); it has ended, its status is lost.
+  if (got == -1 && errno == ECHILD) return state_->status = 0;
+  if (got != state_->pid) return std::nullopt;
   state_->status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   return state_->status;
 }
@@ -110,7 +119,8 @@ int ChildProgram::End() {
   if (!Ended()) {
     ::kill(state_->pid, SIGKILL);
     int raw = 0;
-    ::waitpid(state_->pid, &raw, 0);
+    while (::waitpid(state_->pid, &raw, 0) == -1 && errno == EINTR) {
+    }
     state_->status = 128 + SIGKILL;
   }
   return *state_->status;

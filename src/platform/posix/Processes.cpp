@@ -1,5 +1,6 @@
 #include "platform/Processes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -54,7 +55,8 @@ void OnEndRequest(std::function<void()> request) {
     g_endRequest = std::move(request);
     return;
   }
-  if (::pipe(g_endPipe) != 0) return;
+  // Close-on-exec: programs started later (a preview's book) do not hold it.
+  if (::pipe2(g_endPipe, O_CLOEXEC) != 0) return;
   g_endRequest = std::move(request);
   std::thread(ForwardRequests).detach();
   struct sigaction action {};

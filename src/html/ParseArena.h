@@ -1,6 +1,5 @@
 #pragma once
-// Where gumbo's tree lives while it is read (pass it as the parse options'
-// allocator and userdata).
+// Memory for the parser's tree, handed to gumbo as its allocator.
 
 #include <cstddef>
 #include <memory>
@@ -11,10 +10,10 @@ namespace ebook {
 // Gumbo's tree is freed by recursion, which a deeply nested page turns into a
 // stack overflow; its nodes live here instead and go all at once. Frees are
 // dropped: gumbo's buffers grow by doubling, so this at most doubles memory.
-class GumboArena {
+class ParseArena {
  public:
   static void* Allocate(void* self, std::size_t size) {
-    return static_cast<GumboArena*>(self)->Take(size);
+    return static_cast<ParseArena*>(self)->Take(size);
   }
   static void Free(void*, void*) {}
 
