@@ -3,10 +3,12 @@
 # generated book of about 100 MB, the time from starting the book executable
 # to its first page having loaded, and the proportional set size (PSS) of the
 # viewer together with its WebKit processes once that page is shown; then a
-# 2,475-page manual with mixed-case links in memory mode against folder mode.
-# Ratios against the first book of each pair are printed per round.
+# 2,475-page manual with mixed-case links in memory mode against folder mode;
+# then a 100,000-page book whose contents list every page against a one-page
+# book. Ratios against the first book of each pair are printed per round, the
+# last pair's also as the median over the rounds.
 #
-#   bench/startup_memory.sh [BUILD_DIR]     (default: build)
+#   [EBOOK_BENCH_ROUNDS=3] bench/startup_memory.sh [BUILD_DIR]     (default: build)
 # Runs under a private Xvfb when there is no display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -87,9 +89,37 @@ printf 'body { background: url(Images/Pic1.gif) }\n' > "$manual/STYLE.CSS"
 sed -i 's/^DATA=.*/DATA=1111111111000000010000000000000000\r/' "$manual/_book/settings.ini"
 "$tool" pack "$manual" "$work/manual-folder" --viewer "$viewer" >/dev/null
 
+# 100,000 pages with a contents that lists them all (1,000 chapters of 100
+# sections), against the same viewer on a one-page book.
+one=$work/one-src
+mkdir -p "$one/_book"
+printf '[cSettings]\r\nDATA=1111111111000000000000000000000000\r\nhome=P1.HTM\r\n[PFiles]\r\nUseTOC=1\r\n' \
+  > "$one/_book/settings.ini"
+printf '<html><head><title>One</title></head><body><p>Page 1.</p></body></html>\n' > "$one/P1.HTM"
+printf 'Page one\tP1.HTM\n' > "$one/_book/contents.txt"
+"$tool" pack "$one" "$work/one" --viewer "$viewer" >/dev/null
+many=$work/many-src
+mkdir -p "$many/_book"
+cp "$one/_book/settings.ini" "$many/_book/"
+(
+  cd "$many"
+  for c in $(seq 0 999); do
+    printf 'Chapter %d\tP%d.HTM\n' "$c" $((c * 100 + 1)) >&3
+    for s in $(seq $((c * 100 + 1)) $((c * 100 + 100))); do
+      printf '<html><head><title>Section %d</title></head><body><p>Page %d.</p></body></html>\n' \
+        "$s" "$s" > "P$s.HTM"
+      printf '  Section %d\tP%d.HTM\n' "$s" "$s" >&3
+    done
+  done 3> _book/contents.txt
+)
+"$tool" pack "$many" "$work/many" --viewer "$viewer" >/dev/null
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg) (2 cores)"
-for round in 1 2; do
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+rounds=${EBOOK_BENCH_ROUNDS:-3}
+many_x=(); many_pss=()
+for round in $(seq 1 "$rounds"); do
   echo "round $round"
   measure "sample book" "$work/sample"; small_ms=$last_ms; small_pss=$last_pss
   measure "100 MB book, from memory" "$work/big"; big_ms=$last_ms; big_pss=$last_pss
@@ -98,4 +128,10 @@ for round in 1 2; do
   measure "2,475-page manual, folder mode" "$work/manual-folder"; folder_ms=$last_ms
   echo "  100 MB against sample: first page x$(ratio "$big_ms" "$small_ms"), PSS $(printf %+d $((big_pss - small_pss))) MiB (goals: x1.05, +10 MiB)"
   echo "  manual, folder against memory mode: first page x$(ratio "$folder_ms" "$manual_ms") (goal: x1.3)"
+  measure "one-page book" "$work/one"; one_ms=$last_ms; one_pss=$last_pss
+  measure "100,000 pages, full contents" "$work/many"
+  many_x+=("$(ratio "$last_ms" "$one_ms")"); many_pss+=($((last_pss - one_pss)))
+  echo "  100,000 pages against one: first page x${many_x[-1]}, PSS $(printf %+d "${many_pss[-1]}") MiB"
 done
+echo "median of $rounds rounds: 100,000 pages with a full contents against one page:" \
+  "first page x$(median "${many_x[@]}") (goal: x1.10), PSS $(printf %+d "$(median "${many_pss[@]}")") MiB (goal: +30 MiB)"

@@ -70,8 +70,10 @@ std::string AttributeOf(std::string_view tag, std::string_view name) {
   return {};
 }
 
+}  // namespace
+
 // The <sub name=... link=...> tree of a Devhelp index.
-std::vector<SourceNode> ParseDevhelp(std::string_view xml, const std::string& from) {
+std::vector<SourceNode> ParseDevhelpIndex(std::string_view xml, const std::string& from) {
   std::vector<SourceNode> top;
   std::vector<std::vector<SourceNode>*> open{&top};
   std::vector<SourceNode*> parents;
@@ -84,7 +86,8 @@ std::vector<SourceNode> ParseDevhelp(std::string_view xml, const std::string& fr
     const std::string_view tag = xml.substr(at, close - at + 1);
     if (tag.rfind("</sub", 0) == 0) {
       if (open.size() > 1) open.pop_back();
-    } else if (tag.rfind("<sub", 0) == 0 && tag.size() > 4 && std::isspace(tag[4])) {
+    } else if (tag.rfind("<sub", 0) == 0 && tag.size() > 4 &&
+               std::isspace(static_cast<unsigned char>(tag[4]))) {
       // The fragment names a section of the page (gi-docgen's groups).
       const std::string link = AttributeOf(tag, "link");
       const std::size_t hash = link.find('#');
@@ -101,6 +104,8 @@ std::vector<SourceNode> ParseDevhelp(std::string_view xml, const std::string& fr
   }
   return top;
 }
+
+namespace {
 
 bool IsDevhelpName(const std::string& lower) {
   auto ends = [&](std::string_view tail) {
@@ -161,7 +166,7 @@ std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string
     const std::string head = AsciiLower(text.substr(0, text.find('>')));
     if (head.find("iso-8859-1") != std::string::npos || head.find("latin1") != std::string::npos)
       text = Latin1ToUtf8(text);
-    std::vector<SourceNode> tree = ParseDevhelp(text, FolderOf(f->relative));
+    std::vector<SourceNode> tree = ParseDevhelpIndex(text, FolderOf(f->relative));
     if (tree.empty()) continue;
     name = f->relative;
     return tree;

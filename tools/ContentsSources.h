@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PageIndex.h"
@@ -38,6 +39,14 @@ std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::
 // A Javadoc tree (a folder with "element-list" or "package-list" at its
 // top): each package's summary page, with the pages of its classes below it.
 std::vector<SourceNode> ReadJavadocPackages(const SourceFolder& folder);
+
+// The text-level readers behind ReadDevhelpIndex and ReadNavigationTreeData,
+// for any bytes: the tree of a Devhelp index's text (links resolved from the
+// folder `from`), and doxygen's `var NAVTREE = [...]` from a navtreedata.js's
+// text (branches kept in other scripts are left empty). Nesting past their
+// limit is read as leaves and skipped without recursing.
+std::vector<SourceNode> ParseDevhelpIndex(std::string_view xml, const std::string& from);
+std::vector<SourceNode> ParseNavigationTree(std::string_view script);
 
 // XML's own character references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;)
 // decoded; others are kept as written.

@@ -20,26 +20,34 @@ constexpr std::size_t kMaxScripts = 1000;
 
 class TreeReader {
  public:
-  TreeReader(const SourceFolder& folder, std::string base)
+  // Without a folder, branches kept in other scripts are left empty.
+  TreeReader(const SourceFolder* folder, std::string base)
       : folder_(folder), base_(std::move(base)) {}
 
   // The array `var NAME = [...]` of the script NAME.js beside navtreedata.js.
   std::vector<SourceNode> Script(const std::string& name, const std::string& variable,
                                  std::size_t depth) {
-    if (depth > kMaxDepth || loaded_.size() >= kMaxScripts || !loaded_.insert(name).second)
+    if (folder_ == nullptr || depth > kMaxDepth || loaded_.size() >= kMaxScripts ||
+        !loaded_.insert(name).second)
       return {};
     const std::string relative = (base_.empty() ? "" : base_ + "/") + name + ".js";
-    if (!folder_.HasPage(relative)) return {};
-    const fs::path path = folder_.root / fs::path(relative);
+    if (!folder_->HasPage(relative)) return {};
+    const fs::path path = folder_->root / fs::path(relative);
     std::string text;
     try {
       text = ReadRegularFile(path, MaxSourceFileBytes());
     } catch (const std::exception&) {
       return {};
     }
+    return Variable(text, variable, depth);
+  }
+
+  // The array `var NAME = [...]` in `text`.
+  std::vector<SourceNode> Variable(std::string_view text, const std::string& variable,
+                                   std::size_t depth) {
     const std::size_t var = text.find("var " + variable);
     if (var == std::string::npos) return {};
-    std::string_view rest = std::string_view(text).substr(var);
+    std::string_view rest = text.substr(var);
     rest.remove_prefix(std::min(rest.find('['), rest.size()));
     return Nodes(rest, depth);
   }
@@ -137,7 +145,7 @@ class TreeReader {
     return node;
   }
 
-  const SourceFolder& folder_;
+  const SourceFolder* folder_;
   std::string base_;
   std::set<std::string> loaded_;
 };
@@ -149,7 +157,7 @@ std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::
     const std::string lower = AsciiLower(f.relative);
     if (lower != "navtreedata.js" && !lower.ends_with("/navtreedata.js")) continue;
     if (std::count(lower.begin(), lower.end(), '/') > 1) continue;
-    TreeReader reader(folder, FolderOf(f.relative));
+    TreeReader reader(&folder, FolderOf(f.relative));
     const std::string file = f.relative.substr(f.relative.rfind('/') + 1);
     std::vector<SourceNode> tree = reader.Script(file.substr(0, file.size() - 3), "NAVTREE", 0);
     if (tree.empty()) continue;
@@ -157,6 +165,10 @@ std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::
     return tree;
   }
   return {};
+}
+
+std::vector<SourceNode> ParseNavigationTree(std::string_view script) {
+  return TreeReader(nullptr, "").Variable(script, "NAVTREE", 0);
 }
 
 }  // namespace ebook::tool

@@ -1,6 +1,7 @@
 // The checks of a book's settings: keys the viewer reads, values it can use,
 // and settings that undo each other.
 
+#include <fstream>
 #include <set>
 
 #include "SourceChecks.h"
@@ -10,6 +11,7 @@
 #include "settings/ColourText.h"
 #include "settings/IniText.h"
 #include "settings/NamedSwitches.h"
+#include "viewer/BookPictures.h"
 
 namespace ebook::tool {
 
@@ -234,6 +236,31 @@ void CheckHome(const SourceFolder& f, const std::string& file, const BookSetting
   }
 }
 
+// The book's pictures as the viewer takes them: those beyond the total it
+// decodes are not shown.
+void CheckPictureTotal(const SourceFolder& f, const BookSettings& s, Findings& out) {
+  std::vector<BookPicture> pictures;
+  auto add = [&](const std::string& name) {
+    const fs::path path = f.BookFile(name);
+    if (path.empty()) return;
+    std::ifstream in(path, std::ios::binary);
+    std::string header(kBitmapHeaderBytes, '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    header.resize(static_cast<std::size_t>(in.gcount()));
+    pictures.push_back({name, name, BitmapPixels(header)});
+  };
+  add("splash.bmp");
+  if (s.BookLogo()) add("logo.bmp");
+  for (int n = 1; n <= 10; ++n) add("b" + std::to_string(n) + ".bmp");
+  for (const BookPicture& p : PicturesBeyondTotal(pictures))
+    out.Warning(BookPath(f, p.entry.c_str()), 0,
+                "its " + std::to_string(p.pixels) +
+                    " pixels take the splash, logo and buttons past the " +
+                    std::to_string(kMaxBookPicturePixels) +
+                    " pixels the viewer decodes for them together: the viewer does not show it; "
+                    "make it smaller");
+}
+
 // Settings that undo each other: the author meant one of them.
 void CheckContradictions(const SourceFolder& f, const std::string& file, const BookSettings& s,
                          const std::vector<KeyLine>& lines, Findings& out) {
@@ -317,6 +344,7 @@ void CheckSettings(const SourceFolder& f, const std::string& text, BookSettings&
   CheckColour(file, ini, lines, "txColor", out);
   CheckInterval(file, ini, lines, s, out);
   CheckContradictions(f, file, s, lines, out);
+  CheckPictureTotal(f, s, out);
   CheckToolbar(file, s, out);
 }
 

@@ -11,9 +11,11 @@
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
+#include "container/EntryNames.h"
 #include "container/EntryReader.h"
 #include "container/Inflate.h"
 #include "delivery/PageFolder.h"
+#include "navigation/ContentsStream.h"
 
 namespace ebook::tool {
 
@@ -88,7 +90,20 @@ int CmdVerify(const Args& args) {
     Fail(args[0] + ": not a book (it holds no entries)");
     return kNotFound;
   }
-  const auto problems = VerifyContainer(image);
+  auto problems = VerifyContainer(image);
+  // The contents stream as `toc` and the viewer read it: a sound entry may
+  // still hold a damaged stream.
+  std::string stream;
+  try {
+    if (image.GetEntry(kContentsEntry, stream)) {
+      ContentsTree tree;
+      const ContentsLoadStatus status = LoadTree(tree, stream);
+      if (status != ContentsLoadStatus::kComplete)
+        problems.push_back({kContentsEntry, ContentsProblem(status, tree.Count())});
+    }
+  } catch (const InflateError&) {
+    // VerifyContainer has named the damaged entry.
+  }
   for (const auto& p : problems)
     std::printf("%s: %s\n", p.entry.empty() ? "(book)" : p.entry.c_str(), p.what.c_str());
   std::fprintf(

@@ -39,18 +39,8 @@ int CmdToc(const Args& args) {
   const std::string outline = FormatContentsOutline(tree);
   std::fwrite(outline.data(), 1, outline.size(), stdout);
   std::fflush(stdout);
-  switch (status) {
-    case ContentsLoadStatus::kComplete:
-      return kOk;
-    case ContentsLoadStatus::kTruncated:
-      Fail(Damaged(book) + "the contents end early, after " + std::to_string(tree.Count()) +
-           " entries");
-      return kDamaged;
-    case ContentsLoadStatus::kTooDeep:
-      Fail(Damaged(book) + "contents nested deeper than " + std::to_string(kMaxContentsNesting) +
-           " levels");
-      return kDamaged;
-  }
+  if (status == ContentsLoadStatus::kComplete) return kOk;
+  Fail(Damaged(book) + ContentsProblem(status, tree.Count()));
   return kDamaged;
 }
 

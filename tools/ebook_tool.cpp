@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> arguments = ebook::ProgramArguments(argc, argv);
   ebook::UseBinaryStandardOutput();
+  ebook::FailOnCrash();
   if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return ebook::tool::kOk;

@@ -7,6 +7,7 @@
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/EntryNames.h"
+#include "container/Inflate.h"
 #include "delivery/BookLocation.h"
 #include "delivery/PageName.h"
 #include "platform/Folders.h"
@@ -78,12 +79,22 @@ ExtractionReport ExtractEntries(const BookImage& image, const fs::path& folder) 
     const std::string onDisk = PageNameKey(name);
     MakeEntryFolders(onDisk, folder);
     std::string content;
-    image.GetEntry(name, content);
-    if (content.empty()) continue;
     try {
-      WriteWholeFile(folder / PathFromUtf8(onDisk), content);
+      image.GetEntry(name, content);
+    } catch (const InflateError& e) {
+      // One damaged page costs the book that page only, as in protocol mode.
+      report.unwritable.push_back(name + ": " + e.what());
+      continue;
+    }
+    if (content.empty()) continue;
+    const fs::path path = folder / PathFromUtf8(onDisk);
+    try {
+      WriteWholeFile(path, content);
     } catch (const std::system_error& e) {
       report.unwritable.push_back(name + ": " + e.code().message());
+      // What was written of it would only take the room the next pages need.
+      std::error_code ignored;
+      fs::remove(path, ignored);
       continue;
     }
     if (onDisk != name && FileNamesAreBytes()) {
@@ -109,8 +120,7 @@ void RemoveAbandonedPageFolders(const fs::path& temporary) {
   }
 }
 
-ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
-                              std::unique_ptr<InUseMark>& inUse) {
+void CreatePageFolder(std::string& folder, std::unique_ptr<InUseMark>& inUse) {
   const std::string temp = TemporaryFolder();
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> draw1(0, 29999), draw2(0, 19999);
@@ -127,7 +137,12 @@ ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
   }
   folder = path + temp.back();  // the temporary folder's own separator
   inUse = std::make_unique<InUseMark>(PathFromUtf8(path) / kPageFolderMark);
-  return ExtractEntries(image, PathFromUtf8(path));
+}
+
+ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
+                              std::unique_ptr<InUseMark>& inUse) {
+  CreatePageFolder(folder, inUse);
+  return ExtractEntries(image, PathFromUtf8(folder.substr(0, folder.size() - 1)));
 }
 
 namespace {

@@ -39,15 +39,17 @@ bool IsSafeEntryPath(std::string_view name);
 // are missing or empty make no file. A name that is not UTF-8 (windows-1252)
 // is written in its UTF-8 spelling, with a link by its own spelling where file
 // names are bytes. A page the disk refuses (a name too long for the file
-// system, say) is left out and reported; the others are still written.
-// Damaged data raises InflateError and ends the extraction at that entry.
+// system, say) or whose stored data is damaged is left out and reported; the
+// others are still written.
 ExtractionReport ExtractEntries(const BookImage& image, const std::filesystem::path& folder);
 
-// Makes a new page folder (owner-only, never one that already exists), marks
-// it in use for as long as `inUse` lives, and extracts the book into it.
-// `folder` holds the folder's path with a trailing separator
-// (the temporary folder's own) from the moment the folder exists, so a
-// failed extraction can still be cleaned up.
+// Makes a new page folder (owner-only, never one that already exists) and
+// marks it in use for as long as `inUse` lives. `folder` holds the folder's
+// path with a trailing separator (the temporary folder's own) from the moment
+// the folder exists, so a failure after it can still be cleaned up.
+void CreatePageFolder(std::string& folder, std::unique_ptr<InUseMark>& inUse);
+
+// CreatePageFolder, then the book extracted into the folder.
 ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
                               std::unique_ptr<InUseMark>& inUse);
 

@@ -64,12 +64,13 @@ ContentsNode* LoadRecord(ContentsTree& tree, ByteReader& in, ContentsNode* paren
 }  // namespace
 
 ContentsLoadStatus LoadNode(ContentsTree& tree, ByteReader& in, ContentsNode* parent,
-                            const NodeLoadedHandler& onLoaded) {
+                            const NodeLoadedHandler& onLoaded, std::size_t maxNodes) {
   struct Pending {
     ContentsNode* node;  // parent of the child records still to read
     std::int32_t left;   // how many of them
   };
   std::int32_t childCount = 0;
+  if (tree.Count() >= maxNodes) return ContentsLoadStatus::kTooMany;
   ContentsNode* node = LoadRecord(tree, in, parent, onLoaded, childCount);
   if (node == nullptr) return ContentsLoadStatus::kTruncated;
   std::vector<Pending> stack{{node, childCount}};
@@ -80,6 +81,7 @@ ContentsLoadStatus LoadNode(ContentsTree& tree, ByteReader& in, ContentsNode* pa
     }
     --stack.back().left;
     if (stack.size() >= kMaxContentsNesting) return ContentsLoadStatus::kTooDeep;
+    if (tree.Count() >= maxNodes) return ContentsLoadStatus::kTooMany;
     node = LoadRecord(tree, in, stack.back().node, onLoaded, childCount);
     if (node == nullptr) return ContentsLoadStatus::kTruncated;
     stack.push_back({node, childCount});
@@ -88,17 +90,31 @@ ContentsLoadStatus LoadNode(ContentsTree& tree, ByteReader& in, ContentsNode* pa
 }
 
 ContentsLoadStatus LoadTree(ContentsTree& tree, std::string_view stream,
-                            const NodeLoadedHandler& onLoaded) {
+                            const NodeLoadedHandler& onLoaded, std::size_t maxNodes) {
   tree.Clear();
   if (stream.empty()) return ContentsLoadStatus::kComplete;
   ByteReader in(stream);
   std::int32_t rootCount = 0;
   if (!in.ReadInt32(rootCount)) return ContentsLoadStatus::kTruncated;
   for (std::int32_t i = 0; i < rootCount; ++i) {
-    const ContentsLoadStatus status = LoadNode(tree, in, nullptr, onLoaded);
+    const ContentsLoadStatus status = LoadNode(tree, in, nullptr, onLoaded, maxNodes);
     if (status != ContentsLoadStatus::kComplete) return status;
   }
   return ContentsLoadStatus::kComplete;
+}
+
+std::string ContentsProblem(ContentsLoadStatus status, std::size_t nodes) {
+  switch (status) {
+    case ContentsLoadStatus::kComplete:
+      return {};
+    case ContentsLoadStatus::kTruncated:
+      return "the contents end early, after " + std::to_string(nodes) + " entries";
+    case ContentsLoadStatus::kTooDeep:
+      return "contents nested deeper than " + std::to_string(kMaxContentsNesting) + " levels";
+    case ContentsLoadStatus::kTooMany:
+      return "more than " + std::to_string(kMaxContentsNodes) + " contents entries";
+  }
+  return "the contents cannot be read";
 }
 
 namespace {

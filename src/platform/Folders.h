@@ -9,9 +9,15 @@
 
 namespace ebook {
 
-// The user's temporary folder in UTF-8, ending in a separator ($TMPDIR, else
-// /tmp; on Windows the folder GetTempPath names).
+// The user's temporary folder in UTF-8, ending in a separator ($TMPDIR when
+// it is an absolute path to a folder, else /tmp; on Windows the folder
+// GetTempPath names).
 std::string TemporaryFolder();
+
+// Makes $TMPDIR name the folder TemporaryFolder() chose, for the libraries
+// and helper programs that read it themselves (the web engine compiles its
+// rules there). Call before any thread starts; nothing to do on Windows.
+void SettleTemporaryFolder();
 
 // The per-user folder for settings ($XDG_CONFIG_HOME when absolute, else
 // $HOME/.config; on Windows %APPDATA%). Never a shared folder such as /tmp.

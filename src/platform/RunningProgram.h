@@ -26,6 +26,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // otherwise turn every "\n" into "\r\n", which breaks an entry's bytes.
 void UseBinaryStandardOutput();
 
+// Makes a crash of the program (a stack overflow, a bad memory access) end
+// it with a failing exit status. POSIX systems report the signal already; on
+// Windows the C runtime's own handler may end such a program with status 0,
+// so the exception's code becomes the status.
+void FailOnCrash();
+
 // True when standard error is a terminal (progress is shown only there).
 bool StandardErrorIsTerminal();
 

@@ -42,3 +42,42 @@ check "unpack refuses a linked _book folder" bash -c "! '$tool' unpack '$book' '
 check "nothing was written through it" test -z "$(ls -A "$work/outside")"
 check "extract over its own earlier files works" bash -c \
   "'$tool' extract '$book' '$work/twice' && '$tool' extract '$book' '$work/twice'"
+
+# Manuals' own indexes nested far past what is read: the readers skip the
+# rest without recursing (50,000 levels overflowed the stack).
+mkdir -p "$work/deepnav" "$work/deephelp"
+printf '<title>Deep</title><p>x</p>' > "$work/deepnav/index.html"
+cp "$work/deepnav/index.html" "$work/deephelp/index.html"
+{ printf 'var NAVTREE = [ [ "Deep", "index.html", '; head -c 50000 /dev/zero | tr '\0' '['; } \
+  > "$work/deepnav/navtreedata.js"
+{ printf '<book><chapters>'; for i in $(seq 20000); do printf '<sub name="s" link="index.html">'; done; } \
+  > "$work/deephelp/deep.devhelp2"
+for cmd in "contents DIR --stdout" "init DIR" "pack DIR $work/deep.book --viewer $carrier"; do
+  for dir in deepnav deephelp; do
+    check "$cmd of a $dir index nested past its limit ends cleanly" \
+      code_is 0 "$tool" ${cmd/DIR/$work/$dir}
+  done
+done
+
+# Button pictures whose headers promise 16384 x 16384 pixels (a few bytes
+# each): check names those the viewer will not decode.
+mkdir -p "$work/hugepics/_book"
+printf '<title>Pictures</title><p>x</p>' > "$work/hugepics/index.html"
+for n in 1 2; do
+  python3 -c "import struct,sys; sys.stdout.buffer.write(b'BM' + bytes(12) + struct.pack('<Iii', 40, 16384, 16384) + bytes(28))" \
+    > "$work/hugepics/_book/b$n.bmp"
+done
+"$tool" init "$work/hugepics" >/dev/null 2>&1
+check "check warns of pictures beyond the viewer's total" bash -c \
+  "'$tool' check '$work/hugepics' 2>&1 | grep -q 'b1.bmp: warning: its 268435456 pixels'"
+
+# A contents stream that is a sound entry but a damaged stream: verify finds
+# what toc finds.
+mkdir -p "$work/badtoc/_book/extra"
+printf '<title>Contents</title><p>x</p>' > "$work/badtoc/index.html"
+printf '\005\000\000\000' > "$work/badtoc/_book/extra/XTOC.ORVC"  # five roots, none follows
+"$tool" init "$work/badtoc" >/dev/null 2>&1
+"$tool" pack "$work/badtoc" "$work/badtoc.book" --viewer "$carrier" --force >/dev/null 2>&1
+check "toc calls the damaged contents stream damaged (exit 2)" code_is 2 "$tool" toc "$work/badtoc.book"
+check "verify reports it too (exit 1)" bash -c \
+  "'$tool' verify '$work/badtoc.book' 2>/dev/null | grep -q '^XTOC.ORVC: the contents end early'; [ \${PIPESTATUS[0]} -eq 1 ]"

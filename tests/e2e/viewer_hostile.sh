@@ -2,8 +2,10 @@
 # Hostile pages in built books, both delivery modes: downloads, reads of the
 # reader's files, a foreign frame reaching for the link commands, storage of
 # another book, a flood of new windows and of "SHOW#" boxes, a web frame
-# redirecting to a file, the page folder of a killed run, a signal while a box is open, and an error box outliving
-# the splash. Each case checks that
+# redirecting to a file, the page folder of a killed run, a book filling its
+# temporary folder, unusable TMPDIRs, foreign frames redirecting to the
+# desktop or asking for commands, the book's own dialogs, a signal while a
+# box is open, and an error box outliving the splash. Each case checks that
 # nothing outside the page folder was read, written, deleted or started, and
 # that the book still closes.
 set -uo pipefail
@@ -167,6 +169,81 @@ f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM
   check "redirect $mode: ended normally (code $ended_code)" test "$ended_code" -eq 0
 done
 
+# A folder-mode book that fills its temporary folder (a 64 MiB entry on a
+# 48 MiB file system): its file rules are compiled before anything is
+# written, so the page that opens still loads none of the reader's files.
+if [ "$(id -u)" = 0 ] && mkdir -p "$work/small" && mount -t tmpfs -o size=48m tmpfs "$work/small" 2>/dev/null; then
+  mkdir -p "$work/src-full"; head -c $((64 << 20)) /dev/zero > "$work/src-full/BIG.BIN"
+  make_book full 1 "Full" "new Image().src = '$site/full-page'; var p = new Image(); p.src = 'file://$work/secret/PIC.BMP';
+var s = document.createElement('link'); s.rel = 'stylesheet'; s.href = 'file://$work/secret/STYLE.CSS'; document.head.appendChild(s);"
+  for f in "$work"/secret/*; do touch -a -d 2000-01-01 "$f"; done
+  : > "$log"
+  TMPDIR=$work/small "$work/full" & pid=$!
+  check "full: the page opens" wait_for grep -q '^/full-page' "$log"
+  sleep 1
+  check "full: no file of the reader's was read" outside_untouched
+  kill -TERM "$pid"
+  TMPDIR=$work/small book_ends "full"
+  check "full: ended normally (code $ended_code)" test "$ended_code" -eq 0
+  # Full before the book starts: the rules cannot be had, so no page shows,
+  # one box says why (before the window, which holds no page after it), and
+  # the book still ends cleanly.
+  head -c $((48 << 20)) /dev/zero > "$work/small/filler" 2>/dev/null
+  : > "$log"
+  TMPDIR=$work/small "$work/full" & pid=$!
+  check "full before the start: its box shows" wait_for count_windows "Full" 1
+  sleep 2
+  check "full before the start: no page opens" bash -c "! grep -q '^/full-page' '$log'"
+  check "full before the start: no file of the reader's was read" outside_untouched
+  kill -TERM "$pid"
+  TMPDIR=$work/small book_ends "full before the start"
+  check "full before the start: ended normally (code $ended_code)" test "$ended_code" -eq 0
+  umount "$work/small"
+else
+  echo "skipped: the full temporary folder needs root to mount a small one"
+fi
+
+# A $TMPDIR that cannot hold the page folder (missing, relative, a file):
+# the book opens from the system's temporary folder.
+touch "$work/tmpdir-file"
+make_book tmpdir 1 "Tmpdir" "new Image().src = '$site/tmpdir-page';"
+for tmpdir in "$work/missing" "relative/tmp" "$work/tmpdir-file"; do
+  : > "$log"
+  TMPDIR=$tmpdir "$work/tmpdir" & pid=$!
+  check "TMPDIR $tmpdir: the page opens" wait_for grep -q '^/tmpdir-page' "$log"
+  kill -TERM "$pid"
+  # Its page folder is in the shared /tmp, beside other programs' folders.
+  check "TMPDIR $tmpdir: TERM ends the book" wait_for process_ended
+  wait "$pid"; code=$?; pid=
+  check "TMPDIR $tmpdir: ended normally (code $code)" test "$code" -eq 0
+done
+
+# Foreign frames that reach for the desktop before or after their first
+# document, with no click of the reader's: a server's redirect to a scheme of
+# the desktop's, a new window holding a book's command, and a frame told the
+# book page's address (the page folder's in folder mode) that asks for a
+# command there in every way. None starts anything.
+foreign_frames="/redirect?x-evil-scheme%3A%2F%2Fstarted-by-redirect
+/redirect?mailto%3Astarted-by-redirect%40example.org
+/opener
+/commander?"
+for mode in 0 1; do
+  script=""
+  while read -r path; do
+    script="$script var f = document.createElement('iframe'); f.src = '$site$path' +
+      ('$path'.slice(-1) == '?' ? encodeURIComponent(location.href) : ''); document.body.appendChild(f);"
+  done <<< "$foreign_frames"
+  make_book "frames$mode" "$mode" "Frames" "$script"
+  : > "$log"; : > "$work/opened"
+  "$work/frames$mode" & pid=$!
+  check "frames $mode: window shows" wait_for count_windows "Frames" 1
+  check "frames $mode: every frame asked" wait_for bash -c "[ \$(grep -c '^/redirect\|^/opener\|^/commander' '$log') -ge 4 ]"
+  sleep 2
+  check "frames $mode: no foreign frame started anything" bash -c "! grep -q started-by '$work/opened'"
+  kill -TERM "$pid"
+  book_ends "frames $mode"
+done
+
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book
 # while the box is open (the page folder goes too).
 make_book shows 1 "Shows" "setInterval(function () { location.href = '#DO#SHOW#again'; }, 100);"
@@ -177,6 +254,26 @@ check "shows: one box at a time" test "$(windows_named Shows | grep -c .)" -eq 2
 kill -TERM "$pid"
 book_ends "shows, a box open"
 check "shows: ended normally (code $ended_code)" test "$ended_code" -eq 0
+
+# A book page's own dialogs open whatever started them (here a timer), and
+# the book still ends cleanly while one is open: by Exit past the page's own
+# questions, by TERM past the print dialog, which holds the window.
+for dialog in "alert('a')" "confirm('b')" "prompt('c')" "print()"; do
+  name=${dialog%%(*}
+  make_book "dialog-$name" 1 "Dialog" "setTimeout(function () { new Image().src = '$site/before-$name'; $dialog; }, 300);"
+  : > "$log"
+  "$work/dialog-$name" & pid=$!
+  check "dialog $name: the page asked" wait_for grep -q "^/before-$name" "$log"
+  [ "$name" = print ] && check "dialog print: the print dialog shows" wait_for count_windows "Print" 1
+  sleep 1
+  if [ "$name" = print ]; then
+    kill -TERM "$pid"
+  else
+    click_button "$(windows_named Dialog | head -1)" 10
+  fi
+  book_ends "dialog $name open"
+  check "dialog $name: ended normally (code $ended_code)" test "$ended_code" -eq 0
+done
 
 # An error box at start-up (the bookmark store cannot be read) that stays
 # open after the splash has closed: closing it leaves a working book.

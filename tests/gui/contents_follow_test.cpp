@@ -2,6 +2,8 @@
 // link, an anchor, a search result, Back and a bookmark reopened, in both
 // delivery modes. The node is selected and scrolled into view, the page is
 // not opened a second time, and the tree does not take the keyboard focus.
+// A long contents, filled while idle, ends up whole, in order, and showing
+// the page.
 
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
@@ -113,6 +115,63 @@ TEST(ContentsFollow, TreeAfterLinkAnchorSearchResultBackAndBookmark) {
     wxTreeCtrl& tree = again.w().sidePanel().contents().tree();
     EXPECT_TRUE(tree.IsVisible(tree.GetSelection()));
   }
+}
+
+TEST(ContentsFollow, LongContentsFillsWholeInOrderAndShowsThePage) {
+  // Far more nodes than the tree takes at once; the book opens on the last.
+  std::string outline = "Home\tHOME.HTM\n";
+  for (int part = 0; part < 40; ++part) {
+    outline += "Part " + std::to_string(part) + "\tFILLER.HTM\n";
+    for (int i = 0; i < 100; ++i) {
+      outline += "  Section " + std::to_string(part) + "." + std::to_string(i);
+      outline += part == 3 && i == 7 ? "\tB.HTM\n" : "\tFILLER.HTM\n";
+    }
+  }
+  outline += "Last\tC.HTM\n";
+  const ContentsTree toc = ParseContentsOutline(outline);
+  Viewer v(MakeBook(SettingsText(Switches({}), "C.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
+                    {{"HOME.HTM", Page("home")},
+                     {"B.HTM", Page("b")},
+                     {"C.HTM", Page("c")},
+                     {"FILLER.HTM", Page("filler")},
+                     {"XTOC.ORVC", WriteContentsStream(toc)}}));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/C.HTM"));
+  wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
+  ASSERT_TRUE(RunUntil([&] { return tree.GetCount() == toc.Count(); }));
+  RunUntil([] { return false; }, 200);
+  EXPECT_EQ(Selected(v.w()), "Last");
+  EXPECT_TRUE(tree.IsVisible(tree.GetSelection()));
+
+  // Every node once, in the model's order and nesting.
+  std::vector<std::pair<std::string, int>> shown;
+  std::vector<std::pair<wxTreeItemId, int>> pending;
+  wxTreeItemIdValue cookie;
+  std::vector<wxTreeItemId> top;
+  for (wxTreeItemId c = tree.GetFirstChild(tree.GetRootItem(), cookie); c.IsOk();
+       c = tree.GetNextChild(tree.GetRootItem(), cookie))
+    top.push_back(c);
+  for (auto it = top.rbegin(); it != top.rend(); ++it) pending.emplace_back(*it, 0);
+  while (!pending.empty()) {
+    const auto [item, depth] = pending.back();
+    pending.pop_back();
+    shown.emplace_back(tree.GetItemText(item).ToStdString(), depth);
+    std::vector<wxTreeItemId> children;
+    for (wxTreeItemId c = tree.GetFirstChild(item, cookie); c.IsOk();
+         c = tree.GetNextChild(item, cookie))
+      children.push_back(c);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      pending.emplace_back(*it, depth + 1);
+  }
+  ASSERT_EQ(shown.size(), toc.Count());
+  for (std::size_t i = 0; i < toc.Count(); ++i) {
+    const ContentsNode* node = toc.NodeAt(i);
+    ASSERT_EQ(shown[i], std::make_pair(node->caption, node->parent() ? 1 : 0)) << "node " << i;
+  }
+
+  // The tree still follows the pages shown.
+  FollowLink(v, "b.htm");
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/b.htm"));
+  EXPECT_EQ(Selected(v.w()), "Section 3.7");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // What each source of a request may do: the book's pages and the contents
 // run commands and open windows whatever started them; content that is not
 // the book's reaches the desktop only through the reader's click in its own
-// frame; dialogs a page asks for need the reader's click.
+// frame; dialogs the book's pages ask for are shown whatever started them,
+// those of foreign frames need the reader's click.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,7 +32,14 @@ enum class Source {
   kForeignClick,
   kForeignTimer
 };
-enum class Action { kOpenCommand, kOutsideLink, kNewWindow, kPrintDialog, kPrintCommand };
+enum class Action {
+  kOpenCommand,
+  kOutsideLink,
+  kNewWindow,
+  kPrintDialog,
+  kPrintCommand,
+  kNewWindowCommand
+};
 
 // The script of `action`; `book` holds the address of the book's page.
 std::string ActionScript(Action action) {
@@ -45,6 +54,8 @@ std::string ActionScript(Action action) {
       return "print();";
     case Action::kPrintCommand:
       return "top.location.href = book + '#DO#PRIN#';";
+    case Action::kNewWindowCommand:
+      return "window.open(book + '#DO#OPEN#https://example.org/open');";
   }
   return "";
 }
@@ -149,22 +160,26 @@ struct SourceCase {
 // without one starts.
 const SourceCase kCases[] = {
     {Source::kBookScript, Action::kOpenCommand, true},
-    {Source::kBookScript, Action::kPrintDialog, false},
+    // Cases that do nothing for a while keep the hand-over limit from running out.
+    {Source::kForeignScript, Action::kOpenCommand, false},
     {Source::kBookScript, Action::kOutsideLink, true},
     {Source::kBookScript, Action::kPrintCommand, true},
     {Source::kBookScript, Action::kNewWindow, true},
     {Source::kContents, Action::kOpenCommand, true},
     {Source::kContents, Action::kPrintCommand, true},
-    {Source::kForeignScript, Action::kOpenCommand, false},
     {Source::kForeignScript, Action::kOutsideLink, false},
     {Source::kForeignScript, Action::kNewWindow, false},
     {Source::kForeignScript, Action::kPrintDialog, false},
     {Source::kForeignScript, Action::kPrintCommand, false},
+    {Source::kForeignScript, Action::kNewWindowCommand, false},
+    {Source::kBookScript, Action::kNewWindowCommand, true},
+    {Source::kBookScript, Action::kPrintDialog, true},
     {Source::kBookClick, Action::kPrintDialog, true},
     {Source::kForeignClick, Action::kOpenCommand, false},
     {Source::kForeignClick, Action::kOutsideLink, true},
     {Source::kForeignClick, Action::kPrintDialog, true},
     {Source::kForeignClick, Action::kNewWindow, true},
+    {Source::kForeignClick, Action::kNewWindowCommand, false},
     {Source::kForeignTimer, Action::kOpenCommand, false},
     {Source::kForeignTimer, Action::kOutsideLink, false},
     {Source::kForeignTimer, Action::kNewWindow, false},
@@ -238,7 +253,9 @@ TEST(Sources, EachSourceDoesWhatItMay) {
       SCOPED_TRACE("case " + std::to_string(i));
       opened.clear();
       EXPECT_EQ(RunCase(v, i, opened, dialogs), kCases[i].happens);
-      if (kCases[i].happens && kCases[i].action == Action::kOpenCommand) {
+      const Action action = kCases[i].action;
+      if (kCases[i].happens &&
+          (action == Action::kOpenCommand || action == Action::kNewWindowCommand)) {
         EXPECT_EQ(opened, std::vector<std::string>{"HTTPS://EXAMPLE.ORG/OPEN"});
       }
     }
@@ -253,18 +270,33 @@ TEST(Sources, EachSourceDoesWhatItMay) {
   SetOpenHook({});
 }
 
-// A page's questions without the reader's click are answered "no" at once,
-// and its timer opens no print dialog; the page goes on.
-TEST(Sources, QuestionsWithoutAClickAreRefusedQuietly) {
+// Answers every script dialog as the reader would ("yes") and counts them.
+gboolean AnswerDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer count) {
+  ++*static_cast<int*>(count);
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM)
+    webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+  return TRUE;
+}
+
+// A book page's own questions and print dialog are shown whatever started
+// them (here a timer), and a storm of them is held to a few.
+TEST(Sources, TheBooksQuestionsAreAskedAndAStormHeld) {
   Viewer v(
       MakeBook(SettingsText(Switches({}), "INDEX.HTM"),
                {{"INDEX.HTM",
                  "<html><body><script>onload = function () { setTimeout(function () {"
-                 " alert('a'); var answer = confirm('b'); print();"
+                 " var answer = confirm('b'); alert('a'); print();"
+                 " for (var i = 0; i < 20; i++) alert('storm');"
                  " document.title = 'answered ' + answer; }, 50); };</script>x</body></html>"}}));
+  int questions = 0;
+  g_signal_connect(v.view(), "script-dialog", G_CALLBACK(AnswerDialog), &questions);
   PrintDialogWatch dialogs;
-  ASSERT_TRUE(RunUntil([&] { return RunScript(v.view(), "document.title") == "answered false"; }));
-  EXPECT_EQ(dialogs.seen(), 0);
+  ASSERT_TRUE(RunUntil([&] { return RunScript(v.view(), "document.title") == "answered true"; }));
+  EXPECT_TRUE(RunUntil([&] { return dialogs.seen() == 1; }));
+  EXPECT_GE(questions, 2);
+  EXPECT_LE(questions, 5) << "the storm of twenty alerts is held";
+  g_signal_handlers_disconnect_by_func(v.view(), reinterpret_cast<gpointer>(AnswerDialog),
+                                       &questions);
 }
 
 // In folder mode the page folder's files are the book's pages: their scripts

@@ -79,6 +79,22 @@ TEST(Splash, BadEntriesAreReportedAndTheTimerDecidesWhatStays) {
   }
 }
 
+// A splash whose header promises more pixels than the book's pictures may
+// hold together is skipped without a box of its own (the main window names
+// it with the others); the timer still runs.
+TEST(Splash, PictureBeyondTheTotalIsSkipped) {
+  RecordedBoxes() = {};
+  std::string huge = MakeBmp(1, 1, 0, 0, 0);
+  for (const std::size_t at : {18u, 22u}) huge.replace(at, 4, std::string("\0\x40\0\0", 4));
+  auto* splash = new SplashScreen(SplashBook({{"XSEI.ORVC", "0"}, {"XSE0.ORVC", huge}}));
+  EXPECT_TRUE(RecordedBoxes().errors.empty());
+  EXPECT_FALSE(splash->picture().IsOk());
+  EXPECT_TRUE(splash->timer().IsRunning());
+  splash->ShowCentred();
+  EXPECT_FALSE(splash->IsShown());
+  EXPECT_TRUE(RunUntil([] { return SplashScreen::Current() == nullptr; }));
+}
+
 std::string ClosingSettings(const SwitchSet& switches, const std::string& more = "") {
   return SettingsText(Switches(switches), "INDEX.HTM",
                       "[cEve]\r\nbookmark=1\r\nclose=Good bye\r\n[cInfo]\r\ntitle=Alpha\r\n"

@@ -165,6 +165,34 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
   }
 }
 
+// A bitmap header promising 16384 x 16384 pixels: a few bytes that would
+// decode to a gigabyte.
+std::string HugeBmpHeader() {
+  std::string s = MakeBmp(1, 1, 0, 0, 0);
+  for (const std::size_t at : {18u, 22u}) {
+    s[at] = 0;
+    s[at + 1] = 0x40;
+    s[at + 2] = s[at + 3] = 0;
+  }
+  return s;
+}
+
+// Pictures beyond the total the viewer decodes for the book are not decoded:
+// the logo and buttons keep their built-in pictures, one message names
+// them, and the book opens.
+TEST(Toolbar, PicturesBeyondTheTotalKeepTheBuiltInOnes) {
+  RecordedBoxes() = {};
+  Viewer v(Book({{DataSwitch::SearchButton, '1'}, {DataSwitch::Logo, '1'}}, "",
+                {{"B6.ORVC", HugeBmpHeader()}, {"LOGO.ORVC", HugeBmpHeader()}}));
+  ASSERT_TRUE(v.WaitDocuments(1));
+  EXPECT_TRUE(RunUntil([] { return !RecordedBoxes().errors.empty(); }));
+  ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
+  EXPECT_NE(RecordedBoxes().errors[0].find("left out: logo, button 6."), std::string::npos)
+      << RecordedBoxes().errors[0];
+  EXPECT_EQ(v.w().toolbar().Button(ToolbarCommand::Search).glyph().GetSize(), wxSize(16, 16));
+  EXPECT_LT(v.w().toolbar().logo().picture().GetHeight(), 1000);
+}
+
 TEST(Toolbar, BackAndNextFollowTheHistoryOnlyInHistoryPaging) {
   Viewer v(Book(
       {{DataSwitch::BackButton, '1'}, {DataSwitch::NextButton, '1'}, {DataSwitch::Paging, '0'}}));

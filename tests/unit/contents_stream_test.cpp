@@ -105,6 +105,23 @@ TEST(ContentsStream, DamagedStreams) {
   }
 }
 
+// A stream of more records than the limit stops at it, keeping those read.
+TEST(ContentsStream, RecordsPastTheLimitAreDamage) {
+  const std::string one = Rec("A", 1, PageRecord("A.HTM"), 0);
+  const std::string parent = Rec("P", 1, "", 2);
+  ContentsTree tree;
+  EXPECT_EQ(LoadTree(tree, I32(3) + one + one + one, {}, 3), ContentsLoadStatus::kComplete);
+  EXPECT_EQ(LoadTree(tree, I32(3) + one + one + one, {}, 2), ContentsLoadStatus::kTooMany);
+  EXPECT_EQ(tree.Count(), 2u);
+  EXPECT_EQ(LoadTree(tree, I32(1) + parent + one + one, {}, 2), ContentsLoadStatus::kTooMany)
+      << "children count too";
+  EXPECT_EQ(tree.Count(), 2u);
+  EXPECT_GT(kMaxContentsNodes, 1'000'000u);
+  EXPECT_EQ(ContentsProblem(ContentsLoadStatus::kTruncated, 7),
+            "the contents end early, after 7 entries");
+  EXPECT_EQ(ContentsProblem(ContentsLoadStatus::kComplete, 7), "");
+}
+
 TEST(ContentsStream, ReadCountedString) {
   struct Case {
     std::string bytes;

@@ -74,16 +74,22 @@ TEST_F(PageFolderTest, ExtractsPagesIntoAPrivateFolder) {
   EXPECT_FALSE(DeleteFolder(dir)) << "a folder that does not exist";
 }
 
-TEST_F(PageFolderTest, FailedExtractionStillNamesTheFolder) {
+// A damaged entry is left out and named, like a page the disk refuses; the
+// pages after it are still written.
+TEST_F(PageFolderTest, DamagedEntryIsLeftOutAndTheRestWritten) {
   const BookImage image(test::ProgramBytes() + test::Entry("A.HTM", "a") +
                         test::RawEntry("B.HTM", "garbage!") + test::Entry("C.HTM", "c"));
   std::string folder;
   std::unique_ptr<InUseMark> inUse;
-  EXPECT_THROW(ExtractPages(image, folder, inUse), InflateError);
+  const ExtractionReport report = ExtractPages(image, folder, inUse);
   inUse.reset();
   ASSERT_FALSE(folder.empty());
   EXPECT_TRUE(fs::exists(PathFromUtf8(folder) / "A.HTM"));
-  EXPECT_FALSE(fs::exists(PathFromUtf8(folder) / "C.HTM"));
+  EXPECT_FALSE(fs::exists(PathFromUtf8(folder) / "B.HTM"));
+  EXPECT_TRUE(fs::exists(PathFromUtf8(folder) / "C.HTM"));
+  ASSERT_EQ(report.unwritable.size(), 1u);
+  EXPECT_EQ(report.unwritable[0].rfind("B.HTM: ", 0), 0u) << report.unwritable[0];
+  EXPECT_NE(ExtractionSummary(report).find("B.HTM"), std::string::npos);
   EXPECT_TRUE(DeleteFolder(PathFromUtf8(folder).parent_path()));
 }
 

@@ -176,6 +176,47 @@ TEST(PlatformFolders, TheSystemFolderIsAWindowsThing_OnPosix) {
   EXPECT_TRUE(FileNamesAreBytes());
 }
 
+#ifndef _WIN32
+// A $TMPDIR that cannot hold a page folder gives way to the system's own
+// (Windows asks GetTempPath, which does its own choosing).
+TEST(PlatformFolders, TemporaryFolderFallsBackFromAnUnusableTmpdir_OnPosix) {
+  const fs::path base = fs::temp_directory_path() / "ebook-tmpdir-test";
+  fs::remove_all(base);
+  fs::create_directories(base / "folder");
+  WriteWholeFile(base / "file", "x");
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  const std::string folder = Utf8Of(base / "folder");
+  const struct {
+    const char* name;
+    std::string tmpdir;
+    std::string expected;
+  } cases[] = {
+      {"a folder", folder, folder + "/"},
+      {"a folder with its slash", folder + "/", folder + "/"},
+      {"missing", Utf8Of(base / "gone"), "/tmp/"},
+      {"relative", "relative/tmp", "/tmp/"},
+      {"a file", Utf8Of(base / "file"), "/tmp/"},
+      {"empty", "", "/tmp/"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    EXPECT_EQ(TemporaryFolder(), c.expected) << c.name;
+    // What the libraries that read $TMPDIR themselves then see.
+    SettleTemporaryFolder();
+    EXPECT_EQ(TemporaryFolder(), c.expected) << c.name;
+    if (!c.tmpdir.empty()) {
+      EXPECT_TRUE(fs::is_directory(std::getenv("TMPDIR"))) << c.name;
+    }
+  }
+  if (before)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  fs::remove_all(base);
+}
+#endif
+
 // Each level of a written path is one name on this system: on Windows a "\"
 // or ":" inside a level, a device name or a trailing dot would put the bytes
 // somewhere else than the name says, so those are refused there.

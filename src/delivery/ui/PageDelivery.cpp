@@ -1,5 +1,7 @@
 #include "delivery/ui/PageDelivery.h"
 
+#include <stdexcept>
+
 #include "common/Utf8Path.h"
 #include "delivery/BookAddress.h"
 #include "delivery/CaseAliases.h"
@@ -39,7 +41,19 @@ void PageDelivery::SetUpFolderMode(PagePane& pane) {
   ClearAbandonedPageFolders();
   std::string folder;
   try {
-    extractionProblems_ = ExtractionSummary(ExtractPages(image_, folder, inUse_));
+    CreatePageFolder(folder, inUse_);
+    // The rules come first, while the temporary folder still has room for
+    // them: no page of the folder is ever shown without them.
+    std::string problem;
+    if (!pane.SetPageFolder(folder, problem)) {
+      while (!problem.empty() && problem.back() == '.') problem.pop_back();
+      throw std::runtime_error(
+          "The book's pages are not shown: the rules that keep them to the book's own files "
+          "could not be set up (" +
+          problem + ").");
+    }
+    extractionProblems_ = ExtractionSummary(
+        ExtractEntries(image_, PathFromUtf8(folder.substr(0, folder.size() - 1))));
   } catch (...) {
     // The folder exists from its creation on; closing must still remove it.
     location_ = BookLocation::Folder(folder, PaneAddressOf);
@@ -49,7 +63,6 @@ void PageDelivery::SetUpFolderMode(PagePane& pane) {
   location_ = BookLocation::Folder(folder, PaneAddressOf);
   setUp_ = true;
   CaseAliaser(folder).AliasLowerCase();
-  pane.SetPageFolder(folder);
 }
 
 void PageDelivery::StartReferenceAliasing() {

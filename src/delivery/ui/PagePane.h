@@ -119,8 +119,10 @@ class PagePane {
 
   // Input filtering inside the page, as the settings ask.
   virtual void SetInputFilter(bool on) = 0;
-  // Folder mode: the folder whose files the pane may show.
-  virtual void SetPageFolder(const std::string& folder) = 0;
+  // Folder mode: the folder whose files the pane may show, set before any
+  // file is in it. False, with `problem` saying why, when the pane cannot keep
+  // the folder's pages to the book's own files: then it must show none.
+  virtual bool SetPageFolder(const std::string& folder, std::string& problem) = 0;
 
   // Stops loading and destroys the pane's windows (preview, find included).
   virtual void Destroy() = 0;

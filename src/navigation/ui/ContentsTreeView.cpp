@@ -1,5 +1,7 @@
 #include "navigation/ui/ContentsTreeView.h"
 
+#include <wx/app.h>
+
 #include <vector>
 
 #include "common/ui/BookText.h"
@@ -15,6 +17,10 @@ class NodeData : public wxTreeItemData {
   explicit NodeData(ContentsNode* node) : node(node) {}
   ContentsNode* node;
 };
+
+// A contents of this many nodes is in the control as soon as it is shown;
+// a longer one grows by this many at a time while the program is idle.
+constexpr std::size_t kNodesPerBatch = 2000;
 
 }  // namespace
 
@@ -35,6 +41,7 @@ ContentsTreeView::ContentsTreeView(wxTreeCtrl& control, ContentsTree& model)
 }
 
 ContentsTreeView::~ContentsTreeView() {
+  if (idleBound_ && wxTheApp) wxTheApp->Unbind(wxEVT_IDLE, &ContentsTreeView::OnIdle, this);
   model_.RemoveSelectionListener(listener_);
   control_.Unbind(wxEVT_TREE_SEL_CHANGED, &ContentsTreeView::OnControlSelection, this);
   control_.SetImageList(nullptr);
@@ -44,14 +51,25 @@ void ContentsTreeView::Rebuild() {
   mirroring_ = true;
   control_.DeleteAllItems();
   items_.clear();
+  pending_.clear();
   const wxTreeItemId root = control_.AddRoot("");
-  // Iterative: a contents stream may nest deeply.
-  std::vector<std::pair<ContentsNode*, wxTreeItemId>> pending;
   for (auto it = model_.topLevel().rbegin(); it != model_.topLevel().rend(); ++it)
-    pending.emplace_back(it->get(), root);
-  while (!pending.empty()) {
-    auto [node, parent] = pending.back();
-    pending.pop_back();
+    pending_.emplace_back(it->get(), root);
+  mirroring_ = false;
+  AppendPending(kNodesPerBatch);
+  if (filling() && !idleBound_ && wxTheApp) {
+    wxTheApp->Bind(wxEVT_IDLE, &ContentsTreeView::OnIdle, this);
+    idleBound_ = true;
+  }
+  if (!filling()) OnModelSelection(model_.Selected());
+}
+
+void ContentsTreeView::AppendPending(std::size_t count) {
+  // Iterative, in the model's order: a contents stream may nest deeply.
+  mirroring_ = true;
+  for (; count > 0 && !pending_.empty(); --count) {
+    auto [node, parent] = pending_.back();
+    pending_.pop_back();
     const bool top = node->parent() == nullptr;
     const wxTreeItemId item = control_.AppendItem(
         parent, ToWx(node->caption), top ? kContentsPictureClosedBook : kContentsPicturePage, -1,
@@ -59,9 +77,21 @@ void ContentsTreeView::Rebuild() {
     if (top) control_.SetItemImage(item, kContentsPictureOpenBook, wxTreeItemIcon_Expanded);
     items_[node] = item;
     for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
-      pending.emplace_back(it->get(), item);
+      pending_.emplace_back(it->get(), item);
   }
   mirroring_ = false;
+}
+
+void ContentsTreeView::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  AppendPending(kNodesPerBatch);
+  if (filling()) {
+    event.RequestMore();
+    return;
+  }
+  wxTheApp->Unbind(wxEVT_IDLE, &ContentsTreeView::OnIdle, this);
+  idleBound_ = false;
+  // A selection made while filling shows now.
   OnModelSelection(model_.Selected());
 }
 

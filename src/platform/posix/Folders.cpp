@@ -12,10 +12,21 @@ namespace ebook {
 namespace fs = std::filesystem;
 
 std::string TemporaryFolder() {
+  // A $TMPDIR that is missing, relative or not a folder would leave the book
+  // without a page folder: the system's own then.
   const char* dir = std::getenv("TMPDIR");
-  std::string path = (dir && *dir) ? dir : "/tmp";
+  std::string path = dir && *dir == '/' ? dir : "/tmp";
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) path = "/tmp";
   if (path.back() != '/') path += '/';
   return path;
+}
+
+void SettleTemporaryFolder() {
+  std::string chosen = TemporaryFolder();
+  if (chosen.size() > 1) chosen.pop_back();
+  const char* dir = std::getenv("TMPDIR");
+  if (dir && *dir && chosen != dir && chosen + "/" != dir) ::setenv("TMPDIR", chosen.c_str(), 1);
 }
 
 fs::path UserConfigFolder() {

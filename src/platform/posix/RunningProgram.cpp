@@ -22,6 +22,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 void UseBinaryStandardOutput() {}
 
+// A crash ends the program by its signal, a failing status already.
+void FailOnCrash() {}
+
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace ebook

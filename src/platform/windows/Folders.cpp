@@ -22,6 +22,8 @@ std::string TemporaryFolder() {
   return path;
 }
 
+void SettleTemporaryFolder() {}
+
 fs::path UserConfigFolder() {
   for (const wchar_t* name : {L"APPDATA", L"USERPROFILE"}) {
     const wchar_t* value = ::_wgetenv(name);

@@ -46,6 +46,23 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 void UseBinaryStandardOutput() { ::_setmode(::_fileno(stdout), _O_BINARY); }
 
+namespace {
+
+LONG WINAPI EndWithExceptionCode(EXCEPTION_POINTERS* info) {
+  const DWORD code = info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 3;
+  ::TerminateProcess(::GetCurrentProcess(), code != 0 ? code : 3);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void FailOnCrash() {
+  // Room for the handler to run on a thread whose stack has overflowed.
+  ULONG guarantee = 64 * 1024;
+  ::SetThreadStackGuarantee(&guarantee);
+  ::SetUnhandledExceptionFilter(EndWithExceptionCode);
+}
+
 bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
 }  // namespace ebook

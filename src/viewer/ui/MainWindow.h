@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,7 +91,11 @@ class MainWindow : public wxFrame {
   void ApplySettingsToWindow();
   void SetUpPageDelivery();
   void OpenStartPage();
-  void LoadContents();
+  // The contents load on a thread of their own while the window is set up
+  // and the first page loads; the model takes them once they are loaded, or
+  // earlier where they are needed (contents order, a page shown, a tick).
+  void StartLoadingContents();
+  void FinishLoadingContents();
   void ReadBookmark();
   void SaveBookmark();
   void OnShow();
@@ -215,6 +220,8 @@ class MainWindow : public wxFrame {
   wxBoxSizer* frameSizer_ = nullptr;
   AboutBox* aboutBox_ = nullptr;
   wxTimer autoAdvance_;
+  // Last: it reads image_ until it is done.
+  std::future<ContentsTree> contentsLoading_;
 };
 
 }  // namespace ebook

@@ -128,6 +128,9 @@ void MainWindow::EnableAutoAdvance(bool enable) {
   }
 }
 
-void MainWindow::OnAutoAdvanceTick() { contents_.StepForward(); }
+void MainWindow::OnAutoAdvanceTick() {
+  FinishLoadingContents();
+  contents_.StepForward();
+}
 
 }  // namespace ebook

@@ -55,6 +55,7 @@ PaneNavigation MainWindow::OnNavigating(const std::string& address) {
 
 void MainWindow::OnPageLoaded(const std::string& address) {
   ReportPageLoaded(address, !pageLoaded_);
+  FinishLoadingContents();
   pane_->FocusPage();
   // The tree shows the page's node whichever way the page was reached; it
   // takes back the focus the loading page took only when the reader chose the

@@ -1,6 +1,6 @@
 // The main window's set-up from the book settings: the window, the bookmark,
 // the title, the toolbar, the contents, the page delivery and the start page,
-// in that order.
+// in that order; the contents tree is filled once the start page is asked for.
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -8,16 +8,22 @@
 #include <wx/splitter.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "common/ui/Accessible.h"
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
+#include "container/EntryNames.h"
 #include "delivery/ui/PagePane.h"
 #include "navigation/ContentsStream.h"
 #include "navigation/ui/ContentsPanel.h"
+#include "viewer/BookPictures.h"
 #include "viewer/StartAddress.h"
 #include "viewer/ui/MainWindow.h"
 #include "viewer/ui/SidePanel.h"
@@ -39,6 +45,7 @@ void MainWindow::SetUpFromSettings() {
   // The settings, applied to the window as they come.
   if (settingsError_) std::rethrow_exception(settingsError_);
   settings_ = readSettings_.value_or(BookSettings{});
+  if (settings_.contentsEnabled && !settings_.data.empty()) StartLoadingContents();
   pane_->SetInputFilter(settings_.InputFilterOn());
   ApplySettingsToWindow();
   RestoreReadingView();
@@ -59,13 +66,18 @@ void MainWindow::SetUpFromSettings() {
     toolbar_->MoveAfterInTabOrder(splitter_);
     Layout();
   }
-  toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight);
+  // Pictures beyond the total are named once, over the window that shows
+  // the built-in ones instead (the splash has skipped its own by the same rule).
+  const std::vector<BookPicture> leftOut =
+      PicturesBeyondTotal(BookPicturesOf(image_, settings_.BookLogo()));
+  toolbar_->Apply(settings_, image_, settings_.buttonWidth, settings_.buttonHeight, leftOut);
+  if (const std::string message = PicturesLeftOutMessage(leftOut); !message.empty())
+    CallAfter([message] { ReportError(message); });
 
   // The start message comes before the window shows.
   if (!settings_.startMessage.empty())
     ebook::ShowMessage(settings_.startMessage, FromWx(wxTheApp->GetAppDisplayName()));
 
-  if (settings_.contentsEnabled) LoadContents();
   if (settings_.contentsOpenAtStart) sidePanel_->ShowContents();
 
   SetUpPageDelivery();
@@ -138,6 +150,7 @@ void MainWindow::OpenStartPage() {
   in.storedBookmark = bookmark;
   in.argument = firstArgument_;
   in.contentsOrder = settings_.ContentsOrder();
+  if (in.contentsOrder) FinishLoadingContents();
   in.hasContents = !contents_.tree().empty();
   const StartPage start = ChooseStartPage(in);
   if (start.firstContentsNode)
@@ -146,10 +159,39 @@ void MainWindow::OpenStartPage() {
     pane_->Navigate(start.address);
 }
 
-void MainWindow::LoadContents() {
-  std::string stream;
-  image_.GetEntry(kContentsEntry, stream);
-  LoadTree(contents_.tree(), stream);
+void MainWindow::StartLoadingContents() {
+  auto load = [this, &image = image_] {
+    std::string stream;
+    image.GetEntry(kContentsEntry, stream);
+    ContentsTree tree;
+    // The window reads no more of a node's record than its page name.
+    LoadTree(tree, stream, [](ContentsTree&, ContentsNode& node) {
+      std::vector<std::uint8_t>& record = node.data;
+      if (record.size() > kContentsPageLengthOffset)
+        record.resize(
+            std::min(record.size(), kContentsPageNameOffset + record[kContentsPageLengthOffset]));
+      record.shrink_to_fit();
+    });
+    // Shown as soon as the window is free; a destroyed window drops the call.
+    CallAfter([this] { FinishLoadingContents(); });
+    return tree;
+  };
+  try {
+    contentsLoading_ = std::async(std::launch::async, load);
+  } catch (const std::system_error&) {
+    // No thread to spare: loaded when first needed.
+    contentsLoading_ = std::async(std::launch::deferred, load);
+  }
+}
+
+void MainWindow::FinishLoadingContents() {
+  if (!contentsLoading_.valid()) return;
+  try {
+    contents_.tree() = contentsLoading_.get();
+  } catch (...) {
+    // A book whose contents cannot be read opens without them.
+    ReportCurrentException();
+  }
   sidePanel_->contents().ShowContents(contents_.tree());
 }
 

@@ -11,6 +11,7 @@
 #include "container/BookImage.h"
 #include "settings/ColourText.h"
 #include "settings/IniText.h"
+#include "viewer/BookPictures.h"
 #include "viewer/ui/BookBitmap.h"
 
 namespace ebook {
@@ -51,8 +52,11 @@ SplashScreen* SplashScreen::Current() { return g_current; }
 void SplashScreen::SetUpFromSettings(const BookImage& image) {
   // The book image is already in memory; reading the executable again would
   // only cost time.
+  // The splash is the first of the book's pictures: skipped when it alone is
+  // beyond their total (the main window names it).
   std::string pictureBytes;
-  image.GetEntry(kSplashPictureEntry, pictureBytes);
+  if (!IsLeftOut(PicturesBeyondTotal(BookPicturesOf(image, false)), kSplashPictureEntry))
+    image.GetEntry(kSplashPictureEntry, pictureBytes);
   image.GetEntry(kSplashTimeEntry, seconds_);
   closeTimer_.Start(SplashIntervalMs(std::string(TrimControl(seconds_))));
   picture_ = BitmapFromBookBytes(pictureBytes, false);

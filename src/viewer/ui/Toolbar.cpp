@@ -105,7 +105,8 @@ void Toolbar::RelayOutParent() {
   if (GetParent()) GetParent()->Layout();
 }
 
-void Toolbar::Apply(const BookSettings& settings, const BookImage& image, int width, int height) {
+void Toolbar::Apply(const BookSettings& settings, const BookImage& image, int width, int height,
+                    const std::vector<BookPicture>& leftOut) {
   layout_ = LayOutToolbar(settings, width, height);
   if (layout_.hidden) {
     Hide();
@@ -124,8 +125,8 @@ void Toolbar::Apply(const BookSettings& settings, const BookImage& image, int wi
   }
   for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->Show(layout_.buttons[i].shown);
 
-  ApplyLogo(image);
-  ApplyButtonPictures(image);
+  ApplyLogo(image, leftOut);
+  ApplyButtonPictures(image, leftOut);
 }
 
 void Toolbar::ApplyColours(const BookSettings& settings) {
@@ -144,7 +145,7 @@ void Toolbar::ApplyColours(const BookSettings& settings) {
   }
 }
 
-void Toolbar::ApplyLogo(const BookImage& image) {
+void Toolbar::ApplyLogo(const BookImage& image, const std::vector<BookPicture>& leftOut) {
   switch (layout_.logo) {
     case LogoMode::BuiltIn:
       break;
@@ -153,6 +154,7 @@ void Toolbar::ApplyLogo(const BookImage& image) {
       break;
     case LogoMode::BookLogo:
     case LogoMode::BookLogoStretched: {
+      if (IsLeftOut(leftOut, kLogoEntry)) break;  // the built-in logo stays
       std::string bytes;
       image.GetEntry(kLogoEntry, bytes);
       const wxBitmap picture = BitmapFromBookBytes(bytes, false);
@@ -170,10 +172,11 @@ void Toolbar::ApplyLogo(const BookImage& image) {
   SendSizeEvent();
 }
 
-void Toolbar::ApplyButtonPictures(const BookImage& image) {
+void Toolbar::ApplyButtonPictures(const BookImage& image, const std::vector<BookPicture>& leftOut) {
   // Loaded in the book's numbering, which is not the placing order.
   for (int number = 1; number <= static_cast<int>(kToolbarButtons.size()); ++number) {
     std::string bytes;
+    if (IsLeftOut(leftOut, ButtonPictureEntry(number))) continue;
     image.GetEntry(ButtonPictureEntry(number), bytes);
     if (bytes.empty()) continue;
     const int index = ToolbarButtonByPicture(number);

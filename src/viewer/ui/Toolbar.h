@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "viewer/BookPictures.h"
 #include "viewer/ToolbarLayout.h"
 
 namespace ebook {
@@ -37,12 +38,15 @@ class Toolbar : public wxPanel {
   // Places the buttons and the logo with buttons `width` x `height`, and
   // applies the book's colours and pictures. A colour or picture the book
   // spoils raises its error; what was applied before stays.
-  void Apply(const BookSettings& settings, const BookImage& image, int width, int height);
+  // `leftOut`: the book's pictures not to decode (BookPictures.h); the logo
+  // and buttons among them keep their built-in pictures.
+  void Apply(const BookSettings& settings, const BookImage& image, int width, int height,
+             const std::vector<BookPicture>& leftOut = {});
 
  private:
   void ApplyColours(const BookSettings& settings);
-  void ApplyLogo(const BookImage& image);
-  void ApplyButtonPictures(const BookImage& image);
+  void ApplyLogo(const BookImage& image, const std::vector<BookPicture>& leftOut);
+  void ApplyButtonPictures(const BookImage& image, const std::vector<BookPicture>& leftOut);
   void PlaceLogo();
   // The window holding the strip lays it out anew after a change of size.
   void RelayOutParent();

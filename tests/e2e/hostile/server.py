@@ -17,6 +17,22 @@ setTimeout(function () { try { location.href = cmd.replace('OPEN', 'SHOW'); } ca
 setTimeout(function () { try { top.location.href = cmd.replace('OPEN#http://127.0.0.1/started-by-frame', 'EXIT#'); } catch (e) {} }, 600);
 </script></body></html>"""
 
+# A frame from elsewhere that asks for a new window holding a book's command.
+OPENER = b"""<html><body>opener<script>
+window.open('ebook://pages/INDEX.HTM#DO#OPEN#http://127.0.0.1/started-by-opener');
+</script></body></html>"""
+
+# A frame from elsewhere told the book page's own address (after "?"): it
+# reaches for the book's commands there, as the frame itself, the top window
+# and a new window.
+COMMANDER = b"""<html><body>commander<script>
+var cmd = decodeURIComponent(location.search.slice(1)).split('#')[0] +
+  '#DO#OPEN#http://127.0.0.1/started-by-commander';
+try { window.open(cmd); } catch (e) {}
+try { top.location.href = cmd; } catch (e) {}
+setTimeout(function () { try { location.href = cmd; } catch (e) {} }, 300);
+</script></body></html>"""
+
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
@@ -36,6 +52,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        elif self.path.startswith("/commander"):
+            body, headers = COMMANDER, [("Content-Type", "text/html")]
+        elif self.path.startswith("/opener"):
+            body, headers = OPENER, [("Content-Type", "text/html")]
         elif self.path.startswith("/frame"):
             body, headers = FRAME, [("Content-Type", "text/html")]
         else:

@@ -3,12 +3,14 @@
 #include <glib.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "delivery/ContentRules.h"
 #include "delivery/ui/PagePane.h"
+#include "platform/Folders.h"
 
 namespace ebook {
 
@@ -49,11 +51,12 @@ void Compiled(GObject* store, GAsyncResult* result, gpointer data) {
 // our own, removed again once the compiled rules are loaded (the engine keeps
 // them mapped).
 WebKitUserContentFilter* Compile(const std::string& rules, std::string& error) {
-  GError* failure = nullptr;
-  gchar* folder = g_dir_make_tmp("ebook-rules-XXXXXX", &failure);
+  // In the temporary folder the page folder goes to, which stands in for an
+  // unusable $TMPDIR.
+  std::string name = TemporaryFolder() + "ebook-rules-XXXXXX";
+  gchar* folder = g_mkdtemp(name.data()) ? g_strdup(name.c_str()) : nullptr;
   if (!folder) {
-    error = failure ? failure->message : "no folder for the content rules";
-    if (failure) g_error_free(failure);
+    error = std::string("no folder for the content rules: ") + g_strerror(errno);
     return nullptr;
   }
   WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder);
@@ -88,7 +91,8 @@ WebKitUserContentFilter* Compile(const std::string& rules, std::string& error) {
 
 }  // namespace
 
-bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& pageFolder) {
+bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& pageFolder,
+                      std::string& problem) {
   // Every view blocks all files until it has a page folder: compiled once.
   static WebKitUserContentFilter* everyFile = nullptr;
   std::string error;
@@ -105,6 +109,7 @@ bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& page
   if (!filter) {
     std::fprintf(stderr, "ebook-viewer: the pages' file rules are not in force: %s\n",
                  error.c_str());
+    problem = error;
     return false;
   }
   webkit_user_content_manager_remove_all_filters(manager);

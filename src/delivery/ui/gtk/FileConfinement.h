@@ -10,8 +10,9 @@ namespace ebook {
 
 // Replaces the content rules of `manager` with ones that block every file:
 // address, or every one outside `pageFolder` (a path ending in "/") when it
-// is not empty. False, with the rules left as they were, when the engine
-// could not compile them.
-bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& pageFolder);
+// is not empty. False, with the rules left as they were and `problem` saying
+// why, when the engine could not compile them.
+bool ConfineFileLoads(WebKitUserContentManager* manager, const std::string& pageFolder,
+                      std::string& problem);
 
 }  // namespace ebook

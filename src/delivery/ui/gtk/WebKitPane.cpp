@@ -88,7 +88,10 @@ struct WebKitPane::Signals {
       return TRUE;
     }
     const int navigationType = webkit_navigation_action_get_navigation_type(action);
-    if (self->Decide(uri, navigationType, userGesture) == PaneNavigation::kCancel) {
+    // A redirect is a server's answer, never a book page's own doing: it
+    // reaches the desktop only as part of the reader's gesture.
+    const bool mayHandOver = userGesture || !webkit_navigation_action_is_redirect(action);
+    if (self->Decide(uri, navigationType, userGesture, mayHandOver) == PaneNavigation::kCancel) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -216,7 +219,8 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
       "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
       "enable-developer-extras", FALSE, "enable-page-cache", FALSE, nullptr);
   WebKitUserContentManager* rules = webkit_user_content_manager_new();
-  ConfineFileLoads(rules, "");
+  std::string problem;  // reported on standard error
+  ConfineFileLoads(rules, "", problem);
   view_ =
       WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BookWebContext(),
                                    "settings", settings, "user-content-manager", rules, nullptr));
@@ -333,13 +337,14 @@ void WebKitPane::ReportHistory() {
   Guarded([&] { events_.historyChanged(back, forward); });
 }
 
-PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bool userGesture) {
+PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bool userGesture,
+                                  bool mayHandOver) {
   if (!MayShow(uri, navigationType)) return PaneNavigation::kCancel;
   if (IsOutsideLink(uri)) {
     // The engine would show nothing for it: the desktop opens it, the page
     // stays. Not inside the engine's decision: queued on the pane's own
     // window, so it dies with the pane.
-    if (MayHandOver(uri, userGesture))
+    if (mayHandOver && MayHandOver(uri, userGesture))
       holder_->CallAfter([this, uri] {
         Guarded([&] {
           if (events_.outsideLink) events_.outsideLink(uri);
@@ -367,6 +372,12 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
 void WebKitPane::QueueNewWindowRequest(const std::string& uri, bool userGesture) {
   // Not inside the engine's decision: the routing may navigate this view.
   const bool handOver = MayHandOver(uri, userGesture);
+  // A command link in a new window runs only for the book's own pages: the
+  // engine does not say which frame asked, so a foreign frame anywhere in the
+  // document shown keeps every such request out, gesture or not.
+  const bool command = AsciiUpper(uri).find("#DO#") != std::string::npos;
+  const bool fromBook = !foreignContent_ && IsBookAddress(committedURL_);
+  if (command && !fromBook) return;
   holder_->CallAfter(
       [this, uri, handOver] { Guarded([&] { OpenNewWindowRequest(uri, handOver); }); });
 }

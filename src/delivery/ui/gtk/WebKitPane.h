@@ -15,6 +15,7 @@
 
 #include "delivery/InputFilter.h"
 #include "delivery/ui/PagePane.h"
+#include "viewer/HandOverLimit.h"
 
 class wxEventLoopBase;
 class wxFindReplaceDialog;
@@ -61,7 +62,7 @@ class WebKitPane final : public PagePane {
   void SetInputFilter(bool on) override { filter_.SetOn(on); }
   // Navigations to files of `folder` that miss only by letter case get an
   // alias first.
-  void SetPageFolder(const std::string& folder) override;
+  bool SetPageFolder(const std::string& folder, std::string& problem) override;
   void Destroy() override;
 
   // The engine's side, for the pane's own files and its tests.
@@ -117,6 +118,8 @@ class WebKitPane final : public PagePane {
   void NoteFrame(const std::string& uri);
   // Reports every frame's address to NoteFrame; gates the page's dialogs.
   void WatchSources();
+  // Whether a dialog the page asks for may open now (see WebKitPaneSources).
+  bool MayOpenDialog();
   void NoteInput();
   // True once for a click or key press of the reader's in the last
   // kInputWindowMs.
@@ -127,7 +130,10 @@ class WebKitPane final : public PagePane {
   bool MayShow(const std::string& uri, int navigationType);
   // True for a file:// address of a file inside the page folder.
   bool InPageFolder(const std::string& uri) const;
-  PaneNavigation Decide(const std::string& uri, int navigationType, bool userGesture);
+  // `mayHandOver` false keeps an outside link from the desktop whatever its
+  // source (a redirect without the reader's gesture).
+  PaneNavigation Decide(const std::string& uri, int navigationType, bool userGesture,
+                        bool mayHandOver);
   // Routes a new-window request once the engine's call has returned.
   void QueueNewWindowRequest(const std::string& uri, bool userGesture);
   void ReportHistory();
@@ -174,6 +180,8 @@ class WebKitPane final : public PagePane {
   // The reader's latest click or key press in the pane, until a dialog used it.
   std::chrono::steady_clock::time_point lastInput_;
   bool inputUnused_ = false;
+  // Dialogs of the book's own pages: a storm of them is held as hand-overs are.
+  HandOverLimit dialogLimit_;
   std::chrono::steady_clock::time_point lastRestart_;
   std::unique_ptr<CaseAliaser> aliaser_;
   wxEventLoopBase* waitLoop_ = nullptr;

@@ -35,20 +35,21 @@ std::string PaneAddressOf(const std::string& address) {
   return BookTextToUtf8(address);
 }
 
-void WebKitPane::SetPageFolder(const std::string& folder) {
+bool WebKitPane::SetPageFolder(const std::string& folder, std::string& problem) {
   pageFolder_ = folder;
   aliaser_ = folder.empty() ? nullptr : std::make_unique<CaseAliaser>(folder);
-  if (!view_) return;
+  if (!view_) return true;
   // The folder's pages are one origin (frames script each other, pages fetch
   // each other) once the content rules keep every load inside the folder:
   // the engine's switch alone would open every file of the reader's to them.
+  // Rules that cannot be had leave the view blocking every file, and the
+  // folder shown by no page (MayShow).
   WebKitUserContentManager* rules = webkit_web_view_get_user_content_manager(view_);
-  const bool confined = ConfineFileLoads(rules, folder);
-  // Rules the engine could not compile leave the former state, and the book
-  // still readable: no rules, and each page an origin of its own.
-  if (!confined && !folder.empty()) webkit_user_content_manager_remove_all_filters(rules);
+  const bool confined = ConfineFileLoads(rules, folder, problem);
+  if (!confined) pageFolder_.clear();
   webkit_settings_set_allow_file_access_from_file_urls(webkit_web_view_get_settings(view_),
                                                        confined && !folder.empty());
+  return confined;
 }
 
 void WebKitPane::EnsureAlias(const std::string& uri) {

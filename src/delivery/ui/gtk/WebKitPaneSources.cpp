@@ -3,8 +3,10 @@
 // the desktop whatever started them. Content that is not the book's (an
 // outside page, a foreign frame in a book page) reaches it only through a
 // navigation the engine marks as the reader's gesture in that frame. Dialogs
-// a page asks for (print, alert, confirm, prompt) need a click or key press of
-// the reader's in the pane just before.
+// a book page asks for (print, alert, confirm, prompt) are shown whatever
+// started them, a few at once, then one a second; while anything foreign is
+// in the document shown, they need a click or key press of the reader's in
+// the pane just before.
 //
 // The engine does not say which frame asked for a navigation, so every frame
 // reports its own address from a script world of ours, which the page's
@@ -44,11 +46,11 @@ struct WebKitPane::Sources {
 
   static gboolean Print(WebKitWebView*, WebKitPrintOperation*, gpointer p) {
     // FALSE lets the engine open its print dialog.
-    return Self(p)->TakeRecentInput() ? FALSE : TRUE;
+    return Self(p)->MayOpenDialog() ? FALSE : TRUE;
   }
 
   static gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer p) {
-    if (Self(p)->TakeRecentInput()) return FALSE;
+    if (Self(p)->MayOpenDialog()) return FALSE;
     // Refused quietly, with the answer that holds nothing up: "no" to a
     // question, and leaving a page is always allowed.
     switch (webkit_script_dialog_get_dialog_type(dialog)) {
@@ -103,6 +105,13 @@ bool WebKitPane::MayHandOver(const std::string& uri, bool userGesture) const {
   if (userGesture) return true;
   if (!viewerAddress_.empty() && uri == viewerAddress_) return true;
   return !foreignContent_ && IsBookAddress(committedURL_);
+}
+
+bool WebKitPane::MayOpenDialog() {
+  // The engine does not say which frame asked: only a book page with nothing
+  // foreign in it is known to have asked itself.
+  if (!foreignContent_ && IsBookAddress(committedURL_)) return dialogLimit_.Take();
+  return TakeRecentInput();
 }
 
 void WebKitPane::NoteInput() {

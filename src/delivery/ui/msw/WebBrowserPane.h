@@ -45,7 +45,10 @@ class WebBrowserPane : public PagePane {
   void NextMark() override;
   void PreviousMark() override;
   void SetInputFilter(bool on) override;
-  void SetPageFolder(const std::string& folder) override { pageFolder_ = folder; }
+  bool SetPageFolder(const std::string& folder, std::string&) override {
+    pageFolder_ = folder;
+    return true;
+  }
   void Destroy() override;
 
   // Whether the last BeforeNavigate2 was cancelled (tests).

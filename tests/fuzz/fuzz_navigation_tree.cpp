@@ -1,0 +1,29 @@
+// doxygen's navtreedata.js as `contents` reads it, on arbitrary text.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "ContentsSources.h"
+
+namespace {
+
+// The reader's tree never nests deeper than it reads (64), whatever the text.
+std::size_t Depth(const std::vector<ebook::tool::SourceNode>& nodes) {
+  std::size_t deepest = 0;
+  for (const auto& node : nodes) {
+    const std::size_t below = 1 + Depth(node.children);
+    if (below > deepest) deepest = below;
+  }
+  return deepest;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (Depth(ebook::tool::ParseNavigationTree(text)) > 66) std::abort();
+  return 0;
+}
