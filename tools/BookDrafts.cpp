@@ -17,6 +17,19 @@ std::string OneLine(const std::string& text) {
   return std::string(TrimControl(out));
 }
 
+// [cText], every key a comment holding the viewer's own text, straight from
+// the settings reader.
+std::string TextDrafts() {
+  std::string t =
+      "\r\n[cText]\r\n; the texts the viewer draws, in the book's language: remove the ';' "
+      "to set one.\r\n; found: %d is the number of pages; missing: the page shown for a page "
+      "the book lacks,\r\n; %s is its name (empty: the viewer's own notice)\r\n";
+  constexpr std::string_view kSection = "cText.";
+  for (const std::string& line : ReadSettingsLines(""))
+    if (line.starts_with(kSection)) t += ";" + line.substr(kSection.size()) + "\r\n";
+  return t;
+}
+
 }  // namespace
 
 std::string DraftSettings(const std::string& title, const std::string& home,
@@ -65,7 +78,7 @@ std::string DraftSettings(const std::string& title, const std::string& home,
        "4=Pages found:\r\n5=Close\r\n\r\n"
        "[PFiles]\r\n; 1: the book has contents (_book/contents.txt)\r\nUseTOC=1\r\n"
        "; 1: the contents panel is open at start\r\nUseTOCauto=1\r\n";
-  return t;
+  return t + TextDrafts();
 }
 
 BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index) {

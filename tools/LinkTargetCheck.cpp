@@ -32,7 +32,10 @@ std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const s
   const PageInfo* info = index.Find(f, entry);
   if (!info || !info->html) return {};
   const auto& anchors = info->facts.anchors;
-  if (std::find(anchors.begin(), anchors.end(), anchor) != anchors.end()) return {};
+  // A browser looks for the fragment as written before its decoded form, so
+  // an id that itself holds "%28" (C# doc tools write them) is reached too.
+  for (const std::string_view name : {std::string_view(anchor), fragment})
+    if (std::find(anchors.begin(), anchors.end(), name) != anchors.end()) return {};
   const std::string nearest = NearestName(anchor, anchors);
   return "has no anchor '" + anchor + "', so the page opens at its top" +
          (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?");

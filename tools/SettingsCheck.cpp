@@ -80,7 +80,7 @@ void CheckKeys(const std::string& file, std::string_view text, Findings& out) {
                   "the viewer reads no section [" + s.section + "]" +
                       (NearestName(s.section, sectionNames).empty()
                            ? "; the sections are cSettings, cNav, cEve, cInfo, cTool, search, "
-                             "PFiles and switches (which pack turns into DATA)"
+                             "PFiles, cText and switches (which pack turns into DATA)"
                            : "; did you mean [" + NearestName(s.section, sectionNames) + "]?"));
   for (const KeyLine& l : lines) {
     const std::string section = AsciiLower(l.section);

@@ -291,6 +291,15 @@ std::string ReadSettingsText(const SourceFolder& folder, Findings& findings) {
                      "begins with a UTF-8 byte-order mark, which would hide its first section; "
                      "pack leaves it out (save the file as UTF-8 without BOM)");
   }
+  // The viewer reads the settings up to their first NUL byte, which a file
+  // saved as UTF-16 ("Unicode") has in its first line.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    const auto line = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1);
+    findings.Warning(it->second.relative, line,
+                     "holds a NUL byte, and the viewer reads nothing from it on; remove it "
+                     "(a file saved as UTF-16 is full of them: save it as UTF-8)");
+  }
   return text;
 }
 

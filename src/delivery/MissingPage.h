@@ -12,5 +12,11 @@ namespace ebook {
 // The notice page, UTF-8 HTML; `pageName` (the page name asked for) is
 // shown escaped, without control characters.
 std::string MissingPageNotice(std::string_view pageName);
+// The notice in the book's own words, `wording` plain text with "%s" for the
+// name; an empty wording gives the viewer's own notice.
+std::string MissingPageNotice(std::string_view pageName, std::string_view wording);
+// The wording the one-argument form uses from now on, for the book open in
+// this process; set before its pages are served.
+void UseMissingPageWording(std::string wording);
 
 }  // namespace ebook

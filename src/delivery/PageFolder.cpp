@@ -162,9 +162,9 @@ std::string ShortenedName(const std::string& name) {
 
 }  // namespace
 
-std::string ExtractionSummary(const ExtractionReport& report) {
+std::string ExtractionSummary(const ExtractionReport& report, std::string_view heading) {
   if (report.unwritable.empty()) return {};
-  std::string text = "These pages could not be written to the page folder and are left out:";
+  std::string text(heading);
   for (const std::string& line : report.unwritable) {
     // "NAME: reason"; the reason comes from the system and holds no ": ".
     const auto cut = line.rfind(": ");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "container/BookImage.h"
+#include "settings/ViewerTexts.h"
 
 namespace ebook {
 
@@ -57,8 +58,10 @@ ExtractionReport ExtractPages(const BookImage& image, std::string& folder,
 // removing them: only folders named as page folders that hold an unheld mark.
 void RemoveAbandonedPageFolders(const std::filesystem::path& temporary);
 
-// The one text that lists what an extraction left out ("" when nothing).
-std::string ExtractionSummary(const ExtractionReport& report);
+// The one text that lists what an extraction left out ("" when nothing),
+// under `heading` (the book's words, or the viewer's).
+std::string ExtractionSummary(const ExtractionReport& report,
+                              std::string_view heading = ViewerTexts().leftout);
 
 // Creates under `folder` each folder level of the entry `name` that is missing;
 // failures are ignored (the file write that follows reports them).

@@ -51,6 +51,36 @@ std::int32_t BookSettings::TimerPeriodMs() const {
 
 namespace {
 
+// [cText]: each text the viewer draws, in the book's language.
+template <typename Ini>
+void ReadTexts(const Ini& ini, ViewerTexts& t) {
+  const struct {
+    const char* key;
+    std::string* text;
+  } texts[] = {
+      {"contents", &t.contents},
+      {"search", &t.search},
+      {"found", &t.found},
+      {"index", &t.index},
+      {"filter", &t.filter},
+      {"missing", &t.missing},
+      {"leftout", &t.leftout},
+      {"find", &t.find},
+      {"findwhat", &t.findwhat},
+      {"wholeword", &t.wholeword},
+      {"matchcase", &t.matchcase},
+      {"direction", &t.direction},
+      {"up", &t.up},
+      {"down", &t.down},
+      {"findnext", &t.findnext},
+      {"cancel", &t.cancel},
+      {"preview", &t.preview},
+      {"print", &t.print},
+      {"close", &t.close},
+  };
+  for (const auto& [key, text] : texts) *text = ini.ReadString("cText", key, *text);
+}
+
 // The one list of what the viewer reads: ReadBookSettings reads an IniText
 // through it, BookSettingsKeys and ReadSettingsLines recorders.
 template <typename Ini>
@@ -91,6 +121,7 @@ BookSettings ReadSettingsFrom(const Ini& ini) {
 
   s.contentsOpenAtStart = ini.ReadBool("PFiles", "UseTOCauto", false);
   s.contentsEnabled = ini.ReadBool("PFiles", "UseTOC", false);
+  ReadTexts(ini, s.texts);
   return s;
 }
 

@@ -15,6 +15,7 @@
 
 #include "container/EntryNames.h"
 #include "settings/DataSwitch.h"
+#include "settings/ViewerTexts.h"
 
 namespace ebook {
 
@@ -58,6 +59,8 @@ struct BookSettings {
   // [PFiles]
   bool contentsEnabled = false;
   bool contentsOpenAtStart = false;
+  // [cText]
+  ViewerTexts texts;
 
   // Toolbar button `number` (1 to 10, as in "BL<number>" and "B<number>.ORVC")
   // is shown; any other number is not.

@@ -21,6 +21,9 @@ a misspelt key|sed -i 's/^height=/hieght=/' "$b/_book/settings.ini"|0|_book/sett
 a key in the wrong section|sed -i 's/^height=/buttonwidth=/' "$b/_book/settings.ini"|0|the viewer reads no key 'buttonwidth' in [cEve]; it reads buttonwidth in [cTool]
 a key nothing is near|sed -i 's/^height=/colour=/' "$b/_book/settings.ini"|0|no key 'colour' in [cEve]; the keys of [cEve] are: start close width height bookmark keepwindow
 a misspelt section|sed -i 's/^\[cTool\]/[cTol]/' "$b/_book/settings.ini"|0|_book/settings.ini:7: warning: the viewer reads no section [cTol]; did you mean [cTool]?
+a misspelt text key|add_settings '[cText]\r\nfuond=%%d pages\r\n'|0|the viewer reads no key 'fuond' in [cText]; did you mean 'found'?
+a misspelt text section|add_settings '[cTxet]\r\nfound=%%d pages\r\n'|0|the viewer reads no section [cTxet]; did you mean [cText]?
+a NUL byte in the settings|add_settings '[cInfo]\r\nauthor=A\0B\r\n'|0|_book/settings.ini:12: warning: holds a NUL byte, and the viewer reads nothing from it on
 a window kept without the bookmark|add_settings '[cEve]\r\nkeepwindow=1\r\n'|0|keepwindow=1, but bookmark is not 1, and without it nothing of the reader's view is kept
 a boolean word|add_settings '[cEve]\r\nbookmark=yes\r\n'|0|bookmark=yes should be 0 or 1; the viewer uses the default 0: no page is remembered
 an interval that is no number|sed -i 's/^DATA=.*\r$/DATA=1111111111000000000100000010201110\r/' "$b/_book/settings.ini"; add_settings '[cNav]\r\ninterval=5s\r\n'|0|interval=5s is not a whole number of seconds; the viewer uses the default 0: pages never turn by themselves
@@ -46,8 +49,9 @@ DATA and switches disagree|add_settings '[switches]\r\nframe=single\r\n'|1|_book
 CASES
 b=$work/fix; good_book "$b"
 printf 'Our site\t#DO#OPEN#https://example.org/\nSearch\t#do#find#\n  Page again\tSUB/PAGE.HTM#top\n' >> "$b/_book/contents.txt"
+printf '<a name="Get%%28String%%29%%20Method"></a><a href="#Get%%28String%%29%%20Method">x</a>\n' >> "$b/INDEX.HTM"
 printf '[switches]\r\nframe=sizeable\r\npaging=contents\r\n' >> "$b/_book/settings.ini"
-check "check accepts command nodes, #top and switches that agree with DATA" \
+check "check accepts command nodes, #top, an anchor named as its link writes it and switches that agree with DATA" \
   bash -c "[ -z \"\$('$tool' check '$b' 2>&1)\" ]"
 
 # Switches by name make the DATA a hand-written line makes; the book holds

@@ -119,6 +119,17 @@ TEST_F(PageFolderTest, UnwritablePagesAreReportedAndTheRestWritten) {
     EXPECT_LE(line.size(), kDisplayTextMaxLineChars) << line;
   EXPECT_EQ(BoundForDisplay(summary), summary);
   EXPECT_EQ(ExtractionSummary({}), "");
+  // Under the book's heading, the same lines.
+  const std::string french = ExtractionSummary(report,
+                                               "Pages laiss\xC3\xA9"
+                                               "es de c\xC3\xB4t\xC3\xA9 :");
+  EXPECT_EQ(french.rfind("Pages laiss\xC3\xA9"
+                         "es de c\xC3\xB4t\xC3\xA9 :\n",
+                         0),
+            0u)
+      << french;
+  EXPECT_EQ(french.substr(french.find('\n')), summary.substr(summary.find('\n')));
+  EXPECT_EQ(ExtractionSummary({}, "Pages :"), "");
 }
 
 // Folders whose runs ended without removing them (a crash, SIGKILL) are

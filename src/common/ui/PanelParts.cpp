@@ -7,6 +7,13 @@
 
 namespace ebook {
 
+void RelabelBoldCaption(wxStaticText& caption, const wxString& text) {
+  wxClientDC dc(caption.GetParent());
+  dc.SetFont(caption.GetFont());
+  caption.SetLabel(text);
+  caption.SetSize(dc.GetTextExtent(text) + wxSize(4, 2));
+}
+
 wxStaticText* MakeBoldCaption(wxWindow* parent, const wxString& text, const wxPoint& at) {
   const wxFont bold = parent->GetFont().Bold();
   // Sized for the bold text: the label measures itself in its first font.

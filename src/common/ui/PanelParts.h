@@ -14,6 +14,8 @@ class FlatButton;
 
 // A bold caption at `at`, sized for its bold text.
 wxStaticText* MakeBoldCaption(wxWindow* parent, const wxString& text, const wxPoint& at);
+// Gives such a caption another text, sized anew.
+void RelabelBoldCaption(wxStaticText& caption, const wxString& text);
 // The close button (20 x 17, "X", tooltip "Close") at `at`.
 FlatButton* MakeCloseButton(wxWindow* parent, const wxString& name, const wxPoint& at);
 

@@ -37,7 +37,7 @@ PageDelivery::~PageDelivery() {
   if (aliasing_.joinable()) aliasing_.join();
 }
 
-void PageDelivery::SetUpFolderMode(PagePane& pane) {
+void PageDelivery::SetUpFolderMode(PagePane& pane, std::string_view leftOutHeading) {
   ClearAbandonedPageFolders();
   std::string folder;
   try {
@@ -53,7 +53,7 @@ void PageDelivery::SetUpFolderMode(PagePane& pane) {
           problem + ").");
     }
     extractionProblems_ = ExtractionSummary(
-        ExtractEntries(image_, PathFromUtf8(folder.substr(0, folder.size() - 1))));
+        ExtractEntries(image_, PathFromUtf8(folder.substr(0, folder.size() - 1))), leftOutHeading);
   } catch (...) {
     // The folder exists from its creation on; closing must still remove it.
     location_ = BookLocation::Folder(folder, PaneAddressOf);

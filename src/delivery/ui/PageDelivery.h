@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "delivery/BookLocation.h"
@@ -29,7 +30,8 @@ class PageDelivery {
   // Extracts the pages into a new folder that `pane` reads from, with
   // lower-case aliases. On an error the folder made so far is still removed
   // by TearDown.
-  void SetUpFolderMode(PagePane& pane);
+  // `leftOutHeading` heads the list of pages the disk refused.
+  void SetUpFolderMode(PagePane& pane, std::string_view leftOutHeading);
   // Once the first page shows: aliases the spellings the pages' references
   // use, on a worker thread (the pane also makes them as pages ask).
   void StartReferenceAliasing();

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "settings/ViewerTexts.h"
+
 class wxWindow;
 
 namespace ebook {
@@ -119,6 +121,10 @@ class PagePane {
 
   // Input filtering inside the page, as the settings ask.
   virtual void SetInputFilter(bool on) = 0;
+  // The captions and buttons of the pane's own windows (find dialog, print
+  // preview) in the book's words; a pane whose windows are the system's own
+  // keeps the system's language.
+  virtual void SetWindowTexts(const ViewerTexts& texts) { (void)texts; }
   // Folder mode: the folder whose files the pane may show, set before any
   // file is in it. False, with `problem` saying why, when the pane cannot keep
   // the folder's pages to the book's own files: then it must show none.

@@ -54,4 +54,6 @@ void ContentsPanel::LayOut() {
 
 void ContentsPanel::FocusTree() { tree_->SetFocus(); }
 
+void ContentsPanel::SetTitle(const wxString& title) { RelabelBoldCaption(*title_, title); }
+
 }  // namespace ebook

@@ -27,6 +27,10 @@ class ContentsPanel : public wxPanel {
   // Keeps the controls at the edges they are anchored to.
   void LayOut();
   void FocusTree();
+  // The title over the tree, the book's where it sets one; before
+  // ShowContents, which names the tree after it.
+  void SetTitle(const wxString& title);
+  wxStaticText& title() const { return *title_; }
 
   wxTreeCtrl& tree() const { return *tree_; }
   FlatButton& closeButton() const { return *closeButton_; }

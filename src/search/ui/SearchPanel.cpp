@@ -127,6 +127,8 @@ void SearchPanel::EndSearching() {
 }
 
 void SearchPanel::SetCaptions(const BookSettings& settings, const wxString& searchButtonCaption) {
+  RelabelBoldCaption(*title_, ToWx(settings.texts.search));
+  foundText_ = settings.texts.found;
   pageCaption_->SetLabel(ToWx(settings.searchTexts[0]));
   findInPageButton_->SetLabel(ToWx(settings.searchTexts[1]));
   queryCaption_->SetLabel(ToWx(settings.searchTexts[2]));

@@ -27,6 +27,7 @@
 
 #include "search/ResultCaptions.h"
 #include "search/ui/SearchJob.h"
+#include "settings/ViewerTexts.h"
 
 class wxButton;
 class wxKeyEvent;
@@ -93,6 +94,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxButton& findInPageButton() const { return *findInPageButton_; }
   wxTreeCtrl& resultsTree() const { return *resultsTree_; }
   wxStaticText& statusText() const { return *statusText_; }
+  wxStaticText& title() const { return *title_; }
   // The selected result's context, unwrapped (empty when none is selected).
   const wxString& contextShown() const { return contextShown_; }
   wxStaticText& contextText() const { return *contextText_; }
@@ -143,6 +145,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxString contextShown_;
   wxPanel* statusStrip_ = nullptr;
   wxStaticText* statusText_ = nullptr;
+  std::string foundText_ = ViewerTexts().found;  // the count line, the book's where it sets one
 
   std::unique_ptr<SearchJob> job_;
   std::function<void()> onFinished_;

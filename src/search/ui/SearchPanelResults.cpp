@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "common/AsciiText.h"
+#include "common/FillIn.h"
 #include "common/TextEncoding.h"
 #include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
@@ -166,7 +167,7 @@ void SearchPanel::Finish(const SearchOutcome& outcome) {
   searchButton_->Enable();
   SetCursor(savedCursor_);
   const std::size_t count = resultsTree_->GetChildrenCount(resultsTree_->GetRootItem(), false);
-  statusText_->SetLabel(wxString::Format("%zu Pages found", count));
+  statusText_->SetLabel(ToWx(FillIn(foundText_, 'd', std::to_string(count))));
   if (onFinished_) onFinished_();
   // Last, because the error box runs its own event loop.
   if (!outcome.failed()) return;

@@ -20,6 +20,7 @@
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
 #include "container/EntryNames.h"
+#include "delivery/MissingPage.h"
 #include "delivery/ui/PagePane.h"
 #include "navigation/ContentsStream.h"
 #include "navigation/ui/ContentsPanel.h"
@@ -47,6 +48,8 @@ void MainWindow::SetUpFromSettings() {
   settings_ = readSettings_.value_or(BookSettings{});
   if (settings_.contentsEnabled && !settings_.data.empty()) StartLoadingContents();
   pane_->SetInputFilter(settings_.InputFilterOn());
+  pane_->SetWindowTexts(settings_.texts);
+  UseMissingPageWording(settings_.texts.missing);
   ApplySettingsToWindow();
   RestoreReadingView();
 
@@ -100,6 +103,7 @@ void MainWindow::ApplySettingsToWindow() {
   if (startState_ == State::Centred) CentreOnScreen();
 
   toolbar_->SetCaptions(settings_);
+  sidePanel_->contents().SetTitle(ToWx(settings_.texts.contents));
   sidePanel_->search().SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
   // A screen reader names both "X" by the book's close text.
   wxString closeName = ToWx(settings_.searchTexts[4]);
@@ -119,7 +123,7 @@ void MainWindow::ApplySettingsToWindow() {
 
 void MainWindow::SetUpPageDelivery() {
   if (settings_.FolderMode()) {
-    delivery_.SetUpFolderMode(*pane_);
+    delivery_.SetUpFolderMode(*pane_, settings_.texts.leftout);
   } else {
     delivery_.SetUpProtocolMode();
   }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
 
 namespace ebook {
@@ -34,14 +35,16 @@ GtkPrintSettings* NewPdfPrintSettings(const std::string& pdfPath) {
   return settings;
 }
 
-PrintPreview::PrintPreview(wxWindow* parent, WebKitWebView* source, const std::string& pdfPath)
-    : wxFrame(parent, wxID_ANY, "Print Preview", wxDefaultPosition, wxSize(720, 820),
+PrintPreview::PrintPreview(wxWindow* parent, WebKitWebView* source, const std::string& pdfPath,
+                           const ViewerTexts& texts)
+    : wxFrame(parent, wxID_ANY, ToWx(texts.preview), wxDefaultPosition, wxSize(720, 820),
               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
       source_(WEBKIT_WEB_VIEW(g_object_ref(source))),
       pdfPath_(pdfPath) {
   auto* bar = new wxPanel(this);
-  printButton_ = new wxButton(bar, wxID_PRINT, "&Print...");
-  auto* close = new wxButton(bar, wxID_CLOSE, "&Close");
+  printButton_ = new wxButton(bar, wxID_PRINT, ToWx(texts.print));
+  closeButton_ = new wxButton(bar, wxID_CLOSE, ToWx(texts.close));
+  auto* close = closeButton_;
   auto* barSizer = new wxBoxSizer(wxHORIZONTAL);
   barSizer->Add(printButton_, 0, wxALL, 4);
   barSizer->Add(close, 0, wxALL, 4);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "settings/ViewerTexts.h"
+
 class wxButton;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GtkPrintSettings GtkPrintSettings;
@@ -17,7 +19,9 @@ class PrintPreview : public wxFrame {
  public:
   // Takes over `pdfPath` (deleted with the window) and keeps `source`, the
   // page's web view, alive while the window exists.
-  PrintPreview(wxWindow* parent, WebKitWebView* source, const std::string& pdfPath);
+  // `texts` gives the window's caption and buttons.
+  PrintPreview(wxWindow* parent, WebKitWebView* source, const std::string& pdfPath,
+               const ViewerTexts& texts);
   ~PrintPreview() override;
 
   // Opens the print dialog for the source page; returns once it is closed.
@@ -26,6 +30,7 @@ class PrintPreview : public wxFrame {
   const std::string& pdfPath() const { return pdfPath_; }
   WebKitWebView* pdfView() const { return pdfView_; }
   wxButton* printButton() const { return printButton_; }
+  wxButton* closeButton() const { return closeButton_; }
   // Completed loads of the PDF view (tests wait on it).
   int loads() const { return loads_; }
 
@@ -33,6 +38,7 @@ class PrintPreview : public wxFrame {
   WebKitWebView* source_;
   WebKitWebView* pdfView_ = nullptr;
   wxButton* printButton_ = nullptr;
+  wxButton* closeButton_ = nullptr;
   std::string pdfPath_;
   int loads_ = 0;
 };

@@ -60,6 +60,7 @@ class WebKitPane final : public PagePane {
   void NextMark() override;
   void PreviousMark() override;
   void SetInputFilter(bool on) override { filter_.SetOn(on); }
+  void SetWindowTexts(const ViewerTexts& texts) override { texts_ = texts; }
   // Navigations to files of `folder` that miss only by letter case get an
   // alias first.
   bool SetPageFolder(const std::string& folder, std::string& problem) override;
@@ -185,6 +186,7 @@ class WebKitPane final : public PagePane {
   std::chrono::steady_clock::time_point lastRestart_;
   std::unique_ptr<CaseAliaser> aliaser_;
   wxEventLoopBase* waitLoop_ = nullptr;
+  ViewerTexts texts_;
   wxWeakRef<wxWindow> findDialog_;
   std::string findText_;
   int findFlags_ = -1;

@@ -4,10 +4,15 @@
 #include <webkit2/webkit2.h>
 #include <wx/fdrepdlg.h>
 #include <wx/nativewin.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
 #include "delivery/ui/gtk/WebKitPane.h"
 
@@ -24,6 +29,44 @@ wxTextCtrl* FindField(wxWindow* window) {
   return nullptr;
 }
 
+// The toolkit's own find dialog, in the book's words: each control whose
+// label is one of the toolkit's gets the book's text for it.
+void Relabel(wxWindow* window, const std::vector<std::pair<wxString, wxString>>& words) {
+  const auto wordFor = [&](const wxString& label) -> const wxString* {
+    for (const auto& [from, to] : words)
+      if (label == from) return &to;
+    return nullptr;
+  };
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* choices = dynamic_cast<wxRadioBox*>(child))
+      for (unsigned i = 0; i < choices->GetCount(); ++i)
+        if (const wxString* to = wordFor(choices->GetString(i))) choices->SetString(i, *to);
+    if (const wxString* to = wordFor(child->GetLabel())) child->SetLabel(*to);
+    Relabel(child, words);
+  }
+}
+
+void UseBookWords(wxFindReplaceDialog& dialog, const ViewerTexts& texts) {
+  const ViewerTexts own;
+  std::vector<std::pair<wxString, wxString>> words;
+  for (const auto& [ours, book] : {std::pair{&own.findwhat, &texts.findwhat},
+                                   {&own.wholeword, &texts.wholeword},
+                                   {&own.matchcase, &texts.matchcase},
+                                   {&own.direction, &texts.direction},
+                                   {&own.up, &texts.up},
+                                   {&own.down, &texts.down},
+                                   {&own.cancel, &texts.cancel}})
+    if (*ours != *book) words.emplace_back(ToWx(*ours), ToWx(*book));
+  // The Find button's stock label differs by toolkit: it is found by its id.
+  wxWindow* findButton = dialog.FindWindow(wxID_FIND);
+  const bool newFind = findButton && texts.findnext != own.findnext;
+  if (!newFind && words.empty()) return;
+  if (newFind) findButton->SetLabel(ToWx(texts.findnext));
+  Relabel(&dialog, words);
+  // Longer words need a wider dialog.
+  if (wxSizer* sizer = dialog.GetSizer()) sizer->SetSizeHints(&dialog);
+}
+
 }  // namespace
 
 wxFindReplaceDialog* WebKitPane::findDialog() const {
@@ -37,7 +80,8 @@ void WebKitPane::ShowFindDialog() {
     return;
   }
   static wxFindReplaceData data(wxFR_DOWN);
-  auto* dialog = new wxFindReplaceDialog(wxGetTopLevelParent(holder_), &data, "Find");
+  auto* dialog = new wxFindReplaceDialog(wxGetTopLevelParent(holder_), &data, ToWx(texts_.find));
+  UseBookWords(*dialog, texts_);
   dialog->Bind(wxEVT_FIND, &WebKitPane::OnFind, this);
   dialog->Bind(wxEVT_FIND_NEXT, &WebKitPane::OnFind, this);
   dialog->Bind(wxEVT_FIND_CLOSE, [this](wxFindDialogEvent& event) {

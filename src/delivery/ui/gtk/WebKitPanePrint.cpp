@@ -52,7 +52,7 @@ struct WebKitPane::Printing {
     } else {
       Guarded([&] {
         wxWindow* top = wxGetTopLevelParent(pane->window());
-        auto* preview = new PrintPreview(top, pane->view_, job->path);
+        auto* preview = new PrintPreview(top, pane->view_, job->path, pane->texts_);
         pane->preview_ = preview;
         preview->Show();
         preview->SendSizeEvent();
