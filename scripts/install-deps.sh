@@ -21,7 +21,8 @@ set -euo pipefail
 
 group_packages() {
   case $1 in
-    build) echo cmake ninja-build g++ ccache zlib1g-dev libgumbo-dev libgtest-dev libgmock-dev libbenchmark-dev \
+    build) echo cmake ninja-build g++ ccache zlib1g-dev libgumbo-dev libzip-dev libexpat1-dev libchm-dev \
+                libgtest-dev libgmock-dev libbenchmark-dev \
                 libwxgtk3.2-dev libwebkit2gtk-4.1-dev ;;
     show) echo xvfb xauth xdotool imagemagick fonts-dejavu-core ;;
     test) echo clang-format python3 ;;

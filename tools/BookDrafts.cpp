@@ -32,7 +32,8 @@ std::string TextDrafts() {
 
 }  // namespace
 
-std::string DraftSettings(const std::string& title, const std::string& home) {
+std::string DraftSettings(const std::string& title, const std::string& home,
+                          const std::string& author, const std::string& about) {
   // Every key the viewer reads, each under a line saying what it does:
   // toolbar, contents, search and bookmark on, a sizeable centred window
   // that reopens as the reader left it.
@@ -56,8 +57,12 @@ std::string DraftSettings(const std::string& title, const std::string& home) {
        "title=" +
        OneLine(title) +
        "\r\n; the book's number, beside the title in the About box and the bookmark's name\r\n"
-       "enumber=\r\n; shown in the About box\r\nauthor=\r\n; shown in the About box\r\nemail=\r\n"
-       "; shown in the About box\r\nweb=\r\n; the About box's text\r\nabout=\r\n\r\n"
+       "enumber=\r\n; shown in the About box\r\nauthor=" +
+       OneLine(author) +
+       "\r\n; shown in the About box\r\nemail=\r\n"
+       "; shown in the About box\r\nweb=\r\n; the About box's text\r\nabout=" +
+       OneLine(about) +
+       "\r\n\r\n"
        "[cTool]\r\n; the address a click on the logo opens\r\nlogoURL=\r\n"
        "; the toolbar's colour (empty: the desktop's)\r\nbgColor=\r\n"
        "; the buttons' caption colour (empty: the desktop's)\r\ntxColor=\r\n"

@@ -20,7 +20,8 @@ struct BookDrafts {
 // toolbar, contents and bookmark on and the home page's <title> as title.
 BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index);
 
-// The settings text of a new book.
-std::string DraftSettings(const std::string& title, const std::string& home);
+// The settings text of a new book; `author` and `about` fill the About box.
+std::string DraftSettings(const std::string& title, const std::string& home,
+                          const std::string& author = "", const std::string& about = "");
 
 }  // namespace ebook::tool

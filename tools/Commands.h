@@ -29,6 +29,7 @@ int CmdCheck(const Args& args);     // tools/cmd_check.cpp
 int CmdContents(const Args& args);  // tools/cmd_contents.cpp
 int CmdInit(const Args& args);      // tools/cmd_contents.cpp
 int CmdIndex(const Args& args);     // tools/cmd_index.cpp
+int CmdImport(const Args& args);    // tools/cmd_import.cpp
 int CmdPreview(const Args& args);   // tools/cmd_preview.cpp
 
 // The page a book reported showing at `address` ("page-loaded ADDRESS"), as

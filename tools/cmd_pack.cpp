@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "ImportCommand.h"
 #include "LetterCaseTwins.h"
 #include "PackViewers.h"
 #include "PageIndex.h"
@@ -237,6 +238,7 @@ int CmdPack(const Args& args) {
       "[--copy-links|--no-copy-links]";
   PackRequest r;
   if (!ParsePackArguments(args, r)) return Usage(kSynopsis);
+  if (IsImportFile(PathFromUtf8(r.positional[0]))) return PackImported(args, r.positional[0]);
   const fs::path src = PathFromUtf8(r.positional[0]), out = PathFromUtf8(r.positional[1]);
   ScanOptions& options = r.options;
   options.leaveOut = out;

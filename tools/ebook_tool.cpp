@@ -30,6 +30,8 @@ constexpr char kUsage[] =
     "  preview SRC [--watch]       check and pack SRC into a temporary book and open it\n"
     "                              with an empty reader's state; --watch reopens it\n"
     "                              at the page shown when a source file changes\n"
+    "  import FILE DIR             an EPUB or compiled HTML Help file as the source\n"
+    "                              folder DIR (pack FILE OUT packs it at once)\n"
     "  unpack BOOK DIR             write a source folder that pack turns back into BOOK\n"
     "  verify BOOK                 check the container and every entry\n"
     "  settings BOOK               the book's settings, one per line\n"
@@ -51,6 +53,7 @@ constexpr Command kCommands[] = {
     {"search", ebook::tool::CmdSearch},     {"check", ebook::tool::CmdCheck},
     {"contents", ebook::tool::CmdContents}, {"init", ebook::tool::CmdInit},
     {"index", ebook::tool::CmdIndex},       {"preview", ebook::tool::CmdPreview},
+    {"import", ebook::tool::CmdImport},
 };
 
 }  // namespace

@@ -43,7 +43,8 @@ bool FullTextSearch::IsSearchedName(std::string_view name) {
   if (dot == std::string_view::npos) return false;
   const std::string_view ext = name.substr(dot);
   if (ext.find_first_of("\\:") != std::string_view::npos) return false;
-  return ext == ".HTM" || ext == ".HTML" || ext == ".TXT";
+  // XHTML pages (an EPUB's) are shown as pages, so they are searched too.
+  return ext == ".HTM" || ext == ".HTML" || ext == ".XHTML" || ext == ".XHT" || ext == ".TXT";
 }
 
 namespace {

@@ -84,7 +84,8 @@ class FullTextSearch {
   // not search.
   static std::string NormalizeQuery(std::string_view text);
   // Whether an entry is searched: its extension (from the last "." on,
-  // unless a "\" or ":" follows it) is exactly ".HTM", ".HTML" or ".TXT".
+  // unless a "\" or ":" follows it) is exactly ".HTM", ".HTML", ".XHTML",
+  // ".XHT" or ".TXT".
   static bool IsSearchedName(std::string_view name);
   // Whether a searched entry is a text file (".TXT"), shown as it stands.
   static bool IsTextFile(std::string_view name);

@@ -107,6 +107,7 @@ check "index of a book without one prints nothing" bash -c "[ -z \"\$('$tool' in
 . "$(dirname "$0")/tool_manuals.sh"
 . "$(dirname "$0")/tool_checks.sh"
 . "$(dirname "$0")/tool_hostile.sh"
+. "$(dirname "$0")/tool_import.sh"
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

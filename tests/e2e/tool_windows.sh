@@ -85,5 +85,12 @@ check "no file named after a device or stream" bash -c \
 check "a windows-1252 name lands as its Unicode name" test -f "$work/h/a/b/out/CAFé.HTM"
 check "and unpacks the same way" test -f "$work/h/a/b/un/CAFé.HTM"
 
+# The Windows tool is built without the EPUB and CHM readers, and says so.
+printf 'PK\003\004' > "$work/novel.epub"
+for command in import pack; do
+  check "$command of an EPUB says it is not in this build (exit 66)" bash -c \
+    "out=\$(wine '$exe' $command '$(win "$work/novel.epub")' '$(win "$work/novel")' 2>&1); [ \$? -eq 66 ] && grep -q 'not read in this build' <<<\"\$out\" && [ ! -e '$work/novel' ]"
+done
+
 echo "tool_windows: $passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -39,6 +39,9 @@ class SearchTest : public ::testing::Test {
             {"UMLAUT.HTM", "<title>\xC4pfel</title>\xC4PFEL"},
             {"PLAIN.TXT", "<html><body> &amp;</body></html>"},
             {"EMPTY.HTML", ""},
+            {"OEBPS/CH1.XHTML",
+             "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">"
+             "<head><title>Chapter</title></head><body>An EPUB page</body></html>"},
         })),
         search_(image_) {}
 
@@ -63,6 +66,8 @@ TEST_F(SearchTest, FindsPagesInContainerOrder) {
       {"<body>", {"PLAIN.TXT"}},  // a text file has no markup
       {"zebra", {}},
       {"settings", {}},  // internal entries are not searched
+      {"epub page", {"OEBPS/CH1.XHTML"}},
+      {"chapter", {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> reported;
@@ -169,10 +174,11 @@ TEST(SearchNames, OnlyUpperCaseHtmlAndTextExtensions) {
     const char* name;
     bool searched;
   } cases[] = {
-      {"A.HTM", true},         {"A.HTML", true},  {"DIR/A.TXT", true}, {".HTM", true},
-      {"X.Y\\A.HTM", true},    {"a.htm", false},  {"A.Html", false},   {"A.HTMLX", false},
-      {"A.HTM.ORVC", false},   {"A.GIF", false},  {"HTML", false},     {"DIR.HTM\\FILE", false},
-      {"DIR.HTM:FILE", false}, {"A.HTM ", false}, {"", false},
+      {"A.HTM", true},         {"A.HTML", true},   {"DIR/A.TXT", true}, {".HTM", true},
+      {"X.Y\\A.HTM", true},    {"a.htm", false},   {"A.Html", false},   {"A.HTMLX", false},
+      {"A.HTM.ORVC", false},   {"A.GIF", false},   {"HTML", false},     {"DIR.HTM\\FILE", false},
+      {"DIR.HTM:FILE", false}, {"A.HTM ", false},  {"", false},         {"DIR/A.XHTML", true},
+      {"A.XHT", true},         {"a.xhtml", false}, {"A.XHTM", false},   {"A.XHTML.ORVC", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FullTextSearch::IsSearchedName(c.name), c.searched) << c.name;
