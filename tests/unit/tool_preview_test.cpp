@@ -6,11 +6,14 @@
 #include <string>
 
 #include "Commands.h"
+#include "TestPlatform.h"
 
 namespace ebook::tool {
 namespace {
 
 TEST(PreviewShownPage, ThePageNameAsTheBookTakesItBack) {
+  // The addresses below are the Linux viewer's; preview runs only there.
+  SKIP_UNLESS_POSIX("preview runs the Linux viewer");
   const struct {
     const char* address;
     const char* page;
