@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint64_t kNone = 0xFFFFFFFF;
 constexpr std::uint64_t kMaxChunkSize = 1 << 16;
+constexpr std::uint64_t kListingHeaderSize = 0x14;
 
 [[noreturn]] void Damaged(const std::string& why) {
   throw ImportError("the CHM is damaged: " + why);
@@ -52,10 +53,11 @@ void CheckChmDirectory(std::string_view file) {
   const std::uint64_t chunkSize = reader.UnsignedAt(directory + 0x10, 4);
   const std::uint64_t root = reader.UnsignedAt(directory + 0x1C, 4);
   const std::uint64_t first = reader.UnsignedAt(directory + 0x20, 4);
-  if (!reader.ok() || chunkSize < 0x14 || directory > file.size())
-    return;  // chmlib refuses such a file itself
-  // chmlib takes a buffer of the chunk size first (compilers write 4 or 8 KB).
-  if (chunkSize > kMaxChunkSize)
+  if (!reader.ok() || directory > file.size()) return;  // chmlib refuses such a file itself
+  // chmlib takes a buffer of the chunk size first (compilers write 4 or 8 KB);
+  // a chunk shorter than a listing chunk's header it reads past what it
+  // fetched, and may walk for ever.
+  if (chunkSize < kListingHeaderSize || chunkSize > kMaxChunkSize)
     Damaged("its directory chunks are " + std::to_string(chunkSize) + " bytes long");
   const std::uint64_t chunks = (file.size() - directory) / chunkSize;
   const std::uint64_t base = directory + headerLength;

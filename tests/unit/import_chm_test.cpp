@@ -183,6 +183,8 @@ TEST(ImportChm, DirectoryWhoseLinksComeBackIsRefused) {
       {"index names itself", Directory(0xFFFFFFFF, 1), "index names a chunk that is not below it"},
       {"index names a later chunk", Directory(0xFFFFFFFF, 5), "not below it"},
       {"chunks of 1 MB", Directory(0xFFFFFFFF, 0, 1 << 20), "directory chunks are 1048576 bytes"},
+      // chmlib reads a listing header past such a chunk and walked for ever.
+      {"chunks of 16 bytes", Directory(0xFFFFFFFF, 0, 16), "directory chunks are 16 bytes"},
       {"no directory at all", "ITSF", ""},  // chmlib refuses it itself
   };
   for (const auto& c : cases) {
