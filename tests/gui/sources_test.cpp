@@ -207,6 +207,8 @@ bool RunCase(Viewer& v, std::size_t i, const std::vector<std::string>& opened,
   const int dialogsBefore = dialogs.seen();
   if (c.source == Source::kContents) {
     ContentsTree& tree = v.w().contents().tree();
+    // The contents arrive after the first page: the reader clicks what is shown.
+    EXPECT_TRUE(RunUntil([&] { return tree.Count() == 2; }, 10000));
     tree.Select(nullptr);
     tree.Select(c.action == Action::kOpenCommand ? tree.First() : tree.NodeAt(1));
   } else {
