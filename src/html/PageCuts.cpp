@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/AsciiText.h"
+#include "html/TagReading.h"
 
 namespace ebook {
 
@@ -49,22 +50,6 @@ std::size_t PastTag(std::string_view page, std::size_t at, bool& selfClosing) {
     } else {
       while (at < page.size() && !IsSpace(page[at]) && page[at] != '>') ++at;
     }
-  }
-  return kNone;
-}
-
-// Past the comment or declaration that starts at `at` ("<!" or "<?").
-std::size_t PastComment(std::string_view page, std::size_t at) {
-  if (page.compare(at, 4, "<!--") != 0) {
-    const std::size_t close = page.find('>', at + 2);
-    return close == kNone ? kNone : close + 1;
-  }
-  if (page.compare(at + 4, 1, ">") == 0) return at + 5;
-  if (page.compare(at + 4, 2, "->") == 0) return at + 6;
-  for (std::size_t dashes = page.find("--", at + 4); dashes != kNone;
-       dashes = page.find("--", dashes + 1)) {
-    if (page.compare(dashes + 2, 1, ">") == 0) return dashes + 3;
-    if (page.compare(dashes + 2, 2, "!>") == 0) return dashes + 4;
   }
   return kNone;
 }
@@ -123,13 +108,13 @@ std::vector<std::size_t> SafeCuts(std::string_view page, std::size_t pieceBytes,
        at = at == kNone ? kNone : page.find('<', at)) {
     const char c = page[at + 1];
     if (c == '!' || c == '?') {
-      at = PastComment(page, at);
+      at = tags::PastComment(page, at);
       continue;
     }
     const bool end = c == '/';
     const std::size_t nameAt = at + (end ? 2 : 1);
     if (nameAt >= page.size() || !IsLetter(page[nameAt])) {
-      at = end ? PastComment(page, at) : at + 1;  // "</3>" is a comment, "<3" text
+      at = end ? tags::PastComment(page, at) : at + 1;  // "</3>" is a comment, "<3" text
       continue;
     }
     bool selfClosing = false;
