@@ -11,6 +11,7 @@
 #include "LetterCaseTwins.h"
 #include "PackViewers.h"
 #include "PageIndex.h"
+#include "SearchIndexPack.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
@@ -271,6 +272,7 @@ int CmdPack(const Args& args) {
     for (std::size_t i = 0; i < folder.pages.size(); ++i)
       entries.push_back(PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : PageInfo{},
                                     folder.pages[i]));
+    AddSearchIndex(entries);
     index = PageIndex();  // what the check read of the pages goes before the book is made
     for (const BookImage& viewerImage : viewerImages) {
       TerminalProgress progress("packing", "files");
@@ -342,6 +344,7 @@ int CmdUnpack(const Args& args) {
   std::set<std::string> done;
   try {
     for (const std::string& name : image.EntryNames()) {
+      if (name == kSearchIndexEntry) continue;  // pack makes it anew from the pages
       if (!done.insert(name).second) continue;  // a second entry of a name can never be read
       std::string content;
       if (!image.GetEntry(name, content)) {

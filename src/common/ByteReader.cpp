@@ -34,4 +34,34 @@ bool ByteReader::ReadBytes(std::size_t count, std::string& out) {
   return true;
 }
 
+bool ByteReader::ReadView(std::size_t count, std::string_view& out) {
+  if (failed_ || remaining() < count) {
+    failed_ = true;
+    return false;
+  }
+  out = bytes_.substr(pos_, count);
+  pos_ += count;
+  return true;
+}
+
+bool ByteReader::ReadVarint(std::uint64_t& value) {
+  value = 0;
+  for (int shift = 0; !failed_ && pos_ < bytes_.size() && shift < 64; shift += 7) {
+    const auto byte = static_cast<unsigned char>(bytes_[pos_++]);
+    const std::uint64_t bits = byte & 0x7F;
+    if (shift == 63 && bits > 1) break;  // more than 64 bits
+    value |= bits << shift;
+    if ((byte & 0x80) == 0) return true;
+  }
+  failed_ = true;
+  return false;
+}
+
+bool ByteReader::ReadUint32(std::uint32_t& value) {
+  std::int32_t signedValue = 0;
+  if (!ReadInt32(signedValue)) return false;
+  value = static_cast<std::uint32_t>(signedValue);
+  return true;
+}
+
 }  // namespace ebook

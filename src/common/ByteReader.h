@@ -19,6 +19,12 @@ class ByteReader {
   // Appends nothing and fails when fewer than `count` bytes remain, so a
   // count read from the input never decides an allocation on its own.
   bool ReadBytes(std::size_t count, std::string& out);
+  // The same bytes as a view into the input, copied nowhere.
+  bool ReadView(std::size_t count, std::string_view& out);
+  // An unsigned LEB128 number (seven bits a byte, low bits first) of at most
+  // ten bytes that fits in 64 bits.
+  bool ReadVarint(std::uint64_t& value);
+  bool ReadUint32(std::uint32_t& value);
 
   // A `width`-byte (1 to 8) unsigned value at `offset`, leaving the position
   // alone; 0 and a failure when it does not lie wholly inside the bytes.

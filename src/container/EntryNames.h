@@ -14,6 +14,7 @@ inline constexpr char kSplashPictureEntry[] = "XSE0.ORVC";  // splash bitmap
 inline constexpr char kSplashTimeEntry[] = "XSEI.ORVC";     // splash seconds
 inline constexpr char kLogoEntry[] = "LOGO.ORVC";           // toolbar logo bitmap
 inline constexpr char kIndexEntry[] = "XIDX.ORVC";          // keyword index, UTF-8 text
+inline constexpr char kSearchIndexEntry[] = "XFTS.ORVC";    // search's page filter (SearchIndex.h)
 inline constexpr int kButtonPictureCount = 10;
 
 // The picture of toolbar button `number` (1 to kButtonPictureCount): "B1.ORVC"

@@ -8,9 +8,20 @@
 #include "common/OrderedWork.h"
 #include "common/TextEncoding.h"
 #include "container/BookImage.h"
+#include "search/PageFilter.h"
 #include "search/PageReader.h"
 
 namespace ebook {
+
+FullTextSearch::FullTextSearch(const BookImage& image, std::size_t pieceSize)
+    : image_(image), pieceSize_(pieceSize), filter_(std::make_shared<LazyFilter>()) {}
+
+FullTextSearch::LazyFilter::~LazyFilter() = default;
+
+const PageFilter& FullTextSearch::Filter() const {
+  std::call_once(filter_->once, [this] { filter_->filter = std::make_unique<PageFilter>(image_); });
+  return *filter_->filter;
+}
 
 std::string SearchOutcome::Status() const { return std::to_string(hits.size()) + " Pages found"; }
 
@@ -95,22 +106,23 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   outcome.ran = true;
 
   const std::vector<std::string> names = image_.EntryNames();
+  const std::vector<std::size_t> read = Filter().EntriesToRead(names, query);
   auto makeSearcher = [&] {
     try {
       if (hooks.onWorkerStart) hooks.onWorkerStart();
     } catch (...) {
       // A worker that could not be set up as asked still searches.
     }
-    return [&, reader = std::make_shared<PageReader>(image_)](std::size_t i) {
+    return [&, reader = std::make_shared<PageReader>(image_)](std::size_t k) {
       PageResult result;
-      if (!IsSearchedName(names[i])) return result;
+      const std::string& name = names[read[k]];
       try {
-        PageScan scan(query, !IsTextFile(names[i]));
+        PageScan scan(query, !IsTextFile(name));
         reader->ReadInPieces(
-            names[i], pieceSize_, scan.overlap(),
+            name, pieceSize_, scan.overlap(),
             [&scan](std::string_view view, std::uint64_t offset) { scan.Take(view, offset); });
         scan.Finish();
-        result.hit = HitOf(scan, names[i]);
+        result.hit = HitOf(scan, name);
         if (result.hit) result.state = PageResult::State::kHit;
       } catch (const std::exception& e) {
         result.state = PageResult::State::kFailed;
@@ -120,10 +132,17 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       return result;
     };
   };
-  auto receive = [&](std::size_t i, PageResult&& result) {
+  // Progress counts every entry of the walk, those not read included.
+  std::size_t done = 0;
+  auto progressTo = [&](std::size_t entries) {
+    for (; done < entries; ++done)
+      if (hooks.onProgress) hooks.onProgress(done + 1, names.size());
+  };
+  auto receive = [&](std::size_t k, PageResult&& result) {
+    progressTo(read[k]);
     if (result.state == PageResult::State::kFailed) {
       outcome.error = std::move(result.error);
-      outcome.failedEntry = names[i];
+      outcome.failedEntry = names[read[k]];
       outcome.failure = result.failure;
       return false;
     }
@@ -131,14 +150,16 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       outcome.hits.push_back(std::move(*result.hit));
       if (hooks.onHit) hooks.onHit(outcome.hits.back());
     }
-    if (hooks.onProgress) hooks.onProgress(i + 1, names.size());
+    progressTo(read[k] + 1);
     return true;
   };
   OrderedOptions options;
   options.cancel = hooks.cancel;
-  if (RunOrdered<PageResult>(names.size(), options, makeSearcher, receive) ==
-      OrderedEnd::kCancelled)
+  const OrderedEnd end = RunOrdered<PageResult>(read.size(), options, makeSearcher, receive);
+  if (end == OrderedEnd::kCancelled)
     outcome.cancelled = true;
+  else if (end == OrderedEnd::kAll)
+    progressTo(names.size());
   return outcome;
 }
 

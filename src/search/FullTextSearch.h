@@ -4,7 +4,9 @@
 // comments left out, references decoded, blanks collapsed, letter case folded
 // as page names fold it), and names each page found by its decoded title.
 //
-// The scan walks the image's entry index, inflates each searched entry once,
+// The scan walks the image's entry index, reads only the pages the book's
+// search index cannot rule out (PageFilter; every page in a book without
+// one), inflates each searched entry once,
 // in pieces of bounded size, and looks for the word in each piece as it
 // comes; it never scans the image byte by byte. Entries are searched on a pool of worker threads
 // (one per core) while the calling thread hands results on in container order. It only reads the
@@ -16,6 +18,8 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +30,7 @@
 namespace ebook {
 
 class BookImage;
+class PageFilter;
 
 struct SearchHit {
   std::string name;      // the entry name, as the entry walk yields it
@@ -54,7 +59,8 @@ struct SearchOutcome {
 struct SearchHooks {
   // Called for each result as it is found, in container order.
   std::function<void(const SearchHit&)> onHit;
-  // Called after each entry of the walk with (entries done, entries in all).
+  // Called after each entry of the walk with (entries done, entries in all),
+  // also for entries the search index ruled out.
   std::function<void(std::size_t, std::size_t)> onProgress;
   // Checked between entries (and while waiting for one); when it becomes
   // true the search stops and reports cancelled, keeping the hits so far.
@@ -69,13 +75,14 @@ class FullTextSearch {
  public:
   // Pages are inflated in pieces of `pieceSize` bytes, so that a huge page
   // costs no more memory than a small one.
-  explicit FullTextSearch(const BookImage& image, std::size_t pieceSize = kPieceSize)
-      : image_(image), pieceSize_(pieceSize) {}
+  explicit FullTextSearch(const BookImage& image, std::size_t pieceSize = kPieceSize);
 
   static constexpr std::size_t kPieceSize = std::size_t{256} << 10;
 
   // Runs the search for `text` (as typed). Never throws for a damaged book:
-  // the error is returned in the outcome after the final count is known.
+  // the error is returned in the outcome after the final count is known. A
+  // page the search index rules out is not read, so damage inside it that
+  // leaves its last four stored bytes is not seen (`verify` sees it).
   SearchOutcome Run(std::string_view text, const SearchHooks& hooks = {}) const;
 
   // The search text as searched, in UTF-8 (read as the pages are: UTF-8
@@ -99,8 +106,18 @@ class FullTextSearch {
   static std::string CaptionOf(std::string_view page, std::string_view name);
 
  private:
+  // The book's search index, read at the first Run and kept for the next
+  // (quote spellings run one search each).
+  struct LazyFilter {
+    std::once_flag once;
+    std::unique_ptr<PageFilter> filter;
+    ~LazyFilter();
+  };
+  const PageFilter& Filter() const;
+
   const BookImage& image_;
   std::size_t pieceSize_;
+  std::shared_ptr<LazyFilter> filter_;
 };
 
 }  // namespace ebook

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "common/LetterCase.h"
+#include "common/OrderedWork.h"
 #include "container/BookImage.h"
 #include "search/FoldedFind.h"
+#include "search/PageReader.h"
 #include "search/VisibleText.h"
 
 namespace ebook {
@@ -28,21 +31,22 @@ const std::vector<std::string_view> kDoubleQuotes = {"\"", "\xE2\x80\x9C", "\xE2
 }  // namespace
 
 std::string FoldQuotes(std::string_view text) {
+  // Every typographic form is three bytes beginning with 0xE2; most text
+  // holds none, and is copied in runs between them.
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view rest = text.substr(i);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t lead = text.find('\xE2', i);
+    out.append(text, i, (lead == std::string_view::npos ? text.size() : lead) - i);
+    if (lead == std::string_view::npos) break;
+    const std::string_view rest = text.substr(lead);
     char folded = 0;
     for (std::size_t q = 1; q < kSingleQuotes.size() && !folded; ++q)
       if (rest.starts_with(kSingleQuotes[q])) folded = '\'';
     for (std::size_t q = 1; q < kDoubleQuotes.size() && !folded; ++q)
       if (rest.starts_with(kDoubleQuotes[q])) folded = '"';
-    if (folded) {
-      out += folded;
-      i += 2;  // every typographic form is three bytes
-    } else {
-      out += text[i];
-    }
+    out += folded ? folded : text[lead];
+    i = lead + (folded ? 3 : 1);
   }
   return out;
 }
@@ -145,19 +149,29 @@ std::vector<std::size_t> RankSearchHits(const BookImage& image, const std::vecto
                                         std::string_view typed) {
   const std::string query = FullTextSearch::NormalizeQuery(typed);
   // (text file, title without the words, fewer occurrences, container order)
-  std::vector<std::tuple<bool, bool, long long, std::size_t>> keys;
-  for (std::size_t i = 0; i < hits.size(); ++i) {
-    const SearchHit& hit = hits[i];
-    const bool textFile = FullTextSearch::IsTextFile(hit.name);
-    std::string page;
-    try {
-      image.GetEntry(hit.name, page);
-    } catch (const std::exception&) {
-      page.clear();
-    }
-    const auto count = static_cast<long long>(CountOccurrences(page, !textFile, query));
-    keys.emplace_back(textFile, !TitleHoldsWords(hit.caption, query), -count, i);
-  }
+  using Key = std::tuple<bool, bool, long long, std::size_t>;
+  std::vector<Key> keys(hits.size());
+  // The pages found are read again on every core: a common word finds most of a book.
+  RunOrdered<Key>(
+      hits.size(), OrderedOptions{},
+      [&] {
+        return [&, reader = std::make_shared<PageReader>(image)](std::size_t i) {
+          const SearchHit& hit = hits[i];
+          const bool textFile = FullTextSearch::IsTextFile(hit.name);
+          std::string_view page;
+          try {
+            page = reader->Read(hit.name);
+          } catch (const std::exception&) {
+            page = {};
+          }
+          const auto count = static_cast<long long>(CountOccurrences(page, !textFile, query));
+          return Key(textFile, !TitleHoldsWords(hit.caption, query), -count, i);
+        };
+      },
+      [&](std::size_t i, Key&& key) {
+        keys[i] = key;
+        return true;
+      });
   std::sort(keys.begin(), keys.end());
   std::vector<std::size_t> order;
   for (const auto& key : keys) order.push_back(std::get<3>(key));

@@ -1,0 +1,49 @@
+#include "search/PageFilter.h"
+
+#include <exception>
+
+#include "container/BookImage.h"
+#include "container/EntryNames.h"
+#include "search/FullTextSearch.h"
+
+namespace ebook {
+
+PageFilter::PageFilter(const BookImage& image) : image_(image) {
+  std::string bytes;
+  try {
+    if (!image.GetEntry(kSearchIndexEntry, bytes)) return;
+  } catch (const std::exception&) {
+    return;  // a damaged index only costs the speed it would have given
+  }
+  index_ = SearchIndex::Parse(std::move(bytes));
+}
+
+std::optional<std::uint32_t> PageFilter::StoredAdler(std::string_view name) const {
+  const std::optional<BookImage::StoredSpan> span = image_.LocateStored(name);
+  if (!span || span->size < 4) return std::nullopt;
+  const std::string tail = image_.ReadBytes(span->offset + span->size - 4, 4);
+  if (tail.size() != 4) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : tail) value = value << 8 | static_cast<unsigned char>(c);
+  return value;
+}
+
+std::vector<std::size_t> PageFilter::EntriesToRead(const std::vector<std::string>& names,
+                                                   std::string_view query) const {
+  std::vector<std::size_t> searched;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (FullTextSearch::IsSearchedName(names[i])) searched.push_back(i);
+  if (!index_ || index_->pageCount() != searched.size()) return searched;
+  for (std::size_t p = 0; p < searched.size(); ++p)
+    if (index_->pageName(p) != names[searched[p]]) return searched;
+  const std::optional<std::vector<bool>> candidates = index_->Candidates(query);
+  if (!candidates) return searched;
+  std::vector<std::size_t> read;
+  for (std::size_t p = 0; p < searched.size(); ++p) {
+    if ((*candidates)[p] || StoredAdler(names[searched[p]]) != index_->pageAdler(p))
+      read.push_back(searched[p]);
+  }
+  return read;
+}
+
+}  // namespace ebook
