@@ -11,7 +11,7 @@
 namespace ebook::tool {
 
 void AddSearchIndex(std::vector<PackEntry>& entries) {
-  std::erase_if(entries, [](const PackEntry& e) { return e.name == kSearchIndexEntry; });
+  std::erase_if(entries, [](const PackEntry& e) { return IsSearchIndexEntry(e.name); });
   // The pages in container order: the writer places entries by name.
   std::vector<const PackEntry*> pages;
   for (const PackEntry& e : entries)
@@ -31,7 +31,10 @@ void AddSearchIndex(std::vector<PackEntry>& entries) {
         indexed[i] = std::move(page);
         return true;
       });
-  entries.emplace_back(kSearchIndexEntry, WriteSearchIndex(indexed));
+  SearchIndexBytes index = WriteSearchIndex(indexed);
+  entries.emplace_back(kSearchIndexEntry, std::move(index.head));
+  for (std::size_t i = 0; i < index.shards.size(); ++i)
+    entries.emplace_back(SearchIndexShardEntry(i), std::move(index.shards[i]));
 }
 
 }  // namespace ebook::tool

@@ -9,7 +9,7 @@
 namespace ebook::tool {
 
 // Adds the search index of `entries`' searched pages to them, in place of
-// any entry of its name (an unpacked book's copy would no longer fit).
+// any entries of their names (an unpacked book's copy would no longer fit).
 void AddSearchIndex(std::vector<PackEntry>& entries);
 
 }  // namespace ebook::tool

@@ -344,7 +344,7 @@ int CmdUnpack(const Args& args) {
   std::set<std::string> done;
   try {
     for (const std::string& name : image.EntryNames()) {
-      if (name == kSearchIndexEntry) continue;  // pack makes it anew from the pages
+      if (IsSearchIndexEntry(name)) continue;   // pack makes it anew from the pages
       if (!done.insert(name).second) continue;  // a second entry of a name can never be read
       std::string content;
       if (!image.GetEntry(name, content)) {

@@ -62,7 +62,7 @@ namespace {
 
 std::optional<SearchHit> HitOf(const PageScan& scan, std::string_view name) {
   if (!scan.found()) return std::nullopt;
-  return SearchHit{std::string(name), scan.Caption(name), scan.context()};
+  return SearchHit{std::string(name), scan.Caption(name), scan.context(), scan.occurrences()};
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       PageResult result;
       const std::string& name = names[read[k]];
       try {
-        PageScan scan(query, !IsTextFile(name));
+        PageScan scan(query, !IsTextFile(name), hooks.countOccurrences);
         reader->ReadInPieces(
             name, pieceSize_, scan.overlap(),
             [&scan](std::string_view view, std::uint64_t offset) { scan.Take(view, offset); });

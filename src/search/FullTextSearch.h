@@ -36,6 +36,9 @@ struct SearchHit {
   std::string name;      // the entry name, as the entry walk yields it
   std::string caption;   // the page's decoded title in UTF-8, or the entry name
   MatchContext context;  // the page's text around the first match
+  // How often the text occurs in the page as ranking counts (see
+  // SearchHooks::countOccurrences); unset when not counted.
+  std::optional<std::size_t> occurrences;
 };
 
 struct SearchOutcome {
@@ -69,6 +72,9 @@ struct SearchHooks {
   // their priority there, so that it stays quick to repaint while they
   // take every core.
   std::function<void()> onWorkerStart;
+  // Whether each hit also counts the text's occurrences in its page
+  // (quotes folded alike), so that ranking need not read the page again.
+  bool countOccurrences = false;
 };
 
 class FullTextSearch {

@@ -8,14 +8,28 @@
 
 namespace ebook {
 
-PageFilter::PageFilter(const BookImage& image) : image_(image) {
+namespace {
+
+// An entry's content, or nullopt when it is missing or damaged: a damaged
+// index only costs the speed it would have given.
+std::optional<std::string> ReadEntry(const BookImage& image, const std::string& name) {
   std::string bytes;
   try {
-    if (!image.GetEntry(kSearchIndexEntry, bytes)) return;
+    if (!image.GetEntry(name, bytes)) return std::nullopt;
   } catch (const std::exception&) {
-    return;  // a damaged index only costs the speed it would have given
+    return std::nullopt;
   }
-  index_ = SearchIndex::Parse(std::move(bytes));
+  return bytes;
+}
+
+}  // namespace
+
+PageFilter::PageFilter(const BookImage& image) : image_(image) {
+  std::optional<std::string> head = ReadEntry(image, kSearchIndexEntry);
+  if (!head) return;
+  index_ = SearchIndex::Parse(std::move(*head), [&image](std::size_t shard) {
+    return ReadEntry(image, SearchIndexShardEntry(shard));
+  });
 }
 
 std::optional<std::uint32_t> PageFilter::StoredAdler(std::string_view name) const {

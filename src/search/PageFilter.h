@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ class PageFilter {
   // Reads the book's index; one that cannot be read leaves the filter off.
   explicit PageFilter(const BookImage& image);
 
-  bool on() const { return index_.has_value(); }
+  bool on() const { return index_ != nullptr; }
   // The positions in `names` (the entry walk) of the searched entries to
   // read for `query` (as FullTextSearch::NormalizeQuery makes it), ascending.
   std::vector<std::size_t> EntriesToRead(const std::vector<std::string>& names,
@@ -35,7 +36,7 @@ class PageFilter {
   std::optional<std::uint32_t> StoredAdler(std::string_view name) const;
 
   const BookImage& image_;
-  std::optional<SearchIndex> index_;
+  std::unique_ptr<SearchIndex> index_;
 };
 
 }  // namespace ebook

@@ -22,11 +22,13 @@ std::size_t CharacterStart(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-PageScan::PageScan(std::string_view query, bool markup)
+PageScan::PageScan(std::string_view query, bool markup, bool count)
     : reader_(markup),
       query_(query),
       foldBeyondAscii_(std::any_of(query.begin(), query.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {}
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+  if (count) counter_.emplace(query);
+}
 
 void PageScan::Take(std::string_view view, std::uint64_t offset) {
   if (offset + view.size() <= taken_) return;
@@ -34,20 +36,27 @@ void PageScan::Take(std::string_view view, std::uint64_t offset) {
   taken_ += view.size();
   // The text of a piece is seldom longer than the piece.
   text_.reserve(text_.size() + view.size());
+  const std::size_t before = text_.size();
   reader_.Feed(view, text_);
-  if (!found_)
-    Search();
-  else if (!collected_)
-    Collect();
+  Advance(before);
 }
 
 void PageScan::Finish() {
+  const std::size_t before = text_.size();
   reader_.Finish(text_);
+  Advance(before);
+  if (found_) ShapeContext();
+}
+
+// The text from `newText` on has just come.
+void PageScan::Advance(std::size_t newText) {
+  if (counter_) counter_->Add(std::string_view(text_).substr(newText));
   if (!found_)
     Search();
   else if (!collected_)
     Collect();
-  if (found_) ShapeContext();
+  else
+    text_.clear();  // counted, and needed no more
 }
 
 void PageScan::Search() {
@@ -81,7 +90,7 @@ void PageScan::Collect() {
   // text goes on.
   if (context_.text.size() > context_.matchEnd + kAfter + 4) {
     collected_ = true;
-    reader_.StopText();
+    if (!counter_) reader_.StopText();
   }
 }
 

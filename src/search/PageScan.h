@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "search/OccurrenceCount.h"
 #include "search/VisibleText.h"
 
 namespace ebook {
@@ -25,8 +27,9 @@ struct MatchContext {
 class PageScan {
  public:
   // `query` as FullTextSearch::NormalizeQuery makes it; `markup` false for
-  // a text file.
-  PageScan(std::string_view query, bool markup);
+  // a text file; `count`: also count the query's occurrences in the whole
+  // page as ranking counts them (OccurrenceCounter).
+  PageScan(std::string_view query, bool markup, bool count = false);
 
   // How many bytes of the previous piece each piece must repeat: none, the
   // scan keeps what it needs.
@@ -40,6 +43,10 @@ class PageScan {
   bool found() const { return found_; }
   // After Finish: the first match's context.
   const MatchContext& context() const { return context_; }
+  // After Finish, when counting: the occurrences in the page.
+  std::optional<std::size_t> occurrences() const {
+    return counter_ ? std::optional<std::size_t>(counter_->count()) : std::nullopt;
+  }
   // The decoded title (UTF-8), else `name` (in UTF-8, read as windows-1252
   // when it is not UTF-8).
   std::string Caption(std::string_view name) const;
@@ -49,6 +56,7 @@ class PageScan {
   static constexpr std::size_t kAfter = 80;
 
  private:
+  void Advance(std::size_t newText);
   void Search();
   void Collect();
   void ShapeContext();
@@ -62,6 +70,7 @@ class PageScan {
   bool found_ = false;
   bool collected_ = false;  // the context has all the text it needs
   MatchContext context_;
+  std::optional<OccurrenceCounter> counter_;
 };
 
 }  // namespace ebook

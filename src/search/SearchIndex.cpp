@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint64_t kGramLimit = std::uint64_t{1} << 24;
 
-std::size_t Offset(const std::string& bytes, const ByteReader& in) {
+std::size_t Offset(std::string_view bytes, const ByteReader& in) {
   return bytes.size() - in.remaining();
 }
 
@@ -19,23 +19,32 @@ bool AnySet(const std::vector<std::uint64_t>& bits) {
   return std::any_of(bits.begin(), bits.end(), [](std::uint64_t w) { return w != 0; });
 }
 
+bool FitsOffsets(const std::string& bytes) {
+  return bytes.size() < std::numeric_limits<std::uint32_t>::max();
+}
+
 }  // namespace
 
-std::optional<SearchIndex> SearchIndex::Parse(std::string bytes) {
-  SearchIndex index;
-  index.bytes_ = std::move(bytes);
-  if (index.bytes_.size() >= std::numeric_limits<std::uint32_t>::max() || !index.ParseHead())
-    return std::nullopt;
+std::size_t SearchIndex::ShardOf(std::uint32_t gram, std::size_t shardCount) {
+  const std::uint32_t mixed = gram * 2654435761u;
+  return static_cast<std::size_t>((std::uint64_t{mixed} * shardCount) >> 32);
+}
+
+std::unique_ptr<SearchIndex> SearchIndex::Parse(std::string head, ShardReader readShard) {
+  auto index = std::unique_ptr<SearchIndex>(new SearchIndex);
+  index->head_ = std::move(head);
+  index->readShard_ = std::move(readShard);
+  if (!FitsOffsets(index->head_) || !index->ParseHead()) return nullptr;
   return index;
 }
 
 bool SearchIndex::ParseHead() {
-  ByteReader in(bytes_);
+  ByteReader in(head_);
   std::string_view magic;
   std::uint64_t pageCount = 0;
   // A page takes six bytes at least, so a count cannot ask for more room
   // than the bytes could fill.
-  if (!in.ReadView(4, magic) || magic != kMagic || !in.ReadVarint(pageCount) ||
+  if (!in.ReadView(4, magic) || magic != kHeadMagic || !in.ReadVarint(pageCount) ||
       pageCount > in.remaining() / 6)
     return false;
   pages_.reserve(pageCount);
@@ -44,41 +53,70 @@ bool SearchIndex::ParseHead() {
     std::string_view name;
     Page page{};
     if (!in.ReadVarint(nameSize) || nameSize == 0) return false;
-    page.nameOffset = static_cast<std::uint32_t>(Offset(bytes_, in));
+    page.nameOffset = static_cast<std::uint32_t>(Offset(head_, in));
     if (!in.ReadView(nameSize, name) || !in.ReadUint32(page.adler)) return false;
     page.nameSize = static_cast<std::uint32_t>(nameSize);
     pages_.push_back(page);
   }
-  std::uint64_t gramCount = 0;
-  if (!in.ReadVarint(gramCount) || gramCount > in.remaining() / 2 || gramCount > kGramLimit)
+  std::uint64_t shardCount = 0;
+  if (!in.ReadVarint(shardCount) || shardCount == 0 || shardCount > kMaxShards ||
+      in.remaining() != 0)
     return false;
-  grams_.reserve(gramCount);
+  shards_.resize(shardCount);
+  return true;
+}
+
+std::unique_ptr<const SearchIndex::Shard> SearchIndex::ParseShard(std::size_t index,
+                                                                  std::string bytes) const {
+  auto shard = std::make_unique<Shard>();
+  shard->bytes = std::move(bytes);
+  const std::string_view all = shard->bytes;
+  ByteReader in(all);
+  std::string_view magic;
+  std::uint64_t pageCount = 0, gramCount = 0;
+  if (!FitsOffsets(shard->bytes) || !in.ReadView(4, magic) || magic != kShardMagic ||
+      !in.ReadVarint(pageCount) || pageCount != pages_.size() || !in.ReadVarint(gramCount) ||
+      gramCount > in.remaining() / 2 || gramCount > kGramLimit)
+    return nullptr;
+  shard->grams.reserve(gramCount);
   const std::uint64_t bitmapSize = (pageCount + 7) / 8;
   std::uint64_t code = 0, listBytes = 0;
   for (std::uint64_t g = 0; g < gramCount; ++g) {
     std::uint64_t delta = 0, sizeAndKind = 0;
-    if (!in.ReadVarint(delta) || !in.ReadVarint(sizeAndKind)) return false;
-    if ((g > 0 && delta == 0) || delta >= kGramLimit - code) return false;
+    if (!in.ReadVarint(delta) || !in.ReadVarint(sizeAndKind)) return nullptr;
+    if ((g > 0 && delta == 0) || delta >= kGramLimit - code) return nullptr;
     code += delta;
+    if (ShardOf(static_cast<std::uint32_t>(code), shards_.size()) != index) return nullptr;
     const std::uint64_t size = sizeAndKind >> 1;
     const bool bitmap = (sizeAndKind & 1) != 0;
-    if (bitmap ? size != bitmapSize : size == 0) return false;
-    if (size > bytes_.size() - listBytes) return false;
+    if (bitmap ? size != bitmapSize : size == 0) return nullptr;
+    if (size > all.size() - listBytes) return nullptr;
     listBytes += size;
-    grams_.push_back(
+    shard->grams.push_back(
         {static_cast<std::uint32_t>(code), 0, static_cast<std::uint32_t>(size), bitmap});
   }
-  if (in.remaining() != listBytes) return false;
-  std::size_t offset = Offset(bytes_, in);
-  for (Gram& gram : grams_) {
+  if (in.remaining() != listBytes) return nullptr;
+  std::size_t offset = Offset(all, in);
+  for (Gram& gram : shard->grams) {
     gram.offset = static_cast<std::uint32_t>(offset);
     offset += gram.size;
   }
-  return true;
+  return shard;
 }
 
-bool SearchIndex::AddList(const Gram& gram, Bits& bits) const {
-  const std::string_view list = std::string_view(bytes_).substr(gram.offset, gram.size);
+const SearchIndex::Shard* SearchIndex::ShardAt(std::size_t index) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ShardSlot& slot = shards_[index];
+  if (!slot.read) {
+    slot.read = true;
+    std::optional<std::string> bytes = readShard_ ? readShard_(index) : std::nullopt;
+    if (bytes) slot.shard = ParseShard(index, std::move(*bytes));
+  }
+  return slot.shard.get();
+}
+
+bool SearchIndex::AddList(const Shard& shard, const Gram& gram, Bits& bits) const {
+  const std::string_view list = std::string_view(shard.bytes).substr(gram.offset, gram.size);
   const std::size_t pages = pages_.size();
   if (gram.bitmap) {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -106,22 +144,24 @@ std::optional<SearchIndex::Bits> SearchIndex::PagesWithAll(std::string_view quer
                                                static_cast<unsigned char>(query[i + 2])));
   std::sort(codes.begin(), codes.end());
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-  std::vector<const Gram*> lists;
+  std::vector<std::pair<const Shard*, const Gram*>> lists;
   Bits result((pages_.size() + 63) / 64, 0);
   for (const std::uint32_t code : codes) {
-    const auto at = std::lower_bound(grams_.begin(), grams_.end(), code,
+    const Shard* shard = ShardAt(ShardOf(code, shards_.size()));
+    if (!shard) return std::nullopt;
+    const auto at = std::lower_bound(shard->grams.begin(), shard->grams.end(), code,
                                      [](const Gram& g, std::uint32_t c) { return g.code < c; });
-    if (at == grams_.end() || at->code != code) return result;  // no page holds it
-    lists.push_back(&*at);
+    if (at == shard->grams.end() || at->code != code) return result;  // no page holds it
+    lists.emplace_back(shard, &*at);
   }
   // The shortest lists first: the intersection is soon small, or empty.
   std::sort(lists.begin(), lists.end(),
-            [](const Gram* a, const Gram* b) { return a->size < b->size; });
+            [](const auto& a, const auto& b) { return a.second->size < b.second->size; });
   Bits one(result.size());
   for (std::size_t i = 0; i < lists.size(); ++i) {
     Bits& target = i == 0 ? result : one;
     std::fill(target.begin(), target.end(), 0);
-    if (!AddList(*lists[i], target)) return std::nullopt;
+    if (!AddList(*lists[i].first, *lists[i].second, target)) return std::nullopt;
     if (i > 0)
       for (std::size_t w = 0; w < result.size(); ++w) result[w] &= one[w];
     if (!AnySet(result)) break;
@@ -129,16 +169,21 @@ std::optional<SearchIndex::Bits> SearchIndex::PagesWithAll(std::string_view quer
   return result;
 }
 
+// The grams of a prefix stand in every shard.
 std::optional<SearchIndex::Bits> SearchIndex::PagesWithPrefix(std::string_view prefix) const {
   std::uint32_t low = 0;
   for (std::size_t i = 0; i < 3; ++i)
     low = low << 8 | (i < prefix.size() ? static_cast<unsigned char>(prefix[i]) : 0);
   const std::uint32_t high = low + (std::uint32_t{1} << (8 * (3 - prefix.size())));
   Bits result((pages_.size() + 63) / 64, 0);
-  auto at = std::lower_bound(grams_.begin(), grams_.end(), low,
-                             [](const Gram& g, std::uint32_t c) { return g.code < c; });
-  for (; at != grams_.end() && at->code < high; ++at)
-    if (!AddList(*at, result)) return std::nullopt;
+  for (std::size_t s = 0; s < shards_.size(); ++s) {
+    const Shard* shard = ShardAt(s);
+    if (!shard) return std::nullopt;
+    auto at = std::lower_bound(shard->grams.begin(), shard->grams.end(), low,
+                               [](const Gram& g, std::uint32_t c) { return g.code < c; });
+    for (; at != shard->grams.end() && at->code < high; ++at)
+      if (!AddList(*shard, *at, result)) return std::nullopt;
+  }
   return result;
 }
 

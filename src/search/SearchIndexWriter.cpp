@@ -39,9 +39,8 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-// A page's list: a bitmap when that is smaller.
-void PutList(std::string& lists, std::string& table, std::uint32_t gram, std::uint32_t previous,
-             const std::vector<std::uint32_t>& pages, std::size_t pageCount) {
+// A gram's list: a bitmap when that is smaller.
+std::string ListOf(const std::vector<std::uint32_t>& pages, std::size_t pageCount, bool& bitmap) {
   std::string list;
   std::uint32_t next = 0;
   for (const std::uint32_t page : pages) {
@@ -49,14 +48,12 @@ void PutList(std::string& lists, std::string& table, std::uint32_t gram, std::ui
     next = page + 1;
   }
   const std::size_t bitmapSize = (pageCount + 7) / 8;
-  const bool bitmap = list.size() > bitmapSize;
+  bitmap = list.size() > bitmapSize;
   if (bitmap) {
     list.assign(bitmapSize, '\0');
     for (const std::uint32_t page : pages) list[page / 8] |= static_cast<char>(1 << (page % 8));
   }
-  PutVarint(table, gram - previous);
-  PutVarint(table, std::uint64_t{list.size()} << 1 | (bitmap ? 1 : 0));
-  lists += list;
+  return list;
 }
 
 }  // namespace
@@ -108,29 +105,51 @@ IndexedPage PageIndexer::Index(std::string name, std::string_view content) {
   return page;
 }
 
-std::string WriteSearchIndex(const std::vector<IndexedPage>& pages) {
-  std::string out = SearchIndex::kMagic;
-  PutVarint(out, pages.size());
+SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages) {
+  SearchIndexBytes out;
+  out.head = SearchIndex::kHeadMagic;
+  PutVarint(out.head, pages.size());
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byGram;
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    PutVarint(out, pages[p].name.size());
-    out += pages[p].name;
-    PutUint32(out, pages[p].adler);
+    PutVarint(out.head, pages[p].name.size());
+    out.head += pages[p].name;
+    PutUint32(out.head, pages[p].adler);
     for (const std::uint32_t gram : pages[p].grams)
       byGram[gram].push_back(static_cast<std::uint32_t>(p));
   }
   std::vector<std::uint32_t> grams;
+  std::vector<std::string> lists;
+  std::vector<bool> bitmaps;
+  std::size_t total = 0;
   grams.reserve(byGram.size());
   for (const auto& [gram, list] : byGram) grams.push_back(gram);
   std::sort(grams.begin(), grams.end());
-  PutVarint(out, grams.size());
-  std::string lists;
-  std::uint32_t previous = 0;
   for (const std::uint32_t gram : grams) {
-    PutList(lists, out, gram, previous, byGram[gram], pages.size());
-    previous = gram;
+    bool bitmap = false;
+    lists.push_back(ListOf(byGram[gram], pages.size(), bitmap));
+    bitmaps.push_back(bitmap);
+    total += lists.back().size();
   }
-  return out + lists;
+  const std::size_t shardCount =
+      std::clamp<std::size_t>(total / kShardBytes, 1, SearchIndex::kMaxShards);
+  PutVarint(out.head, shardCount);
+  std::vector<std::string> tables(shardCount), bodies(shardCount);
+  std::vector<std::uint32_t> previous(shardCount, 0), counts(shardCount, 0);
+  for (std::size_t g = 0; g < grams.size(); ++g) {
+    const std::size_t s = SearchIndex::ShardOf(grams[g], shardCount);
+    PutVarint(tables[s], grams[g] - previous[s]);
+    PutVarint(tables[s], std::uint64_t{lists[g].size()} << 1 | (bitmaps[g] ? 1 : 0));
+    bodies[s] += lists[g];
+    previous[s] = grams[g];
+    ++counts[s];
+  }
+  for (std::size_t s = 0; s < shardCount; ++s) {
+    std::string shard = SearchIndex::kShardMagic;
+    PutVarint(shard, pages.size());
+    PutVarint(shard, counts[s]);
+    out.shards.push_back(shard + tables[s] + bodies[s]);
+  }
+  return out;
 }
 
 }  // namespace ebook

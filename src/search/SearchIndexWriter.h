@@ -2,6 +2,7 @@
 // Making the search index (see SearchIndex.h) from a book's pages: each page
 // read once into its grams, on whatever thread, then all of them written out.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,15 @@ class PageIndexer {
   std::size_t held_ = 0;  // bytes of last_ in use
 };
 
-// The entry's bytes for `pages`, in container order.
-std::string WriteSearchIndex(const std::vector<IndexedPage>& pages);
+// The entries' bytes for `pages`, in container order.
+struct SearchIndexBytes {
+  std::string head;
+  std::vector<std::string> shards;
+};
+SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages);
+
+// Shards are about this large, so that a search inflates little of a big
+// book's index and a small book's is one entry.
+inline constexpr std::size_t kShardBytes = std::size_t{48} << 10;
 
 }  // namespace ebook

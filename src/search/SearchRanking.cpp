@@ -11,17 +11,13 @@
 #include "common/OrderedWork.h"
 #include "container/BookImage.h"
 #include "search/FoldedFind.h"
+#include "search/OccurrenceCount.h"
 #include "search/PageReader.h"
 #include "search/VisibleText.h"
 
 namespace ebook {
 
 namespace {
-
-bool BeyondAscii(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
 
 // The typographic forms of the two quotes, in UTF-8.
 const std::vector<std::string_view> kSingleQuotes = {"'", "\xE2\x80\x99", "\xE2\x80\x98",
@@ -81,6 +77,7 @@ SearchOutcome RunQuoteFolded(const BookImage& image, std::string_view typed,
   SearchOutcome all;
   std::set<std::string> reported, kept;
   SearchHooks once = hooks;
+  once.countOccurrences = true;  // for RankSearchHits
   once.onHit = [&](const SearchHit& hit) {
     if (reported.insert(hit.name).second && hooks.onHit) hooks.onHit(hit);
   };
@@ -111,22 +108,13 @@ SearchOutcome RunQuoteFolded(const BookImage& image, std::string_view typed,
 }
 
 std::size_t CountOccurrences(std::string_view page, bool markup, std::string_view query) {
-  if (query.empty()) return 0;
   VisibleText reader(markup);
   std::string text;
   reader.Feed(page, text);
   reader.Finish(text);
-  text = FoldQuotes(text);
-  const std::string folded = FoldQuotes(query);
-  query = folded;
-  if (BeyondAscii(query)) text = LowerUtf8(text);
-  std::size_t count = 0;
-  for (std::size_t at = FindFolded(text, query); at != std::string_view::npos;) {
-    ++count;
-    const std::size_t next = FindFolded(std::string_view(text).substr(at + query.size()), query);
-    at = next == std::string_view::npos ? next : at + query.size() + next;
-  }
-  return count;
+  OccurrenceCounter counter(query);
+  counter.Add(text);
+  return counter.count();
 }
 
 bool TitleHoldsWords(std::string_view title, std::string_view query) {
@@ -158,13 +146,19 @@ std::vector<std::size_t> RankSearchHits(const BookImage& image, const std::vecto
         return [&, reader = std::make_shared<PageReader>(image)](std::size_t i) {
           const SearchHit& hit = hits[i];
           const bool textFile = FullTextSearch::IsTextFile(hit.name);
-          std::string_view page;
-          try {
-            page = reader->Read(hit.name);
-          } catch (const std::exception&) {
-            page = {};
+          std::size_t occurrences = 0;
+          if (hit.occurrences) {
+            occurrences = *hit.occurrences;
+          } else {
+            std::string_view page;
+            try {
+              page = reader->Read(hit.name);
+            } catch (const std::exception&) {
+              page = {};
+            }
+            occurrences = CountOccurrences(page, !textFile, query);
           }
-          const auto count = static_cast<long long>(CountOccurrences(page, !textFile, query));
+          const auto count = static_cast<long long>(occurrences);
           return Key(textFile, !TitleHoldsWords(hit.caption, query), -count, i);
         };
       },

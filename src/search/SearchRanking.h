@@ -3,8 +3,8 @@
 // pages whose title holds every word of the search text first, then pages by
 // how often the text occurs in what the reader sees of them, text files
 // after pages; results that tie keep container order. Ranked once the
-// search has ended, from the hits and a second reading of the pages found,
-// so the scan itself stays as it is. Such books also find straight and
+// search has ended, from the hits, which counted their occurrences while the
+// search read them (RunQuoteFolded asks for that). Such books also find straight and
 // typographic quotes alike: "what's" finds "what’s" (RunQuoteFolded).
 
 #include <cstddef>
@@ -43,8 +43,8 @@ std::size_t CountOccurrences(std::string_view page, bool markup, std::string_vie
 bool TitleHoldsWords(std::string_view title, std::string_view query);
 
 // The positions of `hits` in ranked order, for the search text `typed` (as
-// the reader typed it). A page that can no longer be read counts no
-// occurrences.
+// the reader typed it). A hit that did not count its occurrences has its
+// page read again; a page that can no longer be read counts none.
 std::vector<std::size_t> RankSearchHits(const BookImage& image, const std::vector<SearchHit>& hits,
                                         std::string_view typed);
 

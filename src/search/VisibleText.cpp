@@ -57,6 +57,22 @@ constexpr KindOf kKinds[] = {
 static_assert(std::is_sorted(std::begin(kKinds), std::end(kKinds),
                              [](const KindOf& a, const KindOf& b) { return a.name < b.name; }));
 
+// Where the tags of each first letter stand in kKinds: a tag name is then
+// compared with a few of them, not searched for (every tag of a page comes
+// here).
+struct LetterRange {
+  std::uint8_t begin = 0, end = 0;  // end 0: no tag begins with the letter
+};
+constexpr std::array<LetterRange, 26> kByFirstLetter = [] {
+  std::array<LetterRange, 26> ranges{};
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    LetterRange& range = ranges[static_cast<std::size_t>(kKinds[i].name[0] - 'a')];
+    if (range.end == 0) range.begin = static_cast<std::uint8_t>(i);
+    range.end = static_cast<std::uint8_t>(i + 1);
+  }
+  return ranges;
+}();
+
 bool InRun(const char* p, const char* end) {
   return ClassOf(*p) == kPlain || (*p == ' ' && p + 1 < end && ClassOf(p[1]) == kPlain);
 }
@@ -268,12 +284,17 @@ void VisibleText::EndName() {
   kind_ = Kind::kInline;
   if (nameLength_ > kNameRoom) return;
   const std::string_view name(name_, nameLength_);
-  const auto found =
-      std::lower_bound(std::begin(kKinds), std::end(kKinds), name,
-                       [](const KindOf& k, std::string_view n) { return k.name < n; });
-  if (found != std::end(kKinds) && found->name == name) {
-    kind_ = static_cast<Kind>(found->kind);
-    if (!endTag_) rawEnd_ = found->name;
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') {
+    const LetterRange range = kByFirstLetter[static_cast<std::size_t>(name[0] - 'a')];
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+      const KindOf& found = kKinds[i];
+      if (found.name.size() != name.size() ||
+          std::memcmp(found.name.data(), name.data(), name.size()) != 0)
+        continue;
+      kind_ = static_cast<Kind>(found.kind);
+      if (!endTag_) rawEnd_ = found.name;
+      break;
+    }
   }
   if (kind_ != Kind::kInline && kind_ != Kind::kHidden) text_.Blank();
 }
