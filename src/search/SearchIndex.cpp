@@ -1,5 +1,7 @@
 #include "search/SearchIndex.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +19,11 @@ std::size_t Offset(std::string_view bytes, const ByteReader& in) {
 
 bool AnySet(const std::vector<std::uint64_t>& bits) {
   return std::any_of(bits.begin(), bits.end(), [](std::uint64_t w) { return w != 0; });
+}
+
+std::uint32_t AdlerOf(std::string_view bytes) {
+  return static_cast<std::uint32_t>(adler32_z(
+      adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 bool FitsOffsets(const std::string& bytes) {
@@ -59,11 +66,11 @@ bool SearchIndex::ParseHead() {
     pages_.push_back(page);
   }
   std::uint64_t shardCount = 0;
-  if (!in.ReadVarint(shardCount) || shardCount == 0 || shardCount > kMaxShards ||
-      in.remaining() != 0)
-    return false;
+  if (!in.ReadVarint(shardCount) || shardCount == 0 || shardCount > kMaxShards) return false;
   shards_.resize(shardCount);
-  return true;
+  for (ShardSlot& slot : shards_)
+    if (!in.ReadVarint(slot.size) || !in.ReadUint32(slot.adler)) return false;
+  return in.remaining() == 0;
 }
 
 std::unique_ptr<const SearchIndex::Shard> SearchIndex::ParseShard(std::size_t index,
@@ -110,7 +117,8 @@ const SearchIndex::Shard* SearchIndex::ShardAt(std::size_t index) const {
   if (!slot.read) {
     slot.read = true;
     std::optional<std::string> bytes = readShard_ ? readShard_(index) : std::nullopt;
-    if (bytes) slot.shard = ParseShard(index, std::move(*bytes));
+    if (bytes && bytes->size() == slot.size && AdlerOf(*bytes) == slot.adler)
+      slot.shard = ParseShard(index, std::move(*bytes));
   }
   return slot.shard.get();
 }

@@ -18,7 +18,10 @@
 //   head:  "FTS1", pageCount,
 //          pageCount times: nameSize (not 0), name bytes, the Adler-32 of the
 //            page's content (4 bytes, little-endian; its zlib stream ends in it),
-//          shardCount (1 to kMaxShards), nothing after.
+//          shardCount (1 to kMaxShards),
+//          shardCount times: the shard's size and its Adler-32 (4 bytes,
+//            little-endian), so that a shard fits only its own head;
+//          nothing after.
 //   shard: "FTG1", pageCount (as the head's), gramCount,
 //          gramCount times: the gram (b0 << 16 | b1 << 8 | b2) less the one
 //            before (the first less 0; ascending, so never 0 after the
@@ -34,9 +37,10 @@
 // stands in shard ShardOf(gram, shardCount) only.
 //
 // A reader trusts none of it: bytes that break any rule, or a shard that is
-// missing or damaged, rule nothing out (the search reads every page), and
-// the search still reads a page whose stored data no longer ends in the
-// Adler-32 recorded for it.
+// missing, damaged or not the one its head records, rule nothing out (the
+// search reads every page), and the search still reads a page whose stored
+// data no longer ends in the Adler-32 recorded for it. What it cannot tell
+// is an index made whole to lie about a page it records truly.
 
 #include <cstddef>
 #include <cstdint>
@@ -96,6 +100,8 @@ class SearchIndex {
     std::vector<Gram> grams;  // ascending by code
   };
   struct ShardSlot {
+    std::uint64_t size = 0;  // as the head records it
+    std::uint32_t adler = 0;
     bool read = false;
     std::unique_ptr<const Shard> shard;  // null when it broke the rules
   };

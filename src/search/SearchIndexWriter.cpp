@@ -24,6 +24,11 @@ void PutVarint(std::string& out, std::uint64_t value) {
   out += static_cast<char>(value);
 }
 
+std::uint32_t AdlerOf(std::string_view bytes) {
+  return static_cast<std::uint32_t>(adler32_z(
+      adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
 void PutUint32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -82,8 +87,7 @@ void PageIndexer::Add(std::string_view folded) {
 
 IndexedPage PageIndexer::Index(std::string name, std::string_view content) {
   IndexedPage page;
-  page.adler = static_cast<std::uint32_t>(adler32_z(
-      adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.data()), content.size()));
+  page.adler = AdlerOf(content);
   VisibleText reader(!FullTextSearch::IsTextFile(name));
   std::string text;
   held_ = 0;
@@ -132,7 +136,6 @@ SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages) {
   }
   const std::size_t shardCount =
       std::clamp<std::size_t>(total / kShardBytes, 1, SearchIndex::kMaxShards);
-  PutVarint(out.head, shardCount);
   std::vector<std::string> tables(shardCount), bodies(shardCount);
   std::vector<std::uint32_t> previous(shardCount, 0), counts(shardCount, 0);
   for (std::size_t g = 0; g < grams.size(); ++g) {
@@ -148,6 +151,11 @@ SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages) {
     PutVarint(shard, pages.size());
     PutVarint(shard, counts[s]);
     out.shards.push_back(shard + tables[s] + bodies[s]);
+  }
+  PutVarint(out.head, shardCount);
+  for (const std::string& shard : out.shards) {
+    PutVarint(out.head, shard.size());
+    PutUint32(out.head, AdlerOf(shard));
   }
   return out;
 }
