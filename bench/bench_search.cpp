@@ -3,6 +3,10 @@
 // HTML) the search runs on every core, so on two cores it should take at most
 // 0.6 times the one-thread inflate; the ratios are printed after the runs,
 // for the book in memory and for the book file as `ebook-tool search` opens it.
+// The same book with the search index pack writes (search/SearchIndex.h) is
+// searched too, the way the tool and the window's panel search it (both run
+// FullTextSearch, and RunQuoteFolded when ranked); its times over the plain
+// search's are printed as well.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -19,8 +23,11 @@
 #include "GeneratedBook.h"
 #include "common/FileIo.h"
 #include "container/BookImage.h"
+#include "container/EntryNames.h"
 #include "search/FoldedFind.h"
 #include "search/FullTextSearch.h"
+#include "search/SearchIndexWriter.h"
+#include "search/SearchRanking.h"
 
 namespace {
 
@@ -32,6 +39,38 @@ using ebook::bench::kRareWord;
 // every page different; the rare word stands in every 2,000th page.
 const BookImage& Book() {
   static const BookImage book(ebook::bench::MakeProseBook({}).image);
+  return book;
+}
+
+// One entry in the container format, appended after the others.
+std::string EntryBytes(const std::string& name, const std::string& content) {
+  uLongf size = compressBound(static_cast<uLong>(content.size()));
+  std::string stored(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(stored.data()), &size,
+            reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()),
+            Z_DEFAULT_COMPRESSION);
+  stored.resize(size);
+  return "#1!#" + name + '\xB6' + stored + "!2!#" + name;
+}
+
+// The book with its search index, as pack makes it.
+const BookImage& IndexedBook() {
+  static const BookImage book = [] {
+    ebook::PageIndexer indexer;
+    std::vector<ebook::IndexedPage> pages;
+    std::string content;
+    for (const std::string& name : Book().EntryNames()) {
+      if (!ebook::FullTextSearch::IsSearchedName(name)) continue;
+      content.clear();
+      Book().GetEntry(name, content);
+      pages.push_back(indexer.Index(name, content));
+    }
+    const ebook::SearchIndexBytes index = ebook::WriteSearchIndex(pages);
+    std::string image = Book().AllBytes() + EntryBytes(ebook::kSearchIndexEntry, index.head);
+    for (std::size_t i = 0; i < index.shards.size(); ++i)
+      image += EntryBytes(ebook::SearchIndexShardEntry(i), index.shards[i]);
+    return BookImage(std::move(image));
+  }();
   return book;
 }
 
@@ -80,6 +119,32 @@ void BM_SearchRareWordFromFile(benchmark::State& state) {
   std::size_t hits = 0;
   for (auto _ : state) {
     hits = search.Run(kRareWord).hits.size();
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
+// The index reads the five pages that hold the word.
+void BM_SearchRareWordIndexed(benchmark::State& state) {
+  const BookImage& book = IndexedBook();  // made before the clock runs
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    // A search object per run, as the window makes one per search: the
+    // index is read each time.
+    hits = ebook::FullTextSearch(book).Run(kRareWord).hits.size();
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
+// A word on every page, ranked: every page is read, and ranked.
+template <bool kIndexed>
+void BM_SearchEveryPageRanked(benchmark::State& state) {
+  const BookImage& book = kIndexed ? IndexedBook() : Book();
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const ebook::SearchOutcome outcome = ebook::RunQuoteFolded(book, "chapter");
+    hits = ebook::RankSearchHits(book, outcome.hits, "chapter").size();
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = static_cast<double>(hits);
@@ -147,6 +212,23 @@ BENCHMARK(BM_SearchEveryPage)
     ->MinTime(3)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchRareWordIndexed)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchEveryPageRanked<false>)
+    ->Name("BM_SearchEveryPageRanked")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchEveryPageRanked<true>)
+    ->Name("BM_SearchEveryPageRankedIndexed")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_FindInInflatedPages)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FindInVisibleTextOfInflatedPages)->Unit(benchmark::kMillisecond)->MinTime(1);
 
@@ -171,6 +253,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    for (const auto& [indexed, plain] :
+         {std::pair{"BM_SearchRareWordIndexed", "BM_SearchRareWord"},
+          std::pair{"BM_SearchEveryPageRankedIndexed", "BM_SearchEveryPageRanked"}}) {
+      const auto a = perIteration_.find(indexed), b = perIteration_.find(plain);
+      if (a == perIteration_.end() || b == perIteration_.end() || b->second.first <= 0) continue;
+      std::printf("%s / %s: %.3f real, %.3f CPU\n", indexed, plain,
+                  a->second.first / b->second.first, a->second.second / b->second.second);
+    }
     const auto inflate = perIteration_.find("BM_InflateAllPages");
     if (inflate == perIteration_.end() || inflate->second.first <= 0) return;
     for (const char* name : {"BM_SearchRareWord", "BM_SearchRareWordFromFile"}) {

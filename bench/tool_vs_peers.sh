@@ -9,6 +9,12 @@
 #   pack of a Sphinx manual   / tar | pigz -6         goal 1.5x
 #   search of the manual      / rg -il on its pages   goal 1.0x
 #
+# The search rows run a few texts (a word on 40 % of the pages, ranked as the
+# manual's drafted settings ask and in container order, a rarer word, a
+# phrase, a word on no page) against rg -il on the extracted folder, and say
+# whether the book finds the same pages as the same book without its search
+# index (the entries XFTS*.ORVC cut out), which is searched page by page.
+#
 # The manual is Python's (package python3.11-doc), twice over in one folder
 # (1,060 pages); pigz and rg come from pigz and ripgrep (the group "peers" of
 # scripts/install-deps.sh). verify's growth with the number of entries is in
@@ -44,6 +50,25 @@ PY
 "$tool" pack "$work/verify" "$work/verify.book" >/dev/null 2>&1
 "$tool" pack "$work/manual" "$work/manual.book" >/dev/null 2>&1
 "$tool" extract "$work/manual.book" "$work/extracted" >/dev/null 2>&1
+# The same book without its search index.
+python3 - "$work/manual.book" "$work/plain.book" <<'PY'
+import re, sys
+image = open(sys.argv[1], "rb").read()
+out, at = bytearray(), 0
+for m in re.finditer(rb"#1!#(XFTS\d*\.ORVC)\xb6", image):
+    end = image.find(b"!2!#" + m.group(1), m.end()) + 4 + len(m.group(1))
+    out += image[at:m.start()]; at = end
+out += image[at:]
+open(sys.argv[2], "wb").write(out); import os; os.chmod(sys.argv[2], 0o755)
+PY
+for text in socket getaddrinfo "event loop" zzqqxxy; do
+  for order in "" --in-order; do
+    if cmp -s <("$tool" search "$work/manual.book" "$text" $order) \
+              <("$tool" search "$work/plain.book" "$text" $order); then same=same; else same=DIFFERENT; fi
+    printf '%-40s %s pages, %s as without the index\n' "search '$text' $order" \
+      "$("$tool" search "$work/manual.book" "$text" $order | tail -n 1 | cut -d' ' -f1)" "$same"
+  done
+done
 
 python3 - "${RUNS:-5}" "$tool" "$work" <<'PY'
 import os, statistics, subprocess, sys, time
@@ -76,6 +101,10 @@ row("pack one 20 MB page / gzip -6", f"{tool} pack {work}/big {work}/big.book",
     f"gzip -6 -c {work}/big/index.html > {work}/big.gz", "3x, 100 MiB")
 row("pack the manual / tar | pigz -6", f"{tool} pack {work}/manual {work}/m.book",
     f"tar -C {work}/manual -cf - . | pigz -6 > {work}/m.tgz", "1.5x")
-row("search 'socket' / rg -il", f"{tool} search {work}/manual.book socket",
-    f"rg -il socket {work}/extracted", "1.0x")
+for text, order in (("socket", ""), ("socket", " --in-order"), ("getaddrinfo", ""),
+                    ("event loop", ""), ("zzqqxxy", "")):
+    row(f"search '{text}'{order} / rg -il", f"{tool} search {work}/manual.book '{text}'{order}",
+        f"rg -il '{text}' {work}/extracted", "1.0x")
+row("search 'socket' without the index / rg -il", f"{tool} search {work}/plain.book socket",
+    f"rg -il socket {work}/extracted", "(as before)")
 PY
