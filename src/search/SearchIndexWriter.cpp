@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "common/LetterCase.h"
 #include "search/FullTextSearch.h"
@@ -33,17 +32,6 @@ void PutUint32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// The text's letters folded as the search folds them; most text is ASCII.
-std::string Folded(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) return LowerUtf8(text);
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  return out;
-}
-
 // A gram's list: a bitmap when that is smaller.
 std::string ListOf(const std::vector<std::uint32_t>& pages, std::size_t pageCount, bool& bitmap) {
   std::string list;
@@ -65,23 +53,38 @@ std::string ListOf(const std::vector<std::uint32_t>& pages, std::size_t pageCoun
 
 PageIndexer::PageIndexer() : seen_((std::size_t{1} << 24) / 64, 0) {}
 
-void PageIndexer::Add(std::string_view folded) {
-  for (const char c : folded) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (held_ == 2) {
-      const std::uint32_t gram =
-          std::uint32_t{last_[0]} << 16 | std::uint32_t{last_[1]} << 8 | byte;
-      std::uint64_t& word = seen_[gram / 64];
-      const std::uint64_t bit = std::uint64_t{1} << (gram % 64);
-      if ((word & bit) == 0) {
-        word |= bit;
-        found_.push_back(gram);
-      }
-      last_[0] = last_[1];
-      last_[1] = byte;
-    } else {
-      last_[held_++] = byte;
+void PageIndexer::Take(unsigned char byte) {
+  if (held_ < 2) {
+    last_[held_++] = byte;
+    return;
+  }
+  const std::uint32_t gram = std::uint32_t{last_[0]} << 16 | std::uint32_t{last_[1]} << 8 | byte;
+  std::uint64_t& word = seen_[gram / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (gram % 64);
+  if ((word & bit) == 0) {
+    word |= bit;
+    found_.push_back(gram);
+  }
+  last_[0] = last_[1];
+  last_[1] = byte;
+}
+
+// The text's letters are folded as the search folds them. Most of a page's
+// text is ASCII, folded here byte by byte; only the runs of other
+// characters go through LowerUtf8 (a run of bytes of 0x80 and more holds
+// whole characters, and keeps its length).
+void PageIndexer::Add(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      Take(byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte);
+      ++i;
+      continue;
     }
+    std::size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    for (const char c : LowerUtf8(text.substr(i, end - i))) Take(static_cast<unsigned char>(c));
+    i = end;
   }
 }
 
@@ -96,46 +99,71 @@ IndexedPage PageIndexer::Index(std::string name, std::string_view content) {
   for (std::size_t at = 0; at < content.size(); at += kPiece) {
     text.clear();
     reader.Feed(content.substr(at, kPiece), text);
-    Add(Folded(text));
+    Add(text);
   }
   text.clear();
   reader.Finish(text);
-  Add(Folded(text));
+  Add(text);
   Add(std::string_view("\0\0", 2));
   for (const std::uint32_t gram : found_) seen_[gram / 64] &= ~(std::uint64_t{1} << (gram % 64));
-  std::sort(found_.begin(), found_.end());
   page.grams = found_;
   page.name = std::move(name);
   return page;
 }
 
-SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages) {
+namespace {
+
+// Every (gram, page) of `pages` ordered by gram, and by page within a gram:
+// a stable radix sort on the gram's 24 bits, since a book holds millions.
+std::vector<std::uint64_t> PostingsByGram(const std::vector<IndexedPage>& pages) {
+  std::size_t total = 0;
+  for (const IndexedPage& page : pages) total += page.grams.size();
+  std::vector<std::uint64_t> postings, sorted(total);
+  postings.reserve(total);
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (const std::uint32_t gram : pages[p].grams)
+      postings.push_back(std::uint64_t{gram} << 32 | p);
+  for (const int shift : {32, 44}) {
+    std::vector<std::size_t> start(4097, 0);
+    for (const std::uint64_t v : postings) ++start[((v >> shift) & 0xFFF) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const std::uint64_t v : postings) sorted[start[(v >> shift) & 0xFFF]++] = v;
+    postings.swap(sorted);
+  }
+  return postings;
+}
+
+}  // namespace
+
+std::size_t ShardCountFor(std::uint64_t pageBytes) {
+  return static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(pageBytes / 2'000'000, 1, SearchIndex::kMaxShards));
+}
+
+SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages, std::size_t shardCount) {
+  shardCount = std::clamp<std::size_t>(shardCount, 1, SearchIndex::kMaxShards);
   SearchIndexBytes out;
   out.head = SearchIndex::kHeadMagic;
   PutVarint(out.head, pages.size());
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byGram;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    PutVarint(out.head, pages[p].name.size());
-    out.head += pages[p].name;
-    PutUint32(out.head, pages[p].adler);
-    for (const std::uint32_t gram : pages[p].grams)
-      byGram[gram].push_back(static_cast<std::uint32_t>(p));
+  for (const IndexedPage& page : pages) {
+    PutVarint(out.head, page.name.size());
+    out.head += page.name;
+    PutUint32(out.head, page.adler);
   }
-  std::vector<std::uint32_t> grams;
+  const std::vector<std::uint64_t> postings = PostingsByGram(pages);
+  std::vector<std::uint32_t> grams, listPages;
   std::vector<std::string> lists;
   std::vector<bool> bitmaps;
-  std::size_t total = 0;
-  grams.reserve(byGram.size());
-  for (const auto& [gram, list] : byGram) grams.push_back(gram);
-  std::sort(grams.begin(), grams.end());
-  for (const std::uint32_t gram : grams) {
+  for (std::size_t i = 0; i < postings.size();) {
+    const auto gram = static_cast<std::uint32_t>(postings[i] >> 32);
+    listPages.clear();
+    for (; i < postings.size() && (postings[i] >> 32) == gram; ++i)
+      listPages.push_back(static_cast<std::uint32_t>(postings[i]));
     bool bitmap = false;
-    lists.push_back(ListOf(byGram[gram], pages.size(), bitmap));
+    grams.push_back(gram);
+    lists.push_back(ListOf(listPages, pages.size(), bitmap));
     bitmaps.push_back(bitmap);
-    total += lists.back().size();
   }
-  const std::size_t shardCount =
-      std::clamp<std::size_t>(total / kShardBytes, 1, SearchIndex::kMaxShards);
   std::vector<std::string> tables(shardCount), bodies(shardCount);
   std::vector<std::uint32_t> previous(shardCount, 0), counts(shardCount, 0);
   for (std::size_t g = 0; g < grams.size(); ++g) {
