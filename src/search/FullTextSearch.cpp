@@ -106,7 +106,9 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   outcome.ran = true;
 
   const std::vector<std::string> names = image_.EntryNames();
-  const std::vector<std::size_t> read = Filter().EntriesToRead(names, query);
+  const PageFilter& filter = Filter();
+  const PageFilter::Plan plan = filter.PlanSearch(names, query);
+  const std::vector<std::size_t>& read = plan.entries;
   auto makeSearcher = [&] {
     try {
       if (hooks.onWorkerStart) hooks.onWorkerStart();
@@ -116,6 +118,7 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
     return [&, reader = std::make_shared<PageReader>(image_)](std::size_t k) {
       PageResult result;
       const std::string& name = names[read[k]];
+      if (plan.ruledOutIf[k] && filter.Unchanged(name, *plan.ruledOutIf[k])) return result;
       try {
         PageScan scan(query, !IsTextFile(name), hooks.countOccurrences);
         reader->ReadInPieces(

@@ -32,32 +32,30 @@ PageFilter::PageFilter(const BookImage& image) : image_(image) {
   });
 }
 
-std::optional<std::uint32_t> PageFilter::StoredAdler(std::string_view name) const {
+bool PageFilter::Unchanged(std::string_view name, std::uint32_t adler) const {
   const std::optional<BookImage::StoredSpan> span = image_.LocateStored(name);
-  if (!span || span->size < 4) return std::nullopt;
+  if (!span || span->size < 4) return false;
   const std::string tail = image_.ReadBytes(span->offset + span->size - 4, 4);
-  if (tail.size() != 4) return std::nullopt;
+  if (tail.size() != 4) return false;
   std::uint32_t value = 0;
   for (const char c : tail) value = value << 8 | static_cast<unsigned char>(c);
-  return value;
+  return value == adler;
 }
 
-std::vector<std::size_t> PageFilter::EntriesToRead(const std::vector<std::string>& names,
-                                                   std::string_view query) const {
-  std::vector<std::size_t> searched;
+PageFilter::Plan PageFilter::PlanSearch(const std::vector<std::string>& names,
+                                        std::string_view query) const {
+  Plan plan;
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (FullTextSearch::IsSearchedName(names[i])) searched.push_back(i);
-  if (!index_ || index_->pageCount() != searched.size()) return searched;
-  for (std::size_t p = 0; p < searched.size(); ++p)
-    if (index_->pageName(p) != names[searched[p]]) return searched;
+    if (FullTextSearch::IsSearchedName(names[i])) plan.entries.push_back(i);
+  plan.ruledOutIf.resize(plan.entries.size());
+  if (!index_ || index_->pageCount() != plan.entries.size()) return plan;
+  for (std::size_t p = 0; p < plan.entries.size(); ++p)
+    if (index_->pageName(p) != names[plan.entries[p]]) return plan;
   const std::optional<std::vector<bool>> candidates = index_->Candidates(query);
-  if (!candidates) return searched;
-  std::vector<std::size_t> read;
-  for (std::size_t p = 0; p < searched.size(); ++p) {
-    if ((*candidates)[p] || StoredAdler(names[searched[p]]) != index_->pageAdler(p))
-      read.push_back(searched[p]);
-  }
-  return read;
+  if (!candidates) return plan;
+  for (std::size_t p = 0; p < plan.entries.size(); ++p)
+    if (!(*candidates)[p]) plan.ruledOutIf[p] = index_->pageAdler(p);
+  return plan;
 }
 
 }  // namespace ebook

@@ -174,8 +174,11 @@ TEST(SearchIndex, ReadsOnlyCandidates) {
   const PageFilter filter(image);
   const auto read = [&](const std::string& query) {
     std::vector<std::string> out;
-    for (const std::size_t i : filter.EntriesToRead(names, FullTextSearch::NormalizeQuery(query)))
-      out.push_back(names[i]);
+    const PageFilter::Plan plan = filter.PlanSearch(names, FullTextSearch::NormalizeQuery(query));
+    for (std::size_t k = 0; k < plan.entries.size(); ++k) {
+      const std::string& name = names[plan.entries[k]];
+      if (!plan.ruledOutIf[k] || !filter.Unchanged(name, *plan.ruledOutIf[k])) out.push_back(name);
+    }
     return out;
   };
   EXPECT_EQ(read("lazy dog"), std::vector<std::string>{"A.HTM"});
