@@ -95,6 +95,26 @@ struct PageResult {
   std::exception_ptr failure;
 };
 
+// One entry read and searched; damage is its result, not an exception.
+PageResult SearchEntry(PageReader& reader, const std::string& name, std::string_view query,
+                       std::size_t pieceSize, bool count) {
+  PageResult result;
+  try {
+    PageScan scan(query, !FullTextSearch::IsTextFile(name), count);
+    reader.ReadInPieces(
+        name, pieceSize, scan.overlap(),
+        [&scan](std::string_view view, std::uint64_t offset) { scan.Take(view, offset); });
+    scan.Finish();
+    result.hit = HitOf(scan, name);
+    if (result.hit) result.state = PageResult::State::kHit;
+  } catch (const std::exception& e) {
+    result.state = PageResult::State::kFailed;
+    result.error = e.what();
+    result.failure = std::current_exception();
+  }
+  return result;
+}
+
 }  // namespace
 
 // Entries are searched on the ordered pool and received in container order,
@@ -116,23 +136,9 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       // A worker that could not be set up as asked still searches.
     }
     return [&, reader = std::make_shared<PageReader>(image_)](std::size_t k) {
-      PageResult result;
       const std::string& name = names[read[k]];
-      if (plan.ruledOutIf[k] && filter.Unchanged(name, *plan.ruledOutIf[k])) return result;
-      try {
-        PageScan scan(query, !IsTextFile(name), hooks.countOccurrences);
-        reader->ReadInPieces(
-            name, pieceSize_, scan.overlap(),
-            [&scan](std::string_view view, std::uint64_t offset) { scan.Take(view, offset); });
-        scan.Finish();
-        result.hit = HitOf(scan, name);
-        if (result.hit) result.state = PageResult::State::kHit;
-      } catch (const std::exception& e) {
-        result.state = PageResult::State::kFailed;
-        result.error = e.what();
-        result.failure = std::current_exception();
-      }
-      return result;
+      if (plan.ruledOutIf[k] && filter.Unchanged(name, *plan.ruledOutIf[k])) return PageResult();
+      return SearchEntry(*reader, name, query, pieceSize_, hooks.countOccurrences);
     };
   };
   // Progress counts every entry of the walk, those not read included.

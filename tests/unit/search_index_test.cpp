@@ -242,10 +242,23 @@ std::string HeadFor(const IndexEntries& good, const std::vector<std::string>& sh
   return head;
 }
 
-TEST(SearchIndex, AnIndexThatDoesNotFitHidesNoPage) {
+// An index that does not fit its book, and the stored bytes of entries it
+// brings as they stand.
+struct Misfit {
+  const char* what;
+  IndexEntries index;
+  std::vector<std::pair<std::string, std::string>> raw;  // stored bytes as they stand
+  bool oneGram = false;  // made by hand: true to nothing but its "zeb"
+};
+
+Pages PagesWithZebra() {
   Pages pages = Fixtures();
   pages.emplace_back("Z.HTM", "<p>zebra crossing</p>");
   std::sort(pages.begin(), pages.end());  // container order
+  return pages;
+}
+
+std::vector<Misfit> Misfits(const Pages& pages) {
   const IndexEntries good = IndexOf(pages);
   Pages before = pages, fewer, renamed = pages, reordered = pages;
   for (auto& [name, content] : before)
@@ -264,12 +277,7 @@ TEST(SearchIndex, AnIndexThatDoesNotFitHidesNoPage) {
   };
   const std::string bits((searched + 7) / 8, '\xFF');  // beyond the last page too
   const std::string other = IndexOf(fewer).shards[0];
-  const struct {
-    const char* what;
-    IndexEntries index;
-    std::vector<std::pair<std::string, std::string>> raw;  // stored bytes as they stand
-    bool oneGram = false;  // made by hand: true to nothing but its "zeb"
-  } cases[] = {
+  return {
       {"made before a page changed", IndexOf(before), {}},
       {"of fewer pages", IndexOf(fewer), {}},
       {"of a page by another name", IndexOf(renamed), {}},
@@ -301,8 +309,12 @@ TEST(SearchIndex, AnIndexThatDoesNotFitHidesNoPage) {
        {good.head, {}},
        {{SearchIndexShardEntry(0), "\x78\x9C broken"}}},
   };
+}
+
+TEST(SearchIndex, AnIndexThatDoesNotFitHidesNoPage) {
+  const Pages pages = PagesWithZebra();
   const BookImage plain(test::MakeImage(pages));
-  for (const auto& c : cases) {
+  for (const Misfit& c : Misfits(pages)) {
     Pages entries = pages;
     entries.emplace_back(kSearchIndexEntry, c.index.head);
     for (std::size_t i = 0; i < c.index.shards.size(); ++i)
