@@ -29,6 +29,18 @@ while IFS= read -r name; do
   cmp -s <("$tool" cat "$book" "$name") <("$tool" cat "$work/again" "$name") || { echo "differs: $name"; same_content=1; }
 done < <("$tool" list "$book")
 check "same entry contents" test $same_content -eq 0
+check "the book carries a search index; unpack leaves it out, pack makes it again" bash -c \
+  "'$tool' list '$book' | grep -qx XFTS.ORVC && '$tool' list '$book' | grep -qx XFTS0.ORVC && [ -z \"\$(find '$work/src2' -name 'XFTS*')\" ]"
+# An index copied into _book/extra/ from the book before a page changed is
+# not packed: pack makes its own from the pages as they are now.
+mkdir -p "$work/stale/_book/extra"
+printf '<p>zebra</p>' > "$work/stale/A.HTM"
+check "pack a one-page book" "$tool" pack "$work/stale" "$work/stale.book" --viewer "$carrier"
+"$tool" cat "$work/stale.book" XFTS.ORVC > "$work/stale/_book/extra/XFTS.ORVC"
+"$tool" cat "$work/stale.book" XFTS0.ORVC > "$work/stale/_book/extra/XFTS0.ORVC"
+printf '<p>quagga</p>' > "$work/stale/A.HTM"
+check "pack makes its own index over an unpacked copy" bash -c \
+  "'$tool' pack '$work/stale' '$work/stale2.book' --viewer '$carrier' 2>/dev/null && '$tool' search '$work/stale2.book' quagga | tail -n 1 | grep -qx '1 Pages found'"
 check "packing onto a book takes only its program bytes" bash -c \
   "'$tool' pack '$src/examples/sample-book' '$work/onbook' --viewer '$book' && cmp -s '$book' '$work/onbook'"
 
