@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "IndexPages.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/OrderedWork.h"
 #include "common/TextEncoding.h"
 
 namespace ebook::tool {
@@ -34,19 +36,29 @@ std::vector<const SourceFile*> FilesWhere(const SourceFolder& folder,
   return files;
 }
 
-// The keywords of `files` in turn, read as UTF-8 (else windows-1252).
+// The keywords of `files` in turn, read as UTF-8 (else windows-1252), a few
+// pages at a time on several cores (the JDK's index is 27 pages, 23 MB).
 ManualIndex ReadPages(const std::vector<const SourceFile*>& files, PageReader read) {
   ManualIndex out;
   std::size_t giving = 0;
-  for (const SourceFile* f : files) {
-    std::string text = ReadRegularFile(f->path, MaxSourceFileBytes());
-    if (!IsValidUtf8(text)) text = Windows1252ToUtf8(text);
-    std::vector<SourceKeyword> keywords = read(text, f->relative);
-    if (keywords.empty()) continue;
-    if (giving++ == 0) out.source = f->relative;
-    out.keywords.insert(out.keywords.end(), std::make_move_iterator(keywords.begin()),
-                        std::make_move_iterator(keywords.end()));
-  }
+  OrderedOptions options;
+  options.threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  options.window = options.threads;
+  auto produce = [&] {
+    return [&](std::size_t i) {
+      std::string text = ReadRegularFile(files[i]->path, MaxSourceFileBytes());
+      if (!IsValidUtf8(text)) text = Windows1252ToUtf8(text);
+      return read(text, files[i]->relative);
+    };
+  };
+  RunOrdered<std::vector<SourceKeyword>>(
+      files.size(), options, produce, [&](std::size_t i, std::vector<SourceKeyword>&& keywords) {
+        if (keywords.empty()) return true;
+        if (giving++ == 0) out.source = files[i]->relative;
+        out.keywords.insert(out.keywords.end(), std::make_move_iterator(keywords.begin()),
+                            std::make_move_iterator(keywords.end()));
+        return true;
+      });
   if (giving > 1) out.source += " and " + std::to_string(giving - 1) + " more index pages";
   return out;
 }
