@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target on its own corpus folder, each for at most FUZZ_RUNS
-# inputs and a bounded time. The seed is fixed (FUZZ_SEED, 1 unless set), so a
-# run repeats what an earlier run of the same build did and a finding is never
-# luck of the day; FUZZ_SEED=0 draws a new seed each run, for hunting.
+# inputs and a bounded time. The seed is fixed (FUZZ_SEED, 1 unless set), so
+# the mutations are those of the last run: a target whose paths do not depend
+# on time repeats it exactly (ones with rate limits or temporary files drift a
+# little). FUZZ_SEED=0 draws a new seed each run, for hunting.
 set -euo pipefail
 dir=$1; seconds=${2:-10}
 runs=${FUZZ_RUNS:-100000}; seed=${FUZZ_SEED:-1}
