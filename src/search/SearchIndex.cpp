@@ -59,7 +59,7 @@ bool SearchIndex::ParseHead() {
     std::uint64_t nameSize = 0;
     std::string_view name;
     Page page{};
-    if (!in.ReadVarint(nameSize) || nameSize == 0) return false;
+    if (!in.ReadVarint(nameSize) || nameSize == 0 || nameSize > in.remaining()) return false;
     page.nameOffset = static_cast<std::uint32_t>(Offset(head_, in));
     if (!in.ReadView(nameSize, name) || !in.ReadUint32(page.adler)) return false;
     page.nameSize = static_cast<std::uint32_t>(nameSize);
