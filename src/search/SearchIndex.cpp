@@ -21,11 +21,6 @@ bool AnySet(const std::vector<std::uint64_t>& bits) {
   return std::any_of(bits.begin(), bits.end(), [](std::uint64_t w) { return w != 0; });
 }
 
-std::uint32_t AdlerOf(std::string_view bytes) {
-  return static_cast<std::uint32_t>(adler32_z(
-      adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-}
-
 bool FitsOffsets(const std::string& bytes) {
   return bytes.size() < std::numeric_limits<std::uint32_t>::max();
 }
@@ -35,6 +30,11 @@ bool FitsOffsets(const std::string& bytes) {
 std::size_t SearchIndex::ShardOf(std::uint32_t gram, std::size_t shardCount) {
   const std::uint32_t mixed = gram * 2654435761u;
   return static_cast<std::size_t>((std::uint64_t{mixed} * shardCount) >> 32);
+}
+
+std::uint32_t SearchIndex::AdlerOf(std::string_view bytes) {
+  return static_cast<std::uint32_t>(adler32_z(
+      adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 std::unique_ptr<SearchIndex> SearchIndex::Parse(std::string head, ShardReader readShard) {

@@ -82,6 +82,8 @@ class SearchIndex {
   // The shard of `gram` among `shardCount`: a multiplicative hash, so that
   // the grams of one word spread over few shards but fill them evenly.
   static std::size_t ShardOf(std::uint32_t gram, std::size_t shardCount);
+  // zlib's Adler-32 of `bytes`, as the head records pages and shards by.
+  static std::uint32_t AdlerOf(std::string_view bytes);
 
  private:
   struct Page {

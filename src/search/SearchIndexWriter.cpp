@@ -1,7 +1,5 @@
 #include "search/SearchIndexWriter.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "common/LetterCase.h"
@@ -21,11 +19,6 @@ void PutVarint(std::string& out, std::uint64_t value) {
     value >>= 7;
   }
   out += static_cast<char>(value);
-}
-
-std::uint32_t AdlerOf(std::string_view bytes) {
-  return static_cast<std::uint32_t>(adler32_z(
-      adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 void PutUint32(std::string& out, std::uint32_t value) {
@@ -90,7 +83,7 @@ void PageIndexer::Add(std::string_view text) {
 
 IndexedPage PageIndexer::Index(std::string name, std::string_view content) {
   IndexedPage page;
-  page.adler = AdlerOf(content);
+  page.adler = SearchIndex::AdlerOf(content);
   VisibleText reader(!FullTextSearch::IsTextFile(name));
   std::string text;
   held_ = 0;
@@ -183,7 +176,7 @@ SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages, std::si
   PutVarint(out.head, shardCount);
   for (const std::string& shard : out.shards) {
     PutVarint(out.head, shard.size());
-    PutUint32(out.head, AdlerOf(shard));
+    PutUint32(out.head, SearchIndex::AdlerOf(shard));
   }
   return out;
 }

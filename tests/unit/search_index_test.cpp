@@ -4,7 +4,6 @@
 // pages, made before a page changed) hides no page.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -235,8 +234,7 @@ std::string HeadFor(const IndexEntries& good, const std::vector<std::string>& sh
   std::string head = good.head.substr(0, pagesEnd) + Varint(shards.size());
   for (const std::string& shard : shards) {
     head += Varint(shard.size());
-    const auto adler = static_cast<std::uint32_t>(adler32_z(
-        adler32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(shard.data()), shard.size()));
+    const std::uint32_t adler = SearchIndex::AdlerOf(shard);
     for (int i = 0; i < 4; ++i) head += static_cast<char>((adler >> (8 * i)) & 0xFF);
   }
   return head;
