@@ -2,7 +2,7 @@
 // Generated books for the search benchmarks: pages of prose from a made-up
 // vocabulary (compressing about as real text does), each page different, a
 // rare word in every 2,000th page and "Chapter N" in every title and first
-// heading.
+// heading; with or without the search index pack writes.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "container/ContainerWriter.h"
+#include "container/EntryNames.h"
+#include "search/SearchIndexWriter.h"
 
 namespace ebook::bench {
 
@@ -30,6 +32,7 @@ struct ProseBookShape {
   int pages = 10000;
   std::uint64_t seed = 0x9E3779B97F4A7C15ull;
   std::size_t pageBytes = 10000;  // average page size before compression (half to 1.5 times)
+  bool searchIndex = false;       // carry the search index pack writes
 };
 
 struct ProseBook {
@@ -68,6 +71,19 @@ inline ProseBook MakeProseBook(const ProseBookShape& shape) {
     page += "</p>\n</body></html>\n";
     book.htmlBytes += page.size();
     entries.push_back({name, std::move(page)});
+  }
+  if (shape.searchIndex) {
+    PageIndexer indexer;
+    std::vector<IndexedPage> pages;
+    std::uint64_t bytes = 0;
+    for (const PackEntry& e : entries) {  // already in container order
+      pages.push_back(indexer.Index(e.name, e.content));
+      bytes += e.content.size();
+    }
+    SearchIndexBytes index = WriteSearchIndex(pages, ShardCountFor(bytes));
+    entries.push_back({kSearchIndexEntry, std::move(index.head)});
+    for (std::size_t i = 0; i < index.shards.size(); ++i)
+      entries.push_back({SearchIndexShardEntry(i), std::move(index.shards[i])});
   }
   book.image = BuildBookImage(std::string("PROGRAM#1!#\0!2!#\0BYTES", 23), std::move(entries));
   return book;

@@ -42,35 +42,9 @@ const BookImage& Book() {
   return book;
 }
 
-// One entry in the container format, appended after the others.
-std::string EntryBytes(const std::string& name, const std::string& content) {
-  uLongf size = compressBound(static_cast<uLong>(content.size()));
-  std::string stored(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(stored.data()), &size,
-            reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()),
-            Z_DEFAULT_COMPRESSION);
-  stored.resize(size);
-  return "#1!#" + name + '\xB6' + stored + "!2!#" + name;
-}
-
-// The book with its search index, as pack makes it.
+// The same book with its search index, as pack makes it.
 const BookImage& IndexedBook() {
-  static const BookImage book = [] {
-    ebook::PageIndexer indexer;
-    std::vector<ebook::IndexedPage> pages;
-    std::string content;
-    for (const std::string& name : Book().EntryNames()) {
-      if (!ebook::FullTextSearch::IsSearchedName(name)) continue;
-      content.clear();
-      Book().GetEntry(name, content);
-      pages.push_back(indexer.Index(name, content));
-    }
-    const ebook::SearchIndexBytes index = ebook::WriteSearchIndex(pages);
-    std::string image = Book().AllBytes() + EntryBytes(ebook::kSearchIndexEntry, index.head);
-    for (std::size_t i = 0; i < index.shards.size(); ++i)
-      image += EntryBytes(ebook::SearchIndexShardEntry(i), index.shards[i]);
-    return BookImage(std::move(image));
-  }();
+  static const BookImage book(ebook::bench::MakeProseBook({.searchIndex = true}).image);
   return book;
 }
 

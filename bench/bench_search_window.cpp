@@ -1,5 +1,6 @@
 // The all-pages search in the window against the search core alone, on a
-// generated book of 10,000 HTML pages whose image is about 100 MB.
+// generated book of 10,000 HTML pages whose image is about 100 MB, and in
+// the window on the same book with the search index pack writes.
 //
 // The window runs are real: a frame with the search panel's controls, the
 // search started as the button starts it and timed until the panel shows its
@@ -59,19 +60,29 @@ constexpr const char* kEveryPage = "chapter";  // in every first heading
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Pages of about 24 KB of prose, which compress to an image of about 100 MB.
+// Pages of about 24 KB of prose, which compress to an image of about 100 MB;
+// with the search index pack writes, or without.
+BookImage MakeBook(bool searchIndex) {
+  const auto started = Clock::now();
+  ebook::bench::ProseBookShape shape;
+  shape.seed = 0x243F6A8885A308D3ull;
+  shape.pageBytes = 24300;
+  shape.searchIndex = searchIndex;
+  ebook::bench::ProseBook made = ebook::bench::MakeProseBook(shape);
+  std::printf("book%s: %d pages, %.1f MB of HTML, image %.1f MB, made in %.1f s\n",
+              searchIndex ? " with its search index" : "", shape.pages,
+              static_cast<double>(made.htmlBytes) / 1e6,
+              static_cast<double>(made.image.size()) / 1e6, Ms(Clock::now() - started) / 1000);
+  return BookImage(std::move(made.image));
+}
+
 const BookImage& Book() {
-  static const BookImage book = [] {
-    const auto started = Clock::now();
-    ebook::bench::ProseBookShape shape;
-    shape.seed = 0x243F6A8885A308D3ull;
-    shape.pageBytes = 24300;
-    ebook::bench::ProseBook made = ebook::bench::MakeProseBook(shape);
-    std::printf("book: %d pages, %.1f MB of HTML, image %.1f MB, made in %.1f s\n", shape.pages,
-                static_cast<double>(made.htmlBytes) / 1e6,
-                static_cast<double>(made.image.size()) / 1e6, Ms(Clock::now() - started) / 1000);
-    return BookImage(std::move(made.image));
-  }();
+  static const BookImage book = MakeBook(false);
+  return book;
+}
+
+const BookImage& IndexedBook() {
+  static const BookImage book = MakeBook(true);
   return book;
 }
 
@@ -79,7 +90,7 @@ const BookImage& Book() {
 // 10 ms timer, and the panel's search over the book.
 class Window {
  public:
-  Window() {
+  explicit Window(const BookImage& book) {
     frame_ = new wxFrame(nullptr, wxID_ANY, "search bench", wxDefaultPosition, wxSize(320, 560));
     auto* panel = new wxPanel(frame_);
     ebook::SearchPanel::Hooks hooks;
@@ -87,7 +98,7 @@ class Window {
     hooks.reportError = [](const std::string& message) {
       std::printf("search error: %s\n", message.c_str());
     };
-    search_ = new ebook::SearchPanel(panel, Book(), std::move(hooks));
+    search_ = new ebook::SearchPanel(panel, book, std::move(hooks));
     search_->SetSize(0, 0, 300, 480);
     search_->Show();
     probe_ = new wxWindow(panel, wxID_ANY, wxPoint(8, 500), wxSize(40, 20));
@@ -158,15 +169,16 @@ class Window {
   Clock::duration maxTickGap_{}, maxPaintGap_{};
 };
 
-// Made by the first window run; destroyed by main, before wx ends.
-std::unique_ptr<Window>& WindowSlot() {
-  static std::unique_ptr<Window> window;
-  return window;
+// Made by the first window run of each book; destroyed by main, before wx ends.
+std::unique_ptr<Window>& WindowSlot(bool indexed) {
+  static std::unique_ptr<Window> windows[2];
+  return windows[indexed ? 1 : 0];
 }
 
-Window& TheWindow() {
-  if (!WindowSlot()) WindowSlot() = std::make_unique<Window>();
-  return *WindowSlot();
+Window& TheWindow(bool indexed) {
+  if (!WindowSlot(indexed))
+    WindowSlot(indexed) = std::make_unique<Window>(indexed ? IndexedBook() : Book());
+  return *WindowSlot(indexed);
 }
 
 const char* WordOf(const benchmark::State& state) {
@@ -184,8 +196,9 @@ void BM_CoreSearch(benchmark::State& state) {
   state.counters["results"] = static_cast<double>(hits);
 }
 
+// range(1): 1 = the book with its search index.
 void BM_WindowSearch(benchmark::State& state) {
-  Window& window = TheWindow();
+  Window& window = TheWindow(state.range(1) == 1);
   double tickGap = 0, paintGap = 0;
   std::size_t hits = 0;
   for (auto _ : state) {
@@ -208,8 +221,10 @@ BENCHMARK(BM_CoreSearch)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowSearch)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -230,12 +245,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto core =
           perIteration_.find(std::string("BM_CoreSearch/") + arg + "/iterations:5/manual_time");
       const auto window =
-          perIteration_.find(std::string("BM_WindowSearch/") + arg + "/iterations:5/manual_time");
+          perIteration_.find(std::string("BM_WindowSearch/") + arg + "/0/iterations:5/manual_time");
+      const auto indexed =
+          perIteration_.find(std::string("BM_WindowSearch/") + arg + "/1/iterations:5/manual_time");
       if (core == perIteration_.end() || window == perIteration_.end() || core->second <= 0)
         continue;
       std::printf("%s: core %.0f ms, in the window %.0f ms, window / core %.3f\n",
                   arg[0] == '0' ? "rare word" : "word in every page", core->second * 1000,
                   window->second * 1000, window->second / core->second);
+      if (indexed != perIteration_.end() && window->second > 0)
+        std::printf("%s: in the window with the search index %.0f ms, %.3f of without\n",
+                    arg[0] == '0' ? "rare word" : "word in every page", indexed->second * 1000,
+                    indexed->second / window->second);
     }
   }
 
@@ -259,11 +280,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   Book();
+  IndexedBook();
   {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
   }
-  WindowSlot().reset();
+  WindowSlot(false).reset();
+  WindowSlot(true).reset();
   wxTheApp->OnExit();
   wxEntryCleanup();
   benchmark::Shutdown();

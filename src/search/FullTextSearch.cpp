@@ -126,9 +126,7 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
   outcome.ran = true;
 
   const std::vector<std::string> names = image_.EntryNames();
-  const PageFilter& filter = Filter();
-  const PageFilter::Plan plan = filter.PlanSearch(names, query);
-  const std::vector<std::size_t>& read = plan.entries;
+  const std::vector<std::size_t> read = Filter().EntriesToRead(names, query);
   auto makeSearcher = [&] {
     try {
       if (hooks.onWorkerStart) hooks.onWorkerStart();
@@ -136,9 +134,7 @@ SearchOutcome FullTextSearch::Run(std::string_view text, const SearchHooks& hook
       // A worker that could not be set up as asked still searches.
     }
     return [&, reader = std::make_shared<PageReader>(image_)](std::size_t k) {
-      const std::string& name = names[read[k]];
-      if (plan.ruledOutIf[k] && filter.Unchanged(name, *plan.ruledOutIf[k])) return PageResult();
-      return SearchEntry(*reader, name, query, pieceSize_, hooks.countOccurrences);
+      return SearchEntry(*reader, names[read[k]], query, pieceSize_, hooks.countOccurrences);
     };
   };
   // Progress counts every entry of the walk, those not read included.

@@ -42,20 +42,23 @@ bool PageFilter::Unchanged(std::string_view name, std::uint32_t adler) const {
   return value == adler;
 }
 
-PageFilter::Plan PageFilter::PlanSearch(const std::vector<std::string>& names,
-                                        std::string_view query) const {
-  Plan plan;
+std::vector<std::size_t> PageFilter::EntriesToRead(const std::vector<std::string>& names,
+                                                   std::string_view query) const {
+  std::vector<std::size_t> searched;
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (FullTextSearch::IsSearchedName(names[i])) plan.entries.push_back(i);
-  plan.ruledOutIf.resize(plan.entries.size());
-  if (!index_ || index_->pageCount() != plan.entries.size()) return plan;
-  for (std::size_t p = 0; p < plan.entries.size(); ++p)
-    if (index_->pageName(p) != names[plan.entries[p]]) return plan;
+    if (FullTextSearch::IsSearchedName(names[i])) searched.push_back(i);
+  if (!index_ || index_->pageCount() != searched.size()) return searched;
+  for (std::size_t p = 0; p < searched.size(); ++p)
+    if (index_->pageName(p) != names[searched[p]]) return searched;
   const std::optional<std::vector<bool>> candidates = index_->Candidates(query);
-  if (!candidates) return plan;
-  for (std::size_t p = 0; p < plan.entries.size(); ++p)
-    if (!(*candidates)[p]) plan.ruledOutIf[p] = index_->pageAdler(p);
-  return plan;
+  if (!candidates) return searched;
+  // Reading a ruled-out page's last stored bytes costs a probe and a few
+  // bytes; spread over the search's workers it cost more than it saved.
+  std::vector<std::size_t> read;
+  for (std::size_t p = 0; p < searched.size(); ++p)
+    if ((*candidates)[p] || !Unchanged(names[searched[p]], index_->pageAdler(p)))
+      read.push_back(searched[p]);
+  return read;
 }
 
 }  // namespace ebook

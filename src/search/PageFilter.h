@@ -27,17 +27,12 @@ class PageFilter {
 
   bool on() const { return index_ != nullptr; }
 
-  // The searched entries of a walk, and which of them the index rules out.
-  struct Plan {
-    std::vector<std::size_t> entries;  // positions in the walk, ascending
-    // Per entry: when set, the index rules it out as long as its stored data
-    // still ends in this Adler-32 (Unchanged); the search tests that on its
-    // workers, where the reads of many pages' last bytes run side by side.
-    std::vector<std::optional<std::uint32_t>> ruledOutIf;
-  };
-  // The plan for `query` (as FullTextSearch::NormalizeQuery makes it) over
-  // `names` (the entry walk).
-  Plan PlanSearch(const std::vector<std::string>& names, std::string_view query) const;
+  // The positions in `names` (the entry walk) of the searched entries to
+  // read for `query` (as FullTextSearch::NormalizeQuery makes it), ascending.
+  std::vector<std::size_t> EntriesToRead(const std::vector<std::string>& names,
+                                         std::string_view query) const;
+
+ private:
   // Whether the entry's stored data ends in `adler`, as zlib's trailer.
   bool Unchanged(std::string_view name, std::uint32_t adler) const;
 

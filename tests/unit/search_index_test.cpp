@@ -173,11 +173,8 @@ TEST(SearchIndex, ReadsOnlyCandidates) {
   const PageFilter filter(image);
   const auto read = [&](const std::string& query) {
     std::vector<std::string> out;
-    const PageFilter::Plan plan = filter.PlanSearch(names, FullTextSearch::NormalizeQuery(query));
-    for (std::size_t k = 0; k < plan.entries.size(); ++k) {
-      const std::string& name = names[plan.entries[k]];
-      if (!plan.ruledOutIf[k] || !filter.Unchanged(name, *plan.ruledOutIf[k])) out.push_back(name);
-    }
+    for (const std::size_t i : filter.EntriesToRead(names, FullTextSearch::NormalizeQuery(query)))
+      out.push_back(names[i]);
     return out;
   };
   EXPECT_EQ(read("lazy dog"), std::vector<std::string>{"A.HTM"});
@@ -186,8 +183,7 @@ TEST(SearchIndex, ReadsOnlyCandidates) {
   EXPECT_GE(read("x").size(), 3u);
 }
 
-// The entries of an index made for `pages` (in container order); a page
-// changed after the index was made is given in `changed`.
+// The entries of an index made for `pages` (in container order).
 struct IndexEntries {
   std::string head;
   std::vector<std::string> shards;
