@@ -133,39 +133,52 @@ bool TitleHoldsWords(std::string_view title, std::string_view query) {
   return any;
 }
 
+namespace {
+
+// (text file, title without the words, fewer occurrences, container order)
+using RankKey = std::tuple<bool, bool, long long, std::size_t>;
+
+RankKey RankKeyOf(const SearchHit& hit, std::size_t position, std::size_t occurrences,
+                  std::string_view query) {
+  return RankKey(FullTextSearch::IsTextFile(hit.name), !TitleHoldsWords(hit.caption, query),
+                 -static_cast<long long>(occurrences), position);
+}
+
+}  // namespace
+
 std::vector<std::size_t> RankSearchHits(const BookImage& image, const std::vector<SearchHit>& hits,
                                         std::string_view typed) {
   const std::string query = FullTextSearch::NormalizeQuery(typed);
-  // (text file, title without the words, fewer occurrences, container order)
-  using Key = std::tuple<bool, bool, long long, std::size_t>;
-  std::vector<Key> keys(hits.size());
-  // The pages found are read again on every core: a common word finds most of a book.
-  RunOrdered<Key>(
-      hits.size(), OrderedOptions{},
-      [&] {
-        return [&, reader = std::make_shared<PageReader>(image)](std::size_t i) {
-          const SearchHit& hit = hits[i];
-          const bool textFile = FullTextSearch::IsTextFile(hit.name);
-          std::size_t occurrences = 0;
-          if (hit.occurrences) {
-            occurrences = *hit.occurrences;
-          } else {
+  std::vector<RankKey> keys(hits.size());
+  const bool counted = std::all_of(
+      hits.begin(), hits.end(), [](const SearchHit& hit) { return hit.occurrences.has_value(); });
+  if (counted) {
+    for (std::size_t i = 0; i < hits.size(); ++i)
+      keys[i] = RankKeyOf(hits[i], i, *hits[i].occurrences, query);
+  } else {
+    // The pages found are read again on every core: a common word finds most of a book.
+    RunOrdered<RankKey>(
+        hits.size(), OrderedOptions{},
+        [&] {
+          return [&, reader = std::make_shared<PageReader>(image)](std::size_t i) {
+            const SearchHit& hit = hits[i];
+            if (hit.occurrences) return RankKeyOf(hit, i, *hit.occurrences, query);
             std::string_view page;
             try {
               page = reader->Read(hit.name);
             } catch (const std::exception&) {
               page = {};
             }
-            occurrences = CountOccurrences(page, !textFile, query);
-          }
-          const auto count = static_cast<long long>(occurrences);
-          return Key(textFile, !TitleHoldsWords(hit.caption, query), -count, i);
-        };
-      },
-      [&](std::size_t i, Key&& key) {
-        keys[i] = key;
-        return true;
-      });
+            return RankKeyOf(hit, i,
+                             CountOccurrences(page, !FullTextSearch::IsTextFile(hit.name), query),
+                             query);
+          };
+        },
+        [&](std::size_t i, RankKey&& key) {
+          keys[i] = key;
+          return true;
+        });
+  }
   std::sort(keys.begin(), keys.end());
   std::vector<std::size_t> order;
   for (const auto& key : keys) order.push_back(std::get<3>(key));

@@ -24,6 +24,14 @@ std::string Ranked(const Pages& pages, const std::string& typed) {
   std::string out;
   for (const std::size_t i : RankSearchHits(image, outcome.hits, typed))
     out += (out.empty() ? "" : " ") + outcome.hits[i].name;
+  // Hits that did not count their occurrences are ranked alike, from their
+  // pages read again.
+  std::vector<SearchHit> uncounted = outcome.hits;
+  for (SearchHit& hit : uncounted) hit.occurrences.reset();
+  std::string again;
+  for (const std::size_t i : RankSearchHits(image, uncounted, typed))
+    again += (again.empty() ? "" : " ") + uncounted[i].name;
+  EXPECT_EQ(again, out) << typed;
   return out;
 }
 
