@@ -106,6 +106,7 @@ void MainWindow::ApplySettingsToWindow() {
   toolbar_->SetCaptions(settings_);
   sidePanel_->contents().SetTitle(ToWx(settings_.texts.contents));
   sidePanel_->contents().SetFilterHint(ToWx(settings_.texts.contentsfilter));
+  sidePanel_->index().SetTexts(ToWx(settings_.texts.index), ToWx(settings_.texts.filter));
   sidePanel_->search().SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
   // A screen reader names both "X" by the book's close text.
   wxString closeName = ToWx(settings_.searchTexts[4]);
