@@ -1,7 +1,6 @@
 #include "navigation/ContentsTree.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -108,8 +107,8 @@ const char* ContentsTree::StoreText(std::string_view caption, std::string_view p
     textLeftInBlock_ = blockSize;
   }
   char* text = textFree_;
-  std::memcpy(text, caption.data(), caption.size());
-  std::memcpy(text + caption.size(), page.data(), page.size());
+  // Either may be empty, its data() null: copy, which takes empty ranges.
+  std::copy(page.begin(), page.end(), std::copy(caption.begin(), caption.end(), text));
   textFree_ += size;
   textLeftInBlock_ -= size;
   return text;
