@@ -96,6 +96,14 @@ TEST(ContentsFilter, ShowsMatchesWithParentsWhileNextFollowsTheWholeContents) {
   Xdo("key shift+Tab");
   ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &filter; }));
 
+  // The reader opens a volume before filtering.
+  wxTreeItemIdValue cookie;
+  wxTreeItemId volume = tree.GetFirstChild(tree.GetRootItem(), cookie);
+  while (volume.IsOk() && tree.GetItemText(volume) != "Volume 0")
+    volume = tree.GetNextChild(tree.GetRootItem(), cookie);
+  ASSERT_TRUE(volume.IsOk());
+  tree.Expand(volume);
+
   ASSERT_TRUE(Typed(filter, "SUB"));
   EXPECT_TRUE(RunUntil([&] { return Rows(tree) == "Part one;  Sub one;  Sub two"; }, 3000))
       << Rows(tree);
@@ -141,15 +149,18 @@ TEST(ContentsFilter, ShowsMatchesWithParentsWhileNextFollowsTheWholeContents) {
   }
   EXPECT_EQ(Rows(tree), "Part one;  Sub one;  Sub two");
 
-  // Escape clears the filter and shows the node of the page shown; the
-  // next Escape is the window's again.
+  // Escape clears the filter and shows the node of the page shown, the
+  // volume still open; the next Escape is the window's again.
   filter.SetFocus();
   ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &filter; }));
   Xdo("key Escape");
   ASSERT_TRUE(RunUntil([&] { return filter.IsEmpty(); }, 3000));
   EXPECT_EQ(wxWindow::FindFocus(), &filter);
   EXPECT_TRUE(RunUntil(
-      [&] { return Rows(tree).rfind("Part one;Part two;  Lantern;Volume 0", 0) == 0; }, 3000))
+      [&] {
+        return Rows(tree).rfind("Part one;Part two;  Lantern;Volume 0;  Section 0.0;", 0) == 0;
+      },
+      3000))
       << Rows(tree).substr(0, 200);
   EXPECT_EQ(Selected(w), "Lantern");
   EXPECT_TRUE(tree.IsVisible(tree.GetSelection()));

@@ -73,8 +73,6 @@ void ContentsTreeView::Rebuild() {
     pending_ = FilterContents(model_, filter_);
     std::reverse(pending_.begin(), pending_.end());
   } else {
-    // The whole contents opens as the reader opens it.
-    for (std::size_t i = 0; i < model_.Count(); ++i) model_.NodeAt(i)->expanded = false;
     for (ContentsNode* node : model_.topLevel()) pending_.push_back(node);
     std::reverse(pending_.begin(), pending_.end());
   }
@@ -86,7 +84,23 @@ void ContentsTreeView::Rebuild() {
     wxTheApp->Bind(wxEVT_IDLE, &ContentsTreeView::OnIdle, this);
     idleBound_ = true;
   }
-  if (!filling()) OnModelSelection(model_.Selected());
+  if (!filling()) Refilled();
+}
+
+// The whole contents comes back opened as the reader left it, with the
+// node of the page shown selected.
+void ContentsTreeView::Refilled() {
+  if (!filtered()) {
+    for (std::size_t i = 0; i < model_.Count(); ++i) {
+      ContentsNode* node = model_.NodeAt(i);
+      if (!node->expanded || node->children().empty()) continue;
+      const wxTreeItemId item = Reveal(node);
+      if (!item.IsOk()) continue;
+      AppendChildren(item, *node);
+      control_.Expand(item);
+    }
+  }
+  OnModelSelection(model_.Selected());
 }
 
 wxTreeItemId ContentsTreeView::Append(ContentsNode* node, const wxTreeItemId& parent) {
@@ -136,7 +150,7 @@ void ContentsTreeView::OnIdle(wxIdleEvent& event) {
   wxTheApp->Unbind(wxEVT_IDLE, &ContentsTreeView::OnIdle, this);
   idleBound_ = false;
   // A selection made while filling shows now.
-  OnModelSelection(model_.Selected());
+  Refilled();
 }
 
 wxTreeItemId ContentsTreeView::ItemOf(const ContentsNode* node) const {

@@ -50,6 +50,7 @@ class ContentsTreeView {
   void AppendChildren(const wxTreeItemId& item, const ContentsNode& node);
   // The item of `node`, made with those above it where they are not yet.
   wxTreeItemId Reveal(const ContentsNode* node);
+  void Refilled();
   void OnModelSelection(ContentsNode* node);
   void OnControlSelection(wxTreeEvent& event);
   void OnExpanding(wxTreeEvent& event);
