@@ -74,6 +74,8 @@ struct ContentsRecordBytes {
 
 class ContentsNode {
  public:
+  // Nodes are made by a ContentsTree, in its blocks; one made elsewhere is
+  // empty and belongs to no tree.
   ContentsNode() = default;
   ContentsNode(const ContentsNode&) = delete;
   ContentsNode& operator=(const ContentsNode&) = delete;
