@@ -107,6 +107,11 @@ TEST(ContentsFilter, ShowsMatchesWithParentsWhileNextFollowsTheWholeContents) {
   ASSERT_TRUE(Typed(filter, "SUB"));
   EXPECT_TRUE(RunUntil([&] { return Rows(tree) == "Part one;  Sub one;  Sub two"; }, 3000))
       << Rows(tree);
+  // Down takes the keyboard on to the tree.
+  Xdo("key Down");
+  EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &tree; }, 3000));
+  filter.SetFocus();
+  ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &filter; }));
   // A section of a volume the tree has not opened yet.
   filter.SetValue("");
   ASSERT_TRUE(Typed(filter, "section 17.4"));

@@ -40,6 +40,13 @@ ContentsPanel::ContentsPanel(wxWindow* parent)
   tree_->SetIndent(19);
   tree_->AddRoot("");
   filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Guarded([this] { Refilter(); }); });
+  // Down goes on from the field to what it let through.
+  filter_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_DOWN && event.GetModifiers() == wxMOD_NONE)
+      tree_->SetFocus();
+    else
+      event.Skip();
+  });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     LayOut();
