@@ -20,6 +20,14 @@ bool CaptionHolds(std::string_view caption, std::string_view wanted) {
 
 bool FiltersContents(std::string_view typed) { return !TrimControl(typed).empty(); }
 
+ContentsNode* FirstContentsMatch(const ContentsTree& tree, std::string_view typed) {
+  const std::string_view wanted = TrimControl(typed);
+  if (wanted.empty()) return nullptr;
+  for (std::size_t i = 0; i < tree.Count(); ++i)
+    if (CaptionHolds(tree.NodeAt(i)->caption(), wanted)) return tree.NodeAt(i);
+  return nullptr;
+}
+
 std::vector<ContentsNode*> FilterContents(const ContentsTree& tree, std::string_view typed) {
   const std::string_view wanted = TrimControl(typed);
   std::vector<ContentsNode*> shown;

@@ -17,6 +17,11 @@ namespace ebook {
 // that is empty or blank.
 std::vector<ContentsNode*> FilterContents(const ContentsTree& tree, std::string_view typed);
 
+// The first node in reading order whose caption holds `typed` by the same
+// rule (not one shown only because a match stands below it); null when none
+// does or `typed` filters nothing.
+ContentsNode* FirstContentsMatch(const ContentsTree& tree, std::string_view typed);
+
 // Whether `typed` filters anything at all.
 bool FiltersContents(std::string_view typed);
 

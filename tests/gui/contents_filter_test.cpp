@@ -173,6 +173,12 @@ TEST(ContentsFilter, ShowsMatchesWithParentsWhileNextFollowsTheWholeContents) {
   RunUntil([] { return false; }, 300);
   EXPECT_EQ(v.pane().address(), Book("E.HTM"));
   EXPECT_TRUE(w.sidePanel().contentsShown());
+
+  // Enter opens the first match.
+  ASSERT_TRUE(Typed(filter, "two"));
+  Xdo("key Return");
+  EXPECT_TRUE(v.WaitAddress(Book("C.HTM"))) << v.pane().address();
+  EXPECT_EQ(Selected(w), "Sub two");
 }
 
 }  // namespace

@@ -57,6 +57,20 @@ TEST(ContentsFilter, ShowsMatchingCaptionsWithTheirParentsInReadingOrder) {
     EXPECT_EQ(FiltersContents(c.typed), *c.typed != '\0') << '"' << c.typed << '"';
   }
   EXPECT_FALSE(FiltersContents(" \t "));
+
+  // Enter opens the first node that matches itself, not a parent shown above it.
+  const struct {
+    const char* typed;
+    const char* first;  // "" for none
+  } firsts[] = {{"glass", "Lantern glass"},
+                {"lantern", "Lanterns"},
+                {"term", "lantern (term)"},
+                {"zebra", ""},
+                {"  ", ""}};
+  for (const auto& f : firsts) {
+    const ContentsNode* node = FirstContentsMatch(tree, f.typed);
+    EXPECT_EQ(node ? std::string(node->caption()) : "", f.first) << '"' << f.typed << '"';
+  }
 }
 
 TEST(ContentsFilter, ReadsACaptionThatIsNotUtf8AsWindows1252) {

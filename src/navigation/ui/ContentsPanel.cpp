@@ -32,7 +32,7 @@ ContentsPanel::ContentsPanel(wxWindow* parent)
   closeButton_ = MakeCloseButton(this, "closeContents", wxPoint(211, 2));
   rule_ = new wxStaticLine(this, wxID_ANY, wxPoint(8, 24), wxSize(218, 2));
   filter_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, kFilterTop), wxSize(221, kFilterHeight),
-                           0, wxDefaultValidator, "contentsFilter");
+                           wxTE_PROCESS_ENTER, wxDefaultValidator, "contentsFilter");
   SetFilterHint(ToWx(ViewerTexts().contentsfilter));
   tree_ = new wxTreeCtrl(this, wxID_ANY, wxPoint(2, kTreeTop), wxSize(231, 350),
                          wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE,
@@ -40,6 +40,11 @@ ContentsPanel::ContentsPanel(wxWindow* parent)
   tree_->SetIndent(19);
   tree_->AddRoot("");
   filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Guarded([this] { Refilter(); }); });
+  filter_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+    Guarded([this] {
+      if (view_) view_->SelectFirstMatch();
+    });
+  });
   // Down goes on from the field to what it let through.
   filter_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_DOWN && event.GetModifiers() == wxMOD_NONE)

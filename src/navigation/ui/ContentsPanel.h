@@ -1,8 +1,8 @@
 #pragma once
 // The contents page of the side panel: its caption, close button, a field
 // that filters the contents as the reader types (only what is shown: paging
-// still follows the whole contents; Down goes on to the tree) and the tree
-// that mirrors the book's contents model.
+// still follows the whole contents; Enter opens the first match, Down goes
+// on to the tree) and the tree that mirrors the book's contents model.
 
 #include <wx/panel.h>
 

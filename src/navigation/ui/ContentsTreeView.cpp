@@ -103,6 +103,10 @@ void ContentsTreeView::Refilled() {
   OnModelSelection(model_.Selected());
 }
 
+void ContentsTreeView::SelectFirstMatch() {
+  if (ContentsNode* node = FirstContentsMatch(model_, filter_)) model_.Select(node);
+}
+
 wxTreeItemId ContentsTreeView::Append(ContentsNode* node, const wxTreeItemId& parent) {
   const bool top = node->parent() == nullptr;
   const wxTreeItemId item = control_.AppendItem(

@@ -37,6 +37,8 @@ class ContentsTreeView {
   // whole contents when it filters nothing. Only a view: the model and its
   // selection stay as they are.
   void SetFilter(const std::string& typed);
+  // Selects (and so opens) the first node that matches the filter.
+  void SelectFirstMatch();
   // Whether items are still waiting to be appended.
   bool filling() const { return !pending_.empty(); }
 
