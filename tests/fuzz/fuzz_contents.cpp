@@ -42,6 +42,11 @@ void Filter(const ebook::ContentsTree& tree, const ebook::ContentsNode& from, st
     shown.insert(last = at);
   }
   if (IsValidUtf8(caption)) Check(shown.count(tree.IndexOf(from)) == 1);
+  // Enter's node is one of them, at or before the one typed from.
+  if (const ContentsNode* first = FirstContentsMatch(tree, typed)) {
+    Check(shown.count(tree.IndexOf(*first)) == 1);
+    if (IsValidUtf8(caption)) Check(tree.IndexOf(*first) <= tree.IndexOf(from));
+  }
 }
 
 void Page(const std::uint8_t* data, std::size_t size, std::string_view bytes) {
