@@ -34,6 +34,10 @@ void PageScan::Take(std::string_view view, std::uint64_t offset) {
   if (offset + view.size() <= taken_) return;
   if (offset < taken_) view.remove_prefix(static_cast<std::size_t>(taken_ - offset));
   taken_ += view.size();
+  // Found, its context and the title read: the rest of the page changes
+  // nothing the scan gives (the page is still inflated to its end, so
+  // damage after the match is still found).
+  if (collected_ && !counter_ && reader_.titleRead()) return;
   // The text of a piece is seldom longer than the piece.
   text_.reserve(text_.size() + view.size());
   const std::size_t before = text_.size();
