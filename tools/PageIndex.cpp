@@ -8,6 +8,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "delivery/CaseAliases.h"
 
 namespace ebook::tool {
 
@@ -18,7 +19,18 @@ bool EndsWith(const std::string& upper, std::string_view tail) {
          upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void ReadOne(const SourceFile& file, PageInfo& info) {
+void ResolveTargets(const SourceFolder& folder, const SourceFile& file, PageInfo& info) {
+  const std::string fromFile = FolderOf(file.relative), fromEntry = FolderOf(file.entry);
+  for (const PageReference& r : info.facts.references) {
+    const std::string target = ResolveReference(r.address, fromFile);
+    info.reaches.push_back(target.empty() ? kNoPage
+                                          : PlaceOfEntry(folder, folder.PageEntry(target)));
+    info.spelled.push_back(
+        PlaceOfEntry(folder, AsciiUpper(PagePart(ResolveReference(r.address, fromEntry)))));
+  }
+}
+
+void ReadOne(const SourceFolder& folder, const SourceFile& file, PageInfo& info) {
   const std::string upper = AsciiUpper(file.relative);
   info.html = IsHtmlName(upper);
   info.css = EndsWith(upper, ".CSS");
@@ -34,6 +46,7 @@ void ReadOne(const SourceFile& file, PageInfo& info) {
     info.facts = ReadHtmlPage(text);
   else
     info.facts.references = ReadStyleSheet(text);
+  ResolveTargets(folder, file, info);
 }
 
 }  // namespace
@@ -46,6 +59,14 @@ bool IsHtmlName(const std::string& name) {
 std::string FolderOf(const std::string& relative) {
   const auto slash = relative.rfind('/');
   return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+std::uint32_t PlaceOfEntry(const SourceFolder& folder, const std::string& entry) {
+  const auto it =
+      std::lower_bound(folder.pages.begin(), folder.pages.end(), entry,
+                       [](const SourceFile& f, const std::string& e) { return f.entry < e; });
+  if (entry.empty() || it == folder.pages.end() || it->entry != entry) return kNoPage;
+  return static_cast<std::uint32_t>(it - folder.pages.begin());
 }
 
 const PageInfo* PageIndex::Find(const SourceFolder& folder, const std::string& entry) const {
@@ -66,7 +87,7 @@ PageIndex ReadPageIndex(const SourceFolder& folder,
   std::mutex doneLock;
   auto work = [&] {
     for (std::size_t i = next++; i < folder.pages.size(); i = next++) {
-      ReadOne(folder.pages[i], index.pages[i]);
+      ReadOne(folder, folder.pages[i], index.pages[i]);
       if (!progress) continue;
       const std::lock_guard<std::mutex> hold(doneLock);
       progress(++done, folder.pages.size());
