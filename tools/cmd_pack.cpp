@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 
@@ -244,7 +245,8 @@ int CmdPack(const Args& args) {
   options.leaveOut = out;
   options.draftMissing = true;
   const auto books = BooksToMake(r, out);
-  std::vector<BookImage> viewerImages(books.size());
+  // Each viewer's program bytes, read once for its warnings and its book.
+  std::vector<std::string> programs(books.size());
   std::vector<std::string> viewerWarnings;
   for (std::size_t i = 0; i < books.size(); ++i) {
     const CarriedViewer carried{books[i].first, books[i].second,
@@ -253,8 +255,10 @@ int CmdPack(const Args& args) {
       Fail(problem);
       return kNoInput;
     }
-    if (!OpenBook(Utf8Of(books[i].first), viewerImages[i])) return kNoInput;
-    for (std::string& w : ViewerWarnings(carried, viewerImages[i].ProgramBytes()))
+    BookImage viewerImage;
+    if (!OpenBook(Utf8Of(books[i].first), viewerImage)) return kNoInput;
+    programs[i] = viewerImage.ProgramBytes();
+    for (std::string& w : ViewerWarnings(carried, programs[i]))
       viewerWarnings.push_back(std::move(w));
   }
   if (const int status = CheckPaths(src, out); status != kOk) return status;
@@ -268,15 +272,19 @@ int CmdPack(const Args& args) {
       return kNotFound;
     }
     std::vector<PackEntry> entries = BookEntries(folder);
+    const PageInfo unread;
     for (std::size_t i = 0; i < folder.pages.size(); ++i)
-      entries.push_back(PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : PageInfo{},
-                                    folder.pages[i]));
-    index = PageIndex();  // what the check read of the pages goes before the book is made
-    for (const BookImage& viewerImage : viewerImages) {
+      entries.push_back(
+          PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : unread, folder.pages[i]));
+    // What the check read of the pages is freed beside the packing, not
+    // before it: a manual's facts take a while to free.
+    const auto freed = std::async(std::launch::async, [old = std::move(index)]() mutable {
+      old.pages = std::vector<PageInfo>();
+    });
+    for (const std::string& program : programs) {
       TerminalProgress progress("packing", "files");
-      images.push_back(
-          BuildBookImage(viewerImage.ProgramBytes(), entries,
-                         [&](std::size_t done, std::size_t total) { progress(done, total); }));
+      images.push_back(BuildBookImage(
+          program, entries, [&](std::size_t done, std::size_t total) { progress(done, total); }));
     }
   } catch (const PackError& e) {
     return FailWith(Utf8Of(src) + ": " + e.what(), e);
