@@ -13,9 +13,10 @@
 namespace ebook::tool {
 
 int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder,
-                   PageIndex& index) {
+                   PageIndex& index, const std::function<void(const SourceFolder&)>& scanned) {
   Findings findings;
   folder = ScanSourceFolder(src, options, findings);
+  if (scanned) scanned(folder);
   {
     TerminalProgress progress("checking", "pages");
     index =

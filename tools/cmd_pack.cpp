@@ -1,15 +1,18 @@
 // pack and unpack: between a book's source folder (see SourceFolder.h) and
 // its executable.
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "ImportCommand.h"
 #include "LetterCaseTwins.h"
+#include "PackPages.h"
 #include "PackViewers.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
@@ -33,20 +36,11 @@ namespace {
 
 constexpr char kBookFolder[] = "_book";
 
-PackEntry FromFile(std::string name, const fs::path& path) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  return PackEntry(std::move(name), std::function<std::string()>([path] {
-                     return ReadRegularFile(path, MaxSourceFileBytes());
-                   }),
-                   ec ? 0 : static_cast<std::uint64_t>(size));
-}
-
 // A page's entry; a page or style sheet that links to a renamed letter-case
 // twin is packed with those links rewritten.
 PackEntry PageEntryOf(const SourceFolder& folder, const PageInfo& info, const SourceFile& page) {
   std::map<std::string, std::string> rewrites = TwinRewrites(folder, page, info);
-  if (rewrites.empty()) return FromFile(page.entry, page.path);
+  if (rewrites.empty()) return EntryFromFile(page.entry, page.path);
   return PackEntry(page.entry, std::function<std::string()>([path = page.path, rewrites] {
                      return RewriteAddresses(ReadRegularFile(path, MaxSourceFileBytes()), rewrites);
                    }));
@@ -74,7 +68,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
       internal[entry] =
           PackEntry(entry, std::string(TrimControl(ReadRegularFile(source.path, 64))));
     } else {
-      internal[entry] = FromFile(entry, source.path);
+      internal[entry] = EntryFromFile(entry, source.path);
     }
   }
   if (!folder.draftSettings.empty())
@@ -84,7 +78,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
         PackEntry(kContentsEntry, WriteContentsStream(ParseContentsOutline(folder.draftContents)));
   if (!folder.draftIndex.empty()) internal[kIndexEntry] = PackEntry(kIndexEntry, folder.draftIndex);
   for (const SourceFile& extra : folder.extras)
-    internal[extra.entry] = FromFile(extra.entry, extra.path);
+    internal[extra.entry] = EntryFromFile(extra.entry, extra.path);
   std::vector<PackEntry> entries;
   for (auto& [name, entry] : internal) entries.push_back(std::move(entry));
   return entries;
@@ -267,15 +261,20 @@ int CmdPack(const Args& args) {
   SourceFolder folder;
   try {
     PageIndex index;
-    if (CheckAndReport(src, options, folder, index) != kOk && !r.force) {
+    EarlyPages early;
+    if (CheckAndReport(src, options, folder, index,
+                       [&](const SourceFolder& scanned) { early.Start(scanned); }) != kOk &&
+        !r.force) {
       Fail("the book was not made; correct the errors above, or pack with --force");
       return kNotFound;
     }
     std::vector<PackEntry> entries = BookEntries(folder);
+    std::vector<PackEntry> pages = early.Take();
     const PageInfo unread;
-    for (std::size_t i = 0; i < folder.pages.size(); ++i)
+    for (std::size_t i = 0; pages.empty() && i < folder.pages.size(); ++i)
       entries.push_back(
           PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : unread, folder.pages[i]));
+    for (PackEntry& page : pages) entries.push_back(std::move(page));
     // What the check read of the pages is freed beside the packing, not
     // before it: a manual's facts take a while to free.
     const auto freed = std::async(std::launch::async, [old = std::move(index)]() mutable {
