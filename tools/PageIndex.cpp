@@ -19,14 +19,25 @@ bool EndsWith(const std::string& upper, std::string_view tail) {
          upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Both places from one resolving where the page's folder is spelled in
+// capitals as its entry's is (all but a renamed twin's folder): capitals
+// then make no difference to what a reference resolves to.
 void ResolveTargets(const SourceFolder& folder, const SourceFile& file, PageInfo& info) {
   const std::string fromFile = FolderOf(file.relative), fromEntry = FolderOf(file.entry);
+  const bool alike = AsciiUpper(fromFile) == fromEntry;
   for (const PageReference& r : info.facts.references) {
     const std::string target = ResolveReference(r.address, fromFile);
-    info.reaches.push_back(target.empty() ? kNoPage
-                                          : PlaceOfEntry(folder, folder.PageEntry(target)));
-    info.spelled.push_back(
-        PlaceOfEntry(folder, AsciiUpper(PagePart(ResolveReference(r.address, fromEntry)))));
+    const std::string spelled =
+        AsciiUpper(PagePart(alike ? target : ResolveReference(r.address, fromEntry)));
+    const std::uint32_t place = PlaceOfEntry(folder, spelled);
+    info.spelled.push_back(place);
+    // A page of that name is what the viewer finds too, unless it has a
+    // renamed twin or the name held a "#" that was written "%23".
+    if (alike && place != kNoPage && folder.renamedTwins.empty() && spelled.size() == target.size())
+      info.reaches.push_back(place);
+    else
+      info.reaches.push_back(target.empty() ? kNoPage
+                                            : PlaceOfEntry(folder, folder.PageEntry(target)));
   }
 }
 
