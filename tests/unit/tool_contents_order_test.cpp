@@ -98,6 +98,23 @@ TEST(ToolContentsOrder, NextChainsAndTheLinkWalk) {
   }
 }
 
+// A page whose file name holds a "#" is drafted as the page it is, not read
+// as a section of a page "c" that is not there (the draft used to crash).
+TEST(ToolContentsOrder, APageNamedWithAHashIsDraftedWhole) {
+#if !EBOOK_HTML_PARSER
+  GTEST_SKIP() << "this build reads no pages";
+#endif
+  test::ScratchFolder scratch("ebook-order");
+  WriteWholeFile(scratch.path() / "index.html", Page("", "c%23d.html"));
+  WriteWholeFile(scratch.path() / "c#d.html", "<title>Hash</title>");
+  WriteWholeFile(scratch.path() / "e#f.html", "<title>Unlinked</title>");
+  Findings findings;
+  const SourceFolder folder = ScanSourceFolder(scratch.path(), {}, findings);
+  const ContentsDraft draft = DraftContents(folder, ReadPageIndex(folder), "INDEX.HTML");
+  EXPECT_NE(draft.outline.find("Hash"), std::string::npos) << draft.outline;
+  EXPECT_NE(draft.outline.find("Unlinked"), std::string::npos) << draft.outline;
+}
+
 }  // namespace
 }  // namespace ebook::tool
 
