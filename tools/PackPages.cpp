@@ -18,9 +18,11 @@ PackEntry EntryFromFile(std::string name, const fs::path& path) {
 
 void EarlyPages::Start(const SourceFolder& folder) {
   if (!folder.renamedTwins.empty()) return;
-  for (const SourceFile& page : folder.pages)
-    entries_.push_back(EntryFromFile(page.entry, page.path));
-  deflated_ = std::async(std::launch::async, [this] { return DeflateEntries(entries_, &stop_); });
+  // Even the entries are made there: a manual's thousands of sizes take a while.
+  deflated_ = std::async(std::launch::async, [this, pages = folder.pages] {
+    for (const SourceFile& page : pages) entries_.push_back(EntryFromFile(page.entry, page.path));
+    return DeflateEntries(entries_, &stop_);
+  });
 }
 
 std::vector<PackEntry> EarlyPages::Take() {
