@@ -168,7 +168,7 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
   };
 
   for (std::uint64_t at :
-       FindAllOccurrences(image, kStartMarker, programSize >= 3 ? programSize - 3 : 0)) {
+       FindAllOccurrencesOnCores(image, kStartMarker, programSize >= 3 ? programSize - 3 : 0)) {
     const std::size_t who = owner(at);
     if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
   }
@@ -176,7 +176,7 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
     throw PackError("the viewer's program bytes hold a key of the entry " + key);
   // End markers that are not an entry's own: an end key of a later entry there shadows it.
   std::size_t next = 0;
-  for (std::uint64_t at : FindAllOccurrences(image, kEndMarker, programSize)) {
+  for (std::uint64_t at : FindAllOccurrencesOnCores(image, kEndMarker, programSize)) {
     while (next < placed.size() && placed[next].end < at) ++next;
     if (next < placed.size() && placed[next].end == at) continue;
     std::string_view tail = image.substr(at + kMarkerSize, longest);
