@@ -198,7 +198,7 @@ std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& i
     out.push_back({"the Javadoc packages", {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
   }
-  if (auto tree = ReadHomeContents(folder, home); !tree.empty()) {
+  if (auto tree = ReadHomeContents(folder, index, home); !tree.empty()) {
     out.push_back({"the table of contents on " + home, {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -41,22 +44,27 @@ void ResolveTargets(const SourceFolder& folder, const SourceFile& file, PageInfo
   }
 }
 
-void ReadOne(const SourceFolder& folder, const SourceFile& file, PageInfo& info) {
+using Lists = std::future<std::vector<ListedLink>>;
+
+// With `lists`, the page's lists are read too, beside its facts and from the
+// same text, which a large page then holds once.
+void ReadOne(const SourceFolder& folder, const SourceFile& file, PageInfo& info, Lists* lists) {
   const std::string upper = AsciiUpper(file.relative);
   info.html = IsHtmlName(upper);
   info.css = EndsWith(upper, ".CSS");
   if (!info.html && !info.css) return;
-  std::string text;
+  std::shared_ptr<const std::string> text;
   try {
-    text = ReadRegularFile(file.path, MaxSourceFileBytes());
+    text = std::make_shared<const std::string>(ReadRegularFile(file.path, MaxSourceFileBytes()));
   } catch (const std::system_error& e) {
     info.error = e.what();
     return;
   }
+  if (lists) *lists = std::async(std::launch::async, [text] { return ReadListedLinks(*text); });
   if (info.html)
-    info.facts = ReadHtmlPage(text);
+    info.facts = ReadHtmlPage(*text);
   else
-    info.facts.references = ReadStyleSheet(text);
+    info.facts.references = ReadStyleSheet(*text);
   ResolveTargets(folder, file, info);
 }
 
@@ -90,15 +98,18 @@ const PageInfo* PageIndex::Find(const SourceFolder& folder, const std::string& e
 }
 
 PageIndex ReadPageIndex(const SourceFolder& folder,
-                        const std::function<void(std::size_t, std::size_t)>& progress) {
+                        const std::function<void(std::size_t, std::size_t)>& progress,
+                        const std::string& listsOf) {
   PageIndex index;
   index.pages.resize(folder.pages.size());
+  const std::uint32_t listed = listsOf.empty() ? kNoPage : PlaceOfEntry(folder, listsOf);
+  Lists lists;
   std::atomic<std::size_t> next{0};
   std::size_t done = 0;
   std::mutex doneLock;
   auto work = [&] {
     for (std::size_t i = next++; i < folder.pages.size(); i = next++) {
-      ReadOne(folder, folder.pages[i], index.pages[i]);
+      ReadOne(folder, folder.pages[i], index.pages[i], i == listed ? &lists : nullptr);
       if (!progress) continue;
       const std::lock_guard<std::mutex> hold(doneLock);
       progress(++done, folder.pages.size());
@@ -110,6 +121,14 @@ PageIndex ReadPageIndex(const SourceFolder& folder,
     helpers.emplace_back(work);
   work();
   for (std::thread& t : helpers) t.join();
+  if (lists.valid()) {
+    try {
+      index.lists = lists.get();
+      index.listed = folder.pages[listed].entry;
+    } catch (const std::exception&) {
+      // Left to the draft, which reads the page again and says why it cannot.
+    }
+  }
   return index;
 }
 

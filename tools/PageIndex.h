@@ -31,14 +31,21 @@ struct PageInfo {
 
 struct PageIndex {
   std::vector<PageInfo> pages;  // aligned with SourceFolder::pages
+  // The links in the lists of the page `listed` (an entry name; "" when
+  // none was asked for or it could not be read), read beside the others:
+  // the contents a manual's home page holds, for the draft.
+  std::string listed;
+  std::vector<ListedLink> lists;
   const PageInfo* Find(const SourceFolder& folder, const std::string& entry) const;
 };
 
 bool IsHtmlName(const std::string& name);
 
-// Reads the pages; `progress` is told of each page read, from one thread at a time.
+// Reads the pages, and the lists of `listsOf` (an entry name) when given;
+// `progress` is told of each page read, from one thread at a time.
 PageIndex ReadPageIndex(const SourceFolder& folder,
-                        const std::function<void(std::size_t, std::size_t)>& progress = {});
+                        const std::function<void(std::size_t, std::size_t)>& progress = {},
+                        const std::string& listsOf = {});
 
 // The place of `entry` (as stored) in folder.pages, or kNoPage.
 std::uint32_t PlaceOfEntry(const SourceFolder& folder, const std::string& entry);

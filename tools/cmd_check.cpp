@@ -19,8 +19,10 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
   if (scanned) scanned(folder);
   {
     TerminalProgress progress("checking", "pages");
-    index =
-        ReadPageIndex(folder, [&](std::size_t done, std::size_t total) { progress(done, total); });
+    // The home page's lists, which the contents draft starts from, are read beside the pages.
+    index = ReadPageIndex(
+        folder, [&](std::size_t done, std::size_t total) { progress(done, total); },
+        options.draftMissing ? DraftHome(folder) : std::string());
   }
   if (options.draftMissing) {
     const BookDrafts drafts = DraftMissing(folder, index);

@@ -239,8 +239,7 @@ int CmdPack(const Args& args) {
   options.leaveOut = out;
   options.draftMissing = true;
   const auto books = BooksToMake(r, out);
-  // Each viewer's program bytes, read once for its warnings and its book.
-  std::vector<std::string> programs(books.size());
+  std::vector<BookImage> viewerImages(books.size());
   std::vector<std::string> viewerWarnings;
   for (std::size_t i = 0; i < books.size(); ++i) {
     const CarriedViewer carried{books[i].first, books[i].second,
@@ -249,10 +248,10 @@ int CmdPack(const Args& args) {
       Fail(problem);
       return kNoInput;
     }
-    BookImage viewerImage;
-    if (!OpenBook(Utf8Of(books[i].first), viewerImage)) return kNoInput;
-    programs[i] = viewerImage.ProgramBytes();
-    for (std::string& w : ViewerWarnings(carried, programs[i]))
+    // Its program bytes are read again for the book: held through the check,
+    // they would add to a large page's peak.
+    if (!OpenBook(Utf8Of(books[i].first), viewerImages[i])) return kNoInput;
+    for (std::string& w : ViewerWarnings(carried, viewerImages[i].ProgramBytes()))
       viewerWarnings.push_back(std::move(w));
   }
   if (const int status = CheckPaths(src, out); status != kOk) return status;
@@ -280,10 +279,11 @@ int CmdPack(const Args& args) {
     const auto freed = std::async(std::launch::async, [old = std::move(index)]() mutable {
       old.pages = std::vector<PageInfo>();
     });
-    for (const std::string& program : programs) {
+    for (const BookImage& viewerImage : viewerImages) {
       TerminalProgress progress("packing", "files");
-      images.push_back(BuildBookImage(
-          program, entries, [&](std::size_t done, std::size_t total) { progress(done, total); }));
+      images.push_back(
+          BuildBookImage(viewerImage.ProgramBytes(), entries,
+                         [&](std::size_t done, std::size_t total) { progress(done, total); }));
     }
   } catch (const PackError& e) {
     return FailWith(Utf8Of(src) + ": " + e.what(), e);
