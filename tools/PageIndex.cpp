@@ -60,7 +60,12 @@ void ReadOne(const SourceFolder& folder, const SourceFile& file, PageInfo& info,
     info.error = e.what();
     return;
   }
-  if (lists) *lists = std::async(std::launch::async, [text] { return ReadListedLinks(*text); });
+  // A large page's lists in pieces of half the usual size: their parse trees
+  // stand beside those of its facts (any pieces read the lists alike).
+  if (lists)
+    *lists = std::async(std::launch::async, [text] {
+      return ReadListedLinks(*text, std::size_t{4} << 20, std::size_t{64} << 10);
+    });
   if (info.html)
     info.facts = ReadHtmlPage(*text);
   else
