@@ -36,7 +36,7 @@ std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const s
   // A browser looks for the fragment as written before its decoded form, so
   // an id that itself holds "%28" (C# doc tools write them) is reached too.
   for (const std::string_view name : {std::string_view(anchor), fragment})
-    if (std::find(anchors.begin(), anchors.end(), name) != anchors.end()) return {};
+    if (HasAnchor(*info, name)) return {};
   const std::string nearest = NearestName(anchor, anchors);
   return "has no anchor '" + anchor + "', so the page opens at its top" +
          (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?");
@@ -91,7 +91,8 @@ struct LinkNote {
 };
 
 // What one page's links reach that is not there; `anchorProblems` keeps
-// each entry#fragment's AnchorProblem, since many pages link the same anchors.
+// each missing entry#fragment's AnchorProblem, whose nearest anchor is
+// costly, where many links name it (found anchors are quick to look up).
 std::vector<LinkNote> LinkNotesOfPage(const SourceFolder& f, const PageIndex& index,
                                       const SourceFile& page, const PageInfo& info,
                                       std::map<std::string, std::string>& anchorProblems) {
@@ -120,11 +121,13 @@ std::vector<LinkNote> LinkNotesOfPage(const SourceFolder& f, const PageIndex& in
     const std::string fragment = address.substr(hash + 1);
     const std::string key = entry + "#" + fragment;
     auto known = anchorProblems.find(key);
-    if (known == anchorProblems.end())
-      known = anchorProblems.emplace(key, AnchorProblem(f, index, entry, fragment)).first;
-    if (!known->second.empty())
-      notes.push_back(
-          {key, reference.line, "links to " + address + ", but " + entry + " " + known->second});
+    if (known == anchorProblems.end()) {
+      std::string problem = AnchorProblem(f, index, entry, fragment);
+      if (problem.empty()) continue;
+      known = anchorProblems.emplace(key, std::move(problem)).first;
+    }
+    notes.push_back(
+        {key, reference.line, "links to " + address + ", but " + entry + " " + known->second});
   }
   return notes;
 }

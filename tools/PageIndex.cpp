@@ -71,9 +71,21 @@ void ReadOne(const SourceFolder& folder, const SourceFile& file, PageInfo& info,
   else
     info.facts.references = ReadStyleSheet(*text);
   ResolveTargets(folder, file, info);
+  const auto& anchors = info.facts.anchors;
+  for (std::uint32_t i = 0; i < anchors.size(); ++i) info.anchorOrder.push_back(i);
+  std::sort(info.anchorOrder.begin(), info.anchorOrder.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return anchors[a] < anchors[b]; });
 }
 
 }  // namespace
+
+bool HasAnchor(const PageInfo& info, std::string_view name) {
+  const auto& anchors = info.facts.anchors;
+  const auto it = std::lower_bound(
+      info.anchorOrder.begin(), info.anchorOrder.end(), name,
+      [&](std::uint32_t a, std::string_view n) { return std::string_view(anchors[a]) < n; });
+  return it != info.anchorOrder.end() && anchors[*it] == name;
+}
 
 bool IsHtmlName(const std::string& name) {
   const std::string upper = AsciiUpper(name);

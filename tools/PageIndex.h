@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SourceFolder.h"
@@ -27,7 +28,13 @@ struct PageInfo {
   // kNoPage for none. Found where the page is read, on every core, for the
   // drafts that walk a manual's links.
   std::vector<std::uint32_t> reaches, spelled;
+  // The places in facts.anchors in the order of the anchors, for HasAnchor.
+  std::vector<std::uint32_t> anchorOrder;
 };
+
+// Whether `name` is one of the page's anchors (as written, letter case
+// counting), by a binary search.
+bool HasAnchor(const PageInfo& info, std::string_view name);
 
 struct PageIndex {
   std::vector<PageInfo> pages;  // aligned with SourceFolder::pages

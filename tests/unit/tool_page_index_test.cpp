@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -98,6 +99,30 @@ TEST(ToolPageIndex, ReferencesReachTheSamePagesAsResolvedOneByOne) {
       EXPECT_EQ(info.spelled[k], PlaceOfEntry(folder, spelled)) << page.relative << " " << address;
     }
   }
+}
+
+// The anchor lookup by binary search finds what a look through the page's
+// anchors in page order finds: letter case and percent signs as written.
+TEST(ToolPageIndex, AnchorsAreFoundAsALookThroughThemFindsThem) {
+#if !EBOOK_HTML_PARSER
+  GTEST_SKIP() << "this build reads no pages";
+#endif
+  test::ScratchFolder scratch("ebook-page-index");
+  WriteWholeFile(scratch.path() / "index.html",
+                 "<p id=zeta><a name=Alpha></a><p id=alpha><p id=\"m%28x%29\"><p id=zeta>"
+                 "<p id=\"\"><a name=beta></a><p name=gamma>");
+  Findings findings;
+  const SourceFolder folder = ScanSourceFolder(scratch.path(), {}, findings);
+  const PageIndex index = ReadPageIndex(folder);
+  const PageInfo& info = index.pages.at(0);
+  const auto& anchors = info.facts.anchors;
+  for (const char* name :
+       {"zeta", "Alpha", "alpha", "ALPHA", "m%28x%29", "m(x)", "", "beta", "gamma", "omega"}) {
+    const bool listed = std::find(anchors.begin(), anchors.end(), name) != anchors.end();
+    EXPECT_EQ(HasAnchor(info, name), listed) << name;
+  }
+  EXPECT_TRUE(HasAnchor(info, "m%28x%29"));
+  EXPECT_FALSE(HasAnchor(info, "gamma")) << "name= counts on <a> only";
 }
 
 }  // namespace
