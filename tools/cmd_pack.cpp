@@ -240,19 +240,16 @@ int CmdPack(const Args& args) {
   options.draftMissing = true;
   const auto books = BooksToMake(r, out);
   std::vector<BookImage> viewerImages(books.size());
+  std::vector<CarriedViewer> carried;
   std::vector<std::string> viewerWarnings;
   for (std::size_t i = 0; i < books.size(); ++i) {
-    const CarriedViewer carried{books[i].first, books[i].second,
-                                r.systems.empty() ? "" : r.systems[i], r.viewerGiven};
-    if (const std::string problem = ViewerProblem(carried); !problem.empty()) {
+    carried.push_back(
+        {books[i].first, books[i].second, r.systems.empty() ? "" : r.systems[i], r.viewerGiven});
+    if (const std::string problem = ViewerProblem(carried[i]); !problem.empty()) {
       Fail(problem);
       return kNoInput;
     }
-    // Its program bytes are read again for the book: held through the check,
-    // they would add to a large page's peak.
     if (!OpenBook(Utf8Of(books[i].first), viewerImages[i])) return kNoInput;
-    for (std::string& w : ViewerWarnings(carried, viewerImages[i].ProgramBytes()))
-      viewerWarnings.push_back(std::move(w));
   }
   if (const int status = CheckPaths(src, out); status != kOk) return status;
 
@@ -279,11 +276,16 @@ int CmdPack(const Args& args) {
     const auto freed = std::async(std::launch::async, [old = std::move(index)]() mutable {
       old.pages = std::vector<PageInfo>();
     });
-    for (const BookImage& viewerImage : viewerImages) {
+    for (std::size_t i = 0; i < books.size(); ++i) {
+      // The program bytes are read here, once, and not held through the
+      // check, where they would add to a large page's peak; the warnings
+      // about them are printed once the book is written.
+      const std::string program = viewerImages[i].ProgramBytes();
+      for (std::string& w : ViewerWarnings(carried[i], program))
+        viewerWarnings.push_back(std::move(w));
       TerminalProgress progress("packing", "files");
-      images.push_back(
-          BuildBookImage(viewerImage.ProgramBytes(), entries,
-                         [&](std::size_t done, std::size_t total) { progress(done, total); }));
+      images.push_back(BuildBookImage(
+          program, entries, [&](std::size_t done, std::size_t total) { progress(done, total); }));
     }
   } catch (const PackError& e) {
     return FailWith(Utf8Of(src) + ": " + e.what(), e);
