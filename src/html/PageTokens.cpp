@@ -60,9 +60,17 @@ enum Kind : unsigned {
   kAddressAttribute = 32,
 };
 
-// What the lists above say of a (lower-case) name, looked up once per tag.
+// What the lists above say of a (lower-case) name. The names are filed by
+// length and first letter, so that a lookup, made a few times for each tag
+// and attribute of every page, compares with one or two names at most.
 unsigned KindOf(std::string_view name) {
-  static const std::unordered_map<std::string_view, unsigned> kinds = [] {
+  struct Named {
+    std::string_view name;
+    unsigned kind;
+  };
+  constexpr std::size_t kLongest = 16;
+  using Table = std::array<std::array<std::vector<Named>, 26>, kLongest>;
+  static const Table table = [] {
     std::unordered_map<std::string_view, unsigned> k;
     for (auto n : kTreeOnly) k[n] |= kTreeOnlyTag;
     for (auto n : kDrawingTags) k[n] |= kDrawingTag;
@@ -70,10 +78,15 @@ unsigned KindOf(std::string_view name) {
     for (auto n : kRowsAndColumns) k[n] |= kRowOrColumnTag;
     for (auto n : kRawText) k[n] |= kRawTextTag;
     for (auto n : kAddressAttributes) k[n] |= kAddressAttribute;
-    return k;
+    Table t;
+    for (const auto& [n, kind] : k)
+      t[n.size()][static_cast<std::size_t>(n[0] - 'a')].push_back({n, kind});
+    return t;
   }();
-  const auto found = kinds.find(name);
-  return found == kinds.end() ? 0 : found->second;
+  if (name.empty() || name.size() >= kLongest || name[0] < 'a' || name[0] > 'z') return 0;
+  for (const Named& n : table[name.size()][static_cast<std::size_t>(name[0] - 'a')])
+    if (n.name == name) return n.kind;
+  return 0;
 }
 
 bool Is(std::string_view name, unsigned kind) { return (KindOf(name) & kind) != 0; }
