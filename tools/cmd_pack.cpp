@@ -225,6 +225,38 @@ std::vector<std::pair<fs::path, fs::path>> BooksToMake(const PackRequest& r, con
   return books;
 }
 
+// The book's entries once it is checked: those of `_book/` and the drafts,
+// then the pages, deflated already where `early` could.
+std::vector<PackEntry> EntriesOf(const SourceFolder& folder, const PageIndex& index,
+                                 EarlyPages& early) {
+  std::vector<PackEntry> entries = BookEntries(folder);
+  std::vector<PackEntry> pages = early.Take();
+  const PageInfo unread;
+  for (std::size_t i = 0; pages.empty() && i < folder.pages.size(); ++i)
+    entries.push_back(
+        PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : unread, folder.pages[i]));
+  for (PackEntry& page : pages) entries.push_back(std::move(page));
+  return entries;
+}
+
+// One book image on each viewer. The program bytes are read here, once, and
+// not held through the check, where they would add to a large page's peak;
+// the warnings about them are printed once the books are written.
+std::vector<std::string> MakeImages(const std::vector<BookImage>& viewers,
+                                    const std::vector<CarriedViewer>& carried,
+                                    const std::vector<PackEntry>& entries,
+                                    std::vector<std::string>& warnings) {
+  std::vector<std::string> images;
+  for (std::size_t i = 0; i < viewers.size(); ++i) {
+    const std::string program = viewers[i].ProgramBytes();
+    for (std::string& w : ViewerWarnings(carried[i], program)) warnings.push_back(std::move(w));
+    TerminalProgress progress("packing", "files");
+    images.push_back(BuildBookImage(
+        program, entries, [&](std::size_t done, std::size_t total) { progress(done, total); }));
+  }
+  return images;
+}
+
 }  // namespace
 
 int CmdPack(const Args& args) {
@@ -239,18 +271,10 @@ int CmdPack(const Args& args) {
   options.leaveOut = out;
   options.draftMissing = true;
   const auto books = BooksToMake(r, out);
-  std::vector<BookImage> viewerImages(books.size());
+  std::vector<BookImage> viewerImages;
   std::vector<CarriedViewer> carried;
   std::vector<std::string> viewerWarnings;
-  for (std::size_t i = 0; i < books.size(); ++i) {
-    carried.push_back(
-        {books[i].first, books[i].second, r.systems.empty() ? "" : r.systems[i], r.viewerGiven});
-    if (const std::string problem = ViewerProblem(carried[i]); !problem.empty()) {
-      Fail(problem);
-      return kNoInput;
-    }
-    if (!OpenBook(Utf8Of(books[i].first), viewerImages[i])) return kNoInput;
-  }
+  if (!OpenViewers(books, r.systems, r.viewerGiven, viewerImages, carried)) return kNoInput;
   if (const int status = CheckPaths(src, out); status != kOk) return status;
 
   std::vector<std::string> images;
@@ -264,29 +288,13 @@ int CmdPack(const Args& args) {
       Fail("the book was not made; correct the errors above, or pack with --force");
       return kNotFound;
     }
-    std::vector<PackEntry> entries = BookEntries(folder);
-    std::vector<PackEntry> pages = early.Take();
-    const PageInfo unread;
-    for (std::size_t i = 0; pages.empty() && i < folder.pages.size(); ++i)
-      entries.push_back(
-          PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : unread, folder.pages[i]));
-    for (PackEntry& page : pages) entries.push_back(std::move(page));
+    const std::vector<PackEntry> entries = EntriesOf(folder, index, early);
     // What the check read of the pages is freed beside the packing, not
     // before it: a manual's facts take a while to free.
     const auto freed = std::async(std::launch::async, [old = std::move(index)]() mutable {
       old.pages = std::vector<PageInfo>();
     });
-    for (std::size_t i = 0; i < books.size(); ++i) {
-      // The program bytes are read here, once, and not held through the
-      // check, where they would add to a large page's peak; the warnings
-      // about them are printed once the book is written.
-      const std::string program = viewerImages[i].ProgramBytes();
-      for (std::string& w : ViewerWarnings(carried[i], program))
-        viewerWarnings.push_back(std::move(w));
-      TerminalProgress progress("packing", "files");
-      images.push_back(BuildBookImage(
-          program, entries, [&](std::size_t done, std::size_t total) { progress(done, total); }));
-    }
+    images = MakeImages(viewerImages, carried, entries, viewerWarnings);
   } catch (const PackError& e) {
     return FailWith(Utf8Of(src) + ": " + e.what(), e);
   } catch (const std::exception& e) {
