@@ -131,7 +131,7 @@ class TagFacts {
   // False when the tree would read the tag otherwise than in page order;
   // moves `at` past the text of an element whose text is not markup.
   bool StartTag(const Tag& tag, std::size_t& at) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     // The parser's reading of the attributes after a repeated one differs.
     if (Is(name, kTreeOnlyTag) || tag.repeated) return false;
     if (drawing_ > 0 || name == "svg") {
@@ -143,13 +143,13 @@ class TagFacts {
     if (!PlaceInPage(tag, kept) || !PlaceInTable(tag, kept)) return false;
     if (kept && !ReadAttributes(tag)) return false;
     if (Is(name, kRawTextTag)) {
-      const std::size_t end = tags::EndOfText(page_, at, name);
+      const std::size_t end = tags::EndOfText(page_, at, tag.name);
       // A script's "<!--" may hide its end tag.
       if (name == "script" && page_.substr(at, end - at).find("<!--") != kNone) return false;
       if (name == "style") Style(at, end);
       at = end;
     } else if (name == "title" || name == "textarea") {
-      const std::size_t end = tags::EndOfText(page_, at, name);
+      const std::size_t end = tags::EndOfText(page_, at, tag.name);
       if (name == "title" && !titleSeen_ && !Title(at, end)) return false;
       at = end;
     }
@@ -159,7 +159,7 @@ class TagFacts {
   // The document's own elements: a second <html>, <head> or <body>, or one
   // after what implied it, gives its attributes to the first or is dropped.
   bool PlaceInPage(const Tag& tag, bool& kept) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     const bool attributes = !tag.attributes.empty();
     if (name == "html" && attributes && seenOther_) return false;
     if (name == "head" && attributes && seenOther_) return false;
@@ -177,7 +177,7 @@ class TagFacts {
   // Inside a table but outside its cells the tree moves most tags before
   // the table; rows and cells outside any table it drops.
   bool PlaceInTable(const Tag& tag, bool& kept) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     const bool part = Is(name, kRowOrColumnTag) || name == "td" || name == "th";
     if (name == "table") {
       if (!tables_.empty() && tables_.back() == Place::kTable) tables_.pop_back();
@@ -198,7 +198,7 @@ class TagFacts {
   // `plain`: written "</name>". In a drawing the parser matches an end tag
   // to its element by the whole text between "</" and ">".
   bool EndTag(const Tag& tag, bool plain) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     if (drawing_ > 0) {
       drawing_ -= name == "svg" ? 1 : 0;
       return plain && Is(name, kDrawingTag);
@@ -217,13 +217,15 @@ class TagFacts {
   }
 
   bool ReadAttributes(const Tag& tag) {
+    const std::string_view tagName = tag.name;  // compared by size first
     for (const Attribute& a : tag.attributes) {
+      const std::string_view name = a.name;
       // A drawing's "xlink:href" is its "href".
-      const bool address = Is(a.name, kAddressAttribute) ||
-                           ((drawing_ > 0 || tag.name == "svg") && a.name == "xlink:href");
-      const bool anchor = a.name == "id" || (a.name == "name" && tag.name == "a");
-      if (!address && !anchor && a.name != "srcset" && a.name != "style" &&
-          !(a.name == "content" && tag.name == "meta"))
+      const bool address = Is(name, kAddressAttribute) ||
+                           ((drawing_ > 0 || tagName == "svg") && name == "xlink:href");
+      const bool anchor = name == "id" || (name == "name" && tagName == "a");
+      if (!address && !anchor && name != "srcset" && name != "style" &&
+          !(name == "content" && tagName == "meta"))
         continue;
       std::string value;
       if (!ValueOf(a, value)) return false;
