@@ -162,7 +162,8 @@ class TagFacts {
     const std::string_view name = tag.name;  // compared by size first
     const bool attributes = !tag.attributes.empty();
     if (name == "html" && attributes && seenOther_) return false;
-    if (name == "head" && attributes && seenOther_) return false;
+    // Text starts the body too, and a <head> after it is dropped.
+    if (name == "head" && attributes && (seenOther_ || bodyStarted_)) return false;
     if (name == "body" && attributes && bodyStarted_) return false;
     if (name == "form") {
       if (formOpen_ && attributes) return false;  // a form inside a form is dropped
