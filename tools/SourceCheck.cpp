@@ -167,7 +167,10 @@ std::vector<Missing> MissingOfPage(const SourceFolder& f, const SourceFile& page
   std::vector<Missing> out;
   const std::string folder = FolderOf(page.relative);
   std::set<std::string> seenHere;
-  for (const PageReference& reference : info.facts.references) {
+  for (std::size_t k = 0; k < info.facts.references.size(); ++k) {
+    const PageReference& reference = info.facts.references[k];
+    // A page the reading found the reference reaches is no missing file.
+    if (k < info.reaches.size() && info.reaches[k] != kNoPage) continue;
     std::string target = ResolveReference(reference.address, folder);
     const bool outside = target.empty() && LeavesFolder(reference.address, folder, target);
     std::string key = (outside ? "../" : "") + AsciiUpper(target);
