@@ -106,16 +106,20 @@ IndexedPage PageIndexer::Index(std::string name, std::string_view content) {
 
 namespace {
 
-// Every (gram, page) of `pages` ordered by gram, and by page within a gram:
-// a stable radix sort on the gram's 24 bits, since a book holds millions.
-std::vector<std::uint64_t> PostingsByGram(const std::vector<IndexedPage>& pages) {
-  std::size_t total = 0;
-  for (const IndexedPage& page : pages) total += page.grams.size();
-  std::vector<std::uint64_t> postings, sorted(total);
-  postings.reserve(total);
+// The (gram, page) pairs of `pages`, one list per shard, each ordered by
+// gram and by page within a gram: a stable radix sort on the gram's 24 bits,
+// a shard at a time, so that the book's millions of pairs are held once.
+std::vector<std::vector<std::uint64_t>> PostingsByShard(const std::vector<IndexedPage>& pages,
+                                                        std::size_t shardCount) {
+  std::vector<std::vector<std::uint64_t>> shards(shardCount);
   for (std::size_t p = 0; p < pages.size(); ++p)
     for (const std::uint32_t gram : pages[p].grams)
-      postings.push_back(std::uint64_t{gram} << 32 | p);
+      shards[SearchIndex::ShardOf(gram, shardCount)].push_back(std::uint64_t{gram} << 32 | p);
+  return shards;
+}
+
+void SortByGram(std::vector<std::uint64_t>& postings) {
+  std::vector<std::uint64_t> sorted(postings.size());
   for (const int shift : {32, 44}) {
     std::vector<std::size_t> start(4097, 0);
     for (const std::uint64_t v : postings) ++start[((v >> shift) & 0xFFF) + 1];
@@ -123,7 +127,30 @@ std::vector<std::uint64_t> PostingsByGram(const std::vector<IndexedPage>& pages)
     for (const std::uint64_t v : postings) sorted[start[(v >> shift) & 0xFFF]++] = v;
     postings.swap(sorted);
   }
-  return postings;
+}
+
+// One shard's bytes from its postings, ordered by gram.
+std::string ShardOf(const std::vector<std::uint64_t>& postings, std::size_t pageCount) {
+  std::string table, body;
+  std::vector<std::uint32_t> listPages;
+  std::uint32_t previous = 0, count = 0;
+  for (std::size_t i = 0; i < postings.size();) {
+    const auto gram = static_cast<std::uint32_t>(postings[i] >> 32);
+    listPages.clear();
+    for (; i < postings.size() && (postings[i] >> 32) == gram; ++i)
+      listPages.push_back(static_cast<std::uint32_t>(postings[i]));
+    bool bitmap = false;
+    const std::string list = ListOf(listPages, pageCount, bitmap);
+    PutVarint(table, gram - previous);
+    PutVarint(table, std::uint64_t{list.size()} << 1 | (bitmap ? 1 : 0));
+    body += list;
+    previous = gram;
+    ++count;
+  }
+  std::string shard = SearchIndex::kShardMagic;
+  PutVarint(shard, pageCount);
+  PutVarint(shard, count);
+  return shard + table + body;
 }
 
 }  // namespace
@@ -143,35 +170,11 @@ SearchIndexBytes WriteSearchIndex(const std::vector<IndexedPage>& pages, std::si
     out.head += page.name;
     PutUint32(out.head, page.adler);
   }
-  const std::vector<std::uint64_t> postings = PostingsByGram(pages);
-  std::vector<std::uint32_t> grams, listPages;
-  std::vector<std::string> lists;
-  std::vector<bool> bitmaps;
-  for (std::size_t i = 0; i < postings.size();) {
-    const auto gram = static_cast<std::uint32_t>(postings[i] >> 32);
-    listPages.clear();
-    for (; i < postings.size() && (postings[i] >> 32) == gram; ++i)
-      listPages.push_back(static_cast<std::uint32_t>(postings[i]));
-    bool bitmap = false;
-    grams.push_back(gram);
-    lists.push_back(ListOf(listPages, pages.size(), bitmap));
-    bitmaps.push_back(bitmap);
-  }
-  std::vector<std::string> tables(shardCount), bodies(shardCount);
-  std::vector<std::uint32_t> previous(shardCount, 0), counts(shardCount, 0);
-  for (std::size_t g = 0; g < grams.size(); ++g) {
-    const std::size_t s = SearchIndex::ShardOf(grams[g], shardCount);
-    PutVarint(tables[s], grams[g] - previous[s]);
-    PutVarint(tables[s], std::uint64_t{lists[g].size()} << 1 | (bitmaps[g] ? 1 : 0));
-    bodies[s] += lists[g];
-    previous[s] = grams[g];
-    ++counts[s];
-  }
-  for (std::size_t s = 0; s < shardCount; ++s) {
-    std::string shard = SearchIndex::kShardMagic;
-    PutVarint(shard, pages.size());
-    PutVarint(shard, counts[s]);
-    out.shards.push_back(shard + tables[s] + bodies[s]);
+  std::vector<std::vector<std::uint64_t>> postings = PostingsByShard(pages, shardCount);
+  for (std::vector<std::uint64_t>& shard : postings) {
+    SortByGram(shard);
+    out.shards.push_back(ShardOf(shard, pages.size()));
+    std::vector<std::uint64_t>().swap(shard);
   }
   PutVarint(out.head, shardCount);
   for (const std::string& shard : out.shards) {
