@@ -22,22 +22,36 @@ SidePanel::SidePanel(wxSplitterWindow* splitter, const BookImage& image,
     : wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxSize(kInitialWidth, -1), wxBORDER_NONE,
               "sidePanel"),
       splitter_(splitter),
+      image_(image),
+      searchHooks_(std::move(searchHooks)),
       openingWidth_(FromDIP(kInitialWidth)) {
-  search_ = new SearchPanel(this, image, std::move(searchHooks));
   contents_ = new ContentsPanel(this);
   index_ = new IndexPanel(this, std::move(indexHooks));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(search_, 1, wxEXPAND | wxALL, kPanelBorder);
   sizer->Add(contents_, 1, wxEXPAND | wxALL, kPanelBorder);
   sizer->Add(index_, 1, wxEXPAND | wxALL, kPanelBorder);
   SetSizer(sizer);
-  search_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   contents_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   index_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   Hide();
 }
 
-bool SidePanel::searchShown() const { return search_->IsShown(); }
+SearchPanel& SidePanel::search() {
+  if (!search_) MakeSearch();
+  return *search_;
+}
+
+void SidePanel::MakeSearch() {
+  search_ = new SearchPanel(this, image_, std::move(searchHooks_));
+  // First of the pages, as if made with them: below the row of page
+  // buttons, and first for Tab.
+  GetSizer()->Insert(pageButtons_ ? 1 : 0, search_, 1, wxEXPAND | wxALL, kPanelBorder);
+  search_->MoveBeforeInTabOrder(contents_);
+  search_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  if (onSearchMade_) onSearchMade_(*search_);
+}
+
+bool SidePanel::searchShown() const { return search_ && search_->IsShown(); }
 
 bool SidePanel::contentsShown() const { return contents_->IsShown(); }
 
@@ -54,7 +68,7 @@ void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bo
                                 wxBU_EXACTFIT, wxDefaultValidator, name);
     button->Bind(wxEVT_BUTTON, [this, page](wxCommandEvent&) {
       ShowPage(page);
-      if (page == Page::kSearch) search_->queryField().SetFocus();
+      if (page == Page::kSearch) this->search().queryField().SetFocus();
     });
     row->Add(button, 1, wxEXPAND | wxRIGHT, kPanelBorder);
   };
@@ -67,7 +81,7 @@ void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bo
 
 void SidePanel::ShowPage(Page page) {
   contents_->Show(page == Page::kContents);
-  search_->Show(page == Page::kSearch);
+  if (page == Page::kSearch || search_) search().Show(page == Page::kSearch);
   index_->Show(page == Page::kIndex && index_->hasIndex());
   Show();
   // Unsplit, the splitter's only window is the pane.
@@ -75,7 +89,7 @@ void SidePanel::ShowPage(Page page) {
     splitter_->SplitVertically(this, splitter_->GetWindow1(), openingWidth_);
   Layout();
   if (page == Page::kContents) contents_->LayOut();
-  if (page == Page::kSearch) search_->LayOut();
+  if (page == Page::kSearch) search().LayOut();
   if (page == Page::kIndex) {
     index_->LayOut();
     index_->FocusFilter();  // the reader asked for it to type a keyword
@@ -106,7 +120,7 @@ void SidePanel::Close() {
   if (splitter_->IsSplit()) splitter_->Unsplit(this);
   Hide();
   contents_->Hide();
-  search_->Hide();
+  if (search_) search_->Hide();
   index_->Hide();
 }
 
