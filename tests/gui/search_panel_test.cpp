@@ -594,6 +594,8 @@ TEST(SearchPanelMaking, MadeOnFirstUseWithTheBooksWords) {
   EXPECT_TRUE(side.contentsShown());
   EXPECT_FALSE(side.searchMade());
   EXPECT_FALSE(side.searchShown());
+  // Nor an Index page, in a book without an index.
+  EXPECT_EQ(wxWindow::FindWindowByName("index", &side), nullptr);
 
   v.w().toolbar().Button(ToolbarCommand::Search).Click();
   ASSERT_TRUE(RunUntil([&] { return side.searchShown(); }));

@@ -44,7 +44,7 @@ std::string MainWindow::IndexTargetCaption(const std::string& target) const {
 }
 
 void MainWindow::ShowIndexPanel() {
-  if (sidePanel_->index().hasIndex()) sidePanel_->ShowIndex();
+  if (sidePanel_->hasIndex()) sidePanel_->ShowIndex();
 }
 
 }  // namespace ebook

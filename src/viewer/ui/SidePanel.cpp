@@ -24,17 +24,32 @@ SidePanel::SidePanel(wxSplitterWindow* splitter, const BookImage& image,
       splitter_(splitter),
       image_(image),
       searchHooks_(std::move(searchHooks)),
+      indexHooks_(std::move(indexHooks)),
       openingWidth_(FromDIP(kInitialWidth)) {
   contents_ = new ContentsPanel(this);
-  index_ = new IndexPanel(this, std::move(indexHooks));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(contents_, 1, wxEXPAND | wxALL, kPanelBorder);
-  sizer->Add(index_, 1, wxEXPAND | wxALL, kPanelBorder);
   SetSizer(sizer);
   contents_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
-  index_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   Hide();
 }
+
+IndexPanel& SidePanel::index() {
+  if (index_) return *index_;
+  index_ = new IndexPanel(this, std::move(indexHooks_));
+  // Right after the contents, in the sizer and for Tab.
+  std::size_t after = 0;
+  for (const wxSizerItem* item : GetSizer()->GetChildren()) {
+    ++after;
+    if (item->GetWindow() == contents_) break;
+  }
+  GetSizer()->Insert(after, index_, 1, wxEXPAND | wxALL, kPanelBorder);
+  index_->MoveAfterInTabOrder(contents_);
+  index_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  return *index_;
+}
+
+bool SidePanel::hasIndex() const { return index_ && index_->hasIndex(); }
 
 SearchPanel& SidePanel::search() {
   if (!search_) MakeSearch();
@@ -55,10 +70,10 @@ bool SidePanel::searchShown() const { return search_ && search_->IsShown(); }
 
 bool SidePanel::contentsShown() const { return contents_->IsShown(); }
 
-bool SidePanel::indexShown() const { return index_->IsShown(); }
+bool SidePanel::indexShown() const { return index_ && index_->IsShown(); }
 
 void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bool search) {
-  index_->ShowIndex(std::move(keywords));
+  index().ShowIndex(std::move(keywords));
   if (!index_->hasIndex() || pageButtons_) return;
   pageButtons_ =
       new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "pageButtons");
@@ -82,7 +97,7 @@ void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bo
 void SidePanel::ShowPage(Page page) {
   contents_->Show(page == Page::kContents);
   if (page == Page::kSearch || search_) search().Show(page == Page::kSearch);
-  index_->Show(page == Page::kIndex && index_->hasIndex());
+  if (index_) index_->Show(page == Page::kIndex && index_->hasIndex());
   Show();
   // Unsplit, the splitter's only window is the pane.
   if (!splitter_->IsSplit())
@@ -90,7 +105,7 @@ void SidePanel::ShowPage(Page page) {
   Layout();
   if (page == Page::kContents) contents_->LayOut();
   if (page == Page::kSearch) search().LayOut();
-  if (page == Page::kIndex) {
+  if (page == Page::kIndex && index_) {
     index_->LayOut();
     index_->FocusFilter();  // the reader asked for it to type a keyword
   }
@@ -121,7 +136,7 @@ void SidePanel::Close() {
   Hide();
   contents_->Hide();
   if (search_) search_->Hide();
-  index_->Hide();
+  if (index_) index_->Hide();
 }
 
 }  // namespace ebook

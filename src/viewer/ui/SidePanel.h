@@ -3,9 +3,9 @@
 // in a book with a keyword index, the Index page, shown by splitting the
 // window's splitter and hidden by unsplitting it. Every page's close button
 // closes it. In a book with an index, a row of buttons above the pages
-// switches between them. The search page is made when it is first asked
-// for: most readings never search, and its controls would cost the first
-// page time.
+// switches between them. The search and Index pages are made when first
+// asked for: most readings never search, most books have no index, and
+// their controls would cost the first page time.
 
 #include <wx/panel.h>
 
@@ -44,7 +44,10 @@ class SidePanel : public wxPanel {
   // give it its captions and names.
   void SetOnSearchMade(std::function<void(SearchPanel&)> made) { onSearchMade_ = std::move(made); }
   ContentsPanel& contents() const { return *contents_; }
-  IndexPanel& index() const { return *index_; }
+  // The Index page, made now if it was not yet (a book with a keyword index
+  // makes it at set-up, others never need it).
+  IndexPanel& index();
+  bool hasIndex() const;
   bool searchShown() const;
   bool contentsShown() const;
   bool indexShown() const;
@@ -62,6 +65,7 @@ class SidePanel : public wxPanel {
   wxSplitterWindow* splitter_;
   const BookImage& image_;
   SearchPanel::Hooks searchHooks_;  // until the search page is made
+  IndexPanel::Hooks indexHooks_;    // until the Index page is made
   std::function<void(SearchPanel&)> onSearchMade_;
   SearchPanel* search_ = nullptr;
   ContentsPanel* contents_ = nullptr;
