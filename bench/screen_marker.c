@@ -91,7 +91,12 @@ int main(int argc, char **argv) {
   const unsigned long wanted = strtoul(argv[arg], NULL, 16) & 0xffffffu;
   char **program = argv + arg + 1;
 
+  /* A display just started may not take clients at once. */
   Display *display = XOpenDisplay(NULL);
+  for (int tries = 0; !display && tries < 50; ++tries) {
+    SleepMs(100);
+    display = XOpenDisplay(NULL);
+  }
   if (!display) {
     fprintf(stderr, "screen_marker: no X display\n");
     return 1;
