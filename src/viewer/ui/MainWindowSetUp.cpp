@@ -81,10 +81,11 @@ void MainWindow::SetUpFromSettings() {
   if (!settings_.startMessage.empty())
     ebook::ShowMessage(settings_.startMessage, FromWx(wxTheApp->GetAppDisplayName()));
 
-  LoadIndex();
   if (settings_.contentsOpenAtStart) sidePanel_->ShowContents();
 
   SetUpPageDelivery();
+  // While the engine starts on the first page: the first page needs none of it.
+  LoadIndex();
   if (settings_.AutoAdvance()) EnableAutoAdvance(true);
 }
 

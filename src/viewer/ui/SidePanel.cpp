@@ -92,6 +92,8 @@ void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bo
   if (search) add("Search", "showSearch", Page::kSearch);
   pageButtons_->SetSizer(row);
   GetSizer()->Insert(0, pageButtons_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kPanelBorder);
+  // Offered after the panel showed (the contents, at start).
+  if (IsShown()) Layout();
 }
 
 void SidePanel::ShowPage(Page page) {
