@@ -1,6 +1,7 @@
 // The main window's set-up from the book settings: the window, the bookmark,
 // the title, the toolbar, the contents, the page delivery and the start page,
-// in that order; the contents tree is filled once the start page is asked for.
+// in that order; the contents tree is filled and the keyword index read once
+// the start page is asked for.
 
 #include <wx/app.h>
 #include <wx/button.h>
