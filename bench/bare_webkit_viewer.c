@@ -7,8 +7,9 @@
  *
  * By default the pages are served from a custom scheme, as the viewer's
  * memory mode serves them (one host, each reply read whole, a MIME type by
- * the name's extension); with --file the view opens file:// addresses, as the
- * viewer's folder mode does. The view's context is set up as the viewer's:
+ * the name's extension, names found in any letter case); with --file the
+ * view opens file:// addresses, as the viewer's folder mode does (there the
+ * folder's names must be spelled as the links spell them). The view's context is set up as the viewer's:
  * ephemeral, with the document-viewer cache model. */
 
 #include <gtk/gtk.h>
@@ -42,6 +43,35 @@ static void Refuse(WebKitURISchemeRequest *request, const char *message) {
   g_error_free(error);
 }
 
+/* FOLDER/PATH, each name matched without ASCII letter case where it is not
+ * spelled as stored: an extracted book's names are upper case, as entry
+ * names are, and the viewer finds them from links in any case. NULL when
+ * there is no such file. */
+static char *FindFile(const char *path) {
+  char *found = g_strdup(pageFolder);
+  char **names = g_strsplit(path, "/", -1);
+  for (char **name = names; *name && found; ++name) {
+    if (!**name) continue;
+    char *exact = g_build_filename(found, *name, NULL);
+    if (g_file_test(exact, G_FILE_TEST_EXISTS)) {
+      g_free(found);
+      found = exact;
+      continue;
+    }
+    g_free(exact);
+    GDir *dir = g_dir_open(found, 0, NULL);
+    const char *entry = NULL;
+    while (dir && (entry = g_dir_read_name(dir)) && g_ascii_strcasecmp(entry, *name) != 0) {
+    }
+    char *next = entry ? g_build_filename(found, entry, NULL) : NULL;
+    if (dir) g_dir_close(dir);
+    g_free(found);
+    found = next;
+  }
+  g_strfreev(names);
+  return found;
+}
+
 /* bare://book/PATH: the file FOLDER/PATH, never one outside FOLDER. */
 static void AnswerRequest(WebKitURISchemeRequest *request, gpointer unused) {
   (void)unused;
@@ -52,10 +82,10 @@ static void AnswerRequest(WebKitURISchemeRequest *request, gpointer unused) {
     Refuse(request, "Not in the folder");
     return;
   }
-  char *file = g_build_filename(pageFolder, name, NULL);
+  char *file = FindFile(name);
   gchar *bytes = NULL;
   gsize size = 0;
-  if (!g_file_get_contents(file, &bytes, &size, NULL)) {
+  if (!file || !g_file_get_contents(file, &bytes, &size, NULL)) {
     Refuse(request, "No such file");
   } else {
     GInputStream *stream = g_memory_input_stream_new_from_data(bytes, (gssize)size, g_free);
