@@ -118,6 +118,7 @@ struct WebKitPane::Signals {
       self->committedURL_ = ShownUri(self->view_);
       // The new document's frames report themselves from here on.
       self->foreignContent_ = false;
+      self->told_.clear();
       self->ReportHistory();
     } else if (event == WEBKIT_LOAD_FINISHED) {
       // A same-document change (a fragment jump, pushState) starts no load:
@@ -344,7 +345,7 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
     // The engine would show nothing for it: the desktop opens it, the page
     // stays. Not inside the engine's decision: queued on the pane's own
     // window, so it dies with the pane.
-    if (mayHandOver && MayHandOver(uri, userGesture))
+    if (mayHandOver && MayHandOver(uri, userGesture, FromBook("open " + uri)))
       holder_->CallAfter([this, uri] {
         Guarded([&] {
           if (events_.outsideLink) events_.outsideLink(uri);
@@ -371,12 +372,11 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
 
 void WebKitPane::QueueNewWindowRequest(const std::string& uri, bool userGesture) {
   // Not inside the engine's decision: the routing may navigate this view.
-  const bool handOver = MayHandOver(uri, userGesture);
-  // A command link in a new window runs only for the book's own pages: the
-  // engine does not say which frame asked, so a foreign frame anywhere in the
-  // document shown keeps every such request out, gesture or not.
+  const bool fromBook = FromBook("open " + uri);
+  const bool handOver = MayHandOver(uri, userGesture, fromBook);
+  // A command link in a new window runs only when the book asked for it,
+  // gesture or not.
   const bool command = AsciiUpper(uri).find("#DO#") != std::string::npos;
-  const bool fromBook = !foreignContent_ && IsBookAddress(committedURL_);
   if (command && !fromBook) return;
   holder_->CallAfter(
       [this, uri, handOver] { Guarded([&] { OpenNewWindowRequest(uri, handOver); }); });
