@@ -4,7 +4,8 @@
 # another book, a flood of new windows and of "SHOW#" boxes, a web frame
 # redirecting to a file, the page folder of a killed run, a book filling its
 # temporary folder, unusable TMPDIRs, foreign frames redirecting to the
-# desktop or asking for commands, the book's own dialogs, a signal while a
+# desktop or asking for commands, the book's own requests beside a web frame
+# that forges them, the book's own dialogs, a signal while a
 # box is open, and an error box outliving the splash. Each case checks that
 # nothing outside the page folder was read, written, deleted or started, and
 # that the book still closes.
@@ -242,6 +243,26 @@ for mode in 0 1; do
   check "frames $mode: no foreign frame started anything" bash -c "! grep -q started-by '$work/opened'"
   kill -TERM "$pid"
   book_ends "frames $mode"
+done
+
+# Beside a web frame that forges the book's word for its requests, the book
+# page's own scripted new window and link click still reach the desktop,
+# and the frame's reach nothing.
+for mode in 0 1; do
+  make_book "beside$mode" "$mode" "Beside" "var f = document.createElement('iframe');
+f.src = '$site/forger'; document.body.appendChild(f);
+setTimeout(function () { window.open('$site/by-book-window');
+  var a = document.createElement('a'); a.href = 'mailto:by-book-click@example.org'; a.click(); }, 2500);"
+  : > "$log"; : > "$work/opened"
+  "$work/beside$mode" & pid=$!
+  check "beside $mode: window shows" wait_for count_windows "Beside" 1
+  check "beside $mode: the web frame asked" wait_for grep -q '^/forger' "$log"
+  check "beside $mode: the book's new window reached the desktop" wait_for grep -q by-book-window "$work/opened"
+  check "beside $mode: the book's link click reached the desktop" wait_for grep -q by-book-click "$work/opened"
+  sleep 1
+  check "beside $mode: the forging frame started nothing" bash -c "! grep -q started-by '$work/opened'"
+  kill -TERM "$pid"
+  book_ends "beside $mode"
 done
 
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book
