@@ -43,6 +43,7 @@ enum class Action {
   kNewWindowCommand,
   kQuestion,
   kLinkClick,
+  kLinkEvent,
   kForgedNewWindow
 };
 
@@ -66,6 +67,9 @@ std::string ActionScript(Action action) {
     case Action::kLinkClick:
       return "var a = document.createElement('a'); a.href = 'mailto:keeper@example.org';"
              " a.click();";
+    case Action::kLinkEvent:
+      return "var a = document.createElement('a'); a.href = 'mailto:keeper@example.org';"
+             " a.dispatchEvent(new MouseEvent('click'));";
     case Action::kForgedNewWindow:
       // Tells of the request as the book's own pages do, in its own document
       // and in the book's.
@@ -206,6 +210,8 @@ const SourceCase kCases[] = {
     // frame it is taken as foreign.
     {Source::kBookBesideForeign, Action::kOutsideLink, false},
     {Source::kBookBesideForeign, Action::kLinkClick, true},
+    {Source::kForeignScript, Action::kLinkEvent, false},
+    {Source::kBookBesideForeign, Action::kLinkEvent, true},
     {Source::kBookBesideForeign, Action::kNewWindowCommand, true},
     {Source::kBookClick, Action::kPrintDialog, true},
     {Source::kForeignClick, Action::kOpenCommand, false},

@@ -51,8 +51,9 @@ ebookSources.report('frame', '');
 window.addEventListener('ebook-asks', ebookSources.told, true);
 )js";
 // The pages' own world: the calls that ask for a new window, a dialog or a
-// link are told of first, with what the engine will be asked for (the
-// address resolved as the engine resolves it, the message as it shows it).
+// link (a scripted click, by click() or a dispatched event) are told of
+// first, with what the engine will be asked for (the address resolved as the
+// engine resolves it, the message as it shows it).
 constexpr char kTellRequests[] = R"js(
 (function () {
   var doc = document, dispatch = EventTarget.prototype.dispatchEvent, Told = CustomEvent;
@@ -93,10 +94,19 @@ constexpr char kTellRequests[] = R"js(
   wrap(window, 'print', function (original) {
     return function () { tell('print '); return original.apply(this, arguments); };
   });
+  var link = function (element) {
+    var found = element instanceof Element ? closest.call(element, 'a[href], area[href]') : null;
+    if (found) tell('open ' + found.href);
+  };
   wrap(HTMLElement.prototype, 'click', function (original) {
     return function () {
-      var link = closest ? closest.call(this, 'a[href], area[href]') : null;
-      if (link) tell('open ' + link.href);
+      link(this);
+      return original.apply(this, arguments);
+    };
+  });
+  wrap(EventTarget.prototype, 'dispatchEvent', function (original) {
+    return function (event) {
+      if (event instanceof MouseEvent && event.type === 'click') link(this);
       return original.apply(this, arguments);
     };
   });
