@@ -152,8 +152,9 @@ for next in folder memory; do
 done
 
 # A frame of the web that redirects to a file of the reader's: the file is
-# not read. In protocol mode the engine's page process crashes on it; the
-# page comes back once, and the book still closes normally.
+# not read, and the redirect is refused quietly: the page process lives on
+# (in protocol mode it used to end, so the page came back and asked again),
+# and the book still closes normally.
 for mode in 0 1; do
   make_book "redirect$mode" "$mode" "Redirect" "var f = document.createElement('iframe');
 f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM'); document.body.appendChild(f);"
@@ -163,12 +164,30 @@ f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM
   check "redirect $mode: window shows" wait_for count_windows "Redirect" 1
   check "redirect $mode: the frame asked" wait_for grep -q '^/redirect' "$log"
   sleep 2
-  check "redirect $mode: the page is shown again at most once" test "$(grep -c '^/redirect' "$log")" -le 2
+  check "redirect $mode: the page process lived on: the frame asked once" test "$(grep -c '^/redirect' "$log")" -eq 1
   check "redirect $mode: no file of the reader's was read" outside_untouched
   kill -TERM "$pid"
   book_ends "redirect $mode"
   check "redirect $mode: ended normally (code $ended_code)" test "$ended_code" -eq 0
 done
+
+# A page process that ends for another reason (here killed) comes back with
+# that standing: a frame the page makes after it came back, redirected to a
+# file, is refused quietly too, and the page goes on running.
+make_book restart 0 "Restart" "new Image().src = '$site/restart-page?' + Date.now();
+setInterval(function () { new Image().src = '$site/alive'; }, 300);
+setTimeout(function () { var f = document.createElement('iframe');
+  f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM'); document.body.appendChild(f); }, 3000);"
+: > "$log"
+"$work/restart" & pid=$!
+check "restart: the page shows" wait_for grep -q '^/restart-page' "$log"
+kill -KILL $(pgrep -P "$pid" -f WebKitWebProcess) 2>/dev/null
+check "restart: the page came back" wait_for bash -c "[ \$(grep -c '^/restart-page' '$log') -ge 2 ]"
+check "restart: the frame asked" wait_for grep -q '^/redirect' "$log"
+sleep 2; : > "$log"; sleep 1
+check "restart: the page process lived on after the redirect" grep -q '^/alive' "$log"
+kill -TERM "$pid"
+book_ends "restart"
 
 # A folder-mode book that fills its temporary folder (a 64 MiB entry on a
 # 48 MiB file system): its file rules are compiled before anything is

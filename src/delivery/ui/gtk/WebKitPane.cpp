@@ -157,16 +157,17 @@ struct WebKitPane::Signals {
     WebKitPane* self = Self(p);
     self->loadStarted_ = false;
     self->outcome_ = PaneState::kFailed;
-    // The engine's page process died (a crash, its memory limit; a frame of
-    // the web redirecting to a file: address crashes it). The book's page
-    // comes back once; a page that kills it again stays away until the reader
-    // goes on, so that it cannot keep the engine restarting.
+    // The engine's page process died (a crash, its memory limit). The book's
+    // page comes back once, in a process given file access again; a page
+    // that kills it again stays away until the reader goes on, so that it
+    // cannot keep the engine restarting.
     const auto now = std::chrono::steady_clock::now();
     if (!self->IsBookAddress(self->committedURL_) || now - self->lastRestart_ < kRestartPauseMs)
       return;
     self->lastRestart_ = now;
     self->holder_->CallAfter([self, address = self->committedURL_] {
       if (!self->view_) return;
+      self->GrantFileAccess();
       self->viewerAddress_ = address;
       webkit_web_view_load_uri(self->view_, address.c_str());
     });
@@ -245,7 +246,7 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Signals::FailedToFind), this);
   WatchSources();
   WatchRefused();
-
+  GrantFileAccess();
   holder_ = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(view_));
 }
 
@@ -268,6 +269,7 @@ void WebKitPane::Destroy() {
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
+  EndFileAccess();
   view_ = nullptr;
   marksCounted_ = nullptr;
   if (holder_) holder_->Destroy();

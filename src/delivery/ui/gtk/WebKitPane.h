@@ -167,11 +167,17 @@ class WebKitPane final : public PagePane {
   // The address the engine shows now.
   std::string ShownAddress() const;
   void EnsureAlias(const std::string& uri);
+  // Makes the engine's page process count as holding file access, as it does
+  // in folder mode (see WebKitPaneFolder.cpp); EndFileAccess lets it go.
+  void GrantFileAccess();
+  void EndFileAccess();
   bool Loading() const;
 
   Events events_;
   wxNativeWindow* holder_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  // A hidden view sharing view_'s page process, for GrantFileAccess.
+  WebKitWebView* fileAccess_ = nullptr;
   InputFilter filter_;
   bool hasDocument_ = false;
   bool loadStarted_ = false;

@@ -57,7 +57,8 @@ window.addEventListener('ebook-asks', ebookSources.told, true);
 constexpr char kTellRequests[] = R"js(
 (function () {
   var doc = document, dispatch = EventTarget.prototype.dispatchEvent, Told = CustomEvent;
-  var Address = URL, text = String, closest = Element.prototype.closest;
+  var Address = URL, text = String, Node = Element, Click = MouseEvent;
+  var closest = Element.prototype.closest;
   var tell = function (what) {
     try { dispatch.call(doc, new Told('ebook-asks', {detail: what})); } catch (e) {}
   };
@@ -95,7 +96,7 @@ constexpr char kTellRequests[] = R"js(
     return function () { tell('print '); return original.apply(this, arguments); };
   });
   var link = function (element) {
-    var found = element instanceof Element ? closest.call(element, 'a[href], area[href]') : null;
+    var found = element instanceof Node ? closest.call(element, 'a[href], area[href]') : null;
     if (found) tell('open ' + found.href);
   };
   wrap(HTMLElement.prototype, 'click', function (original) {
@@ -106,7 +107,7 @@ constexpr char kTellRequests[] = R"js(
   });
   wrap(EventTarget.prototype, 'dispatchEvent', function (original) {
     return function (event) {
-      if (event instanceof MouseEvent && event.type === 'click') link(this);
+      if (event instanceof Click && event.type === 'click') link(this);
       return original.apply(this, arguments);
     };
   });
@@ -116,7 +117,7 @@ constexpr char kTellRequests[] = R"js(
 constexpr char kManagerReady[] = "ebook-sources-ready";
 // How long a request told of waits for the engine to ask for it, and how
 // many such are kept.
-constexpr auto kToldLifetime = std::chrono::seconds(2);
+constexpr auto kToldLifetime = std::chrono::seconds(10);
 constexpr std::size_t kToldKept = 32;
 
 void AddScript(WebKitUserContentManager* manager, const char* source, const char* world) {
