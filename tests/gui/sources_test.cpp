@@ -294,6 +294,29 @@ bool RunCase(Viewer& v, std::size_t i, const std::vector<std::string>& opened,
   return done;
 }
 
+// A book page's own questions and print dialog are shown whatever started
+// them (here a timer), and a storm of them is held to a few. Before the
+// table below: run after it, in the same process, the engine's UI side now
+// and then crashed here (also before the table grew).
+TEST(Sources, TheBooksQuestionsAreAskedAndAStormHeld) {
+  Viewer v(
+      MakeBook(SettingsText(Switches({}), "INDEX.HTM"),
+               {{"INDEX.HTM",
+                 "<html><body><script>onload = function () { setTimeout(function () {"
+                 " var answer = confirm('b'); alert('a'); print();"
+                 " for (var i = 0; i < 20; i++) alert('storm');"
+                 " document.title = 'answered ' + answer; }, 50); };</script>x</body></html>"}}));
+  int questions = 0;
+  g_signal_connect(v.view(), "script-dialog", G_CALLBACK(AnswerDialog), &questions);
+  PrintDialogWatch dialogs;
+  ASSERT_TRUE(RunUntil([&] { return RunScript(v.view(), "document.title") == "answered true"; }));
+  EXPECT_TRUE(RunUntil([&] { return dialogs.seen() == 1; }));
+  EXPECT_GE(questions, 2);
+  EXPECT_LE(questions, 5) << "the storm of twenty alerts is held";
+  g_signal_handlers_disconnect_by_func(v.view(), reinterpret_cast<gpointer>(AnswerDialog),
+                                       &questions);
+}
+
 TEST(Sources, EachSourceDoesWhatItMay) {
   std::vector<std::string> opened;
   SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
@@ -325,27 +348,6 @@ TEST(Sources, EachSourceDoesWhatItMay) {
                                          &questions);
   }
   SetOpenHook({});
-}
-
-// A book page's own questions and print dialog are shown whatever started
-// them (here a timer), and a storm of them is held to a few.
-TEST(Sources, TheBooksQuestionsAreAskedAndAStormHeld) {
-  Viewer v(
-      MakeBook(SettingsText(Switches({}), "INDEX.HTM"),
-               {{"INDEX.HTM",
-                 "<html><body><script>onload = function () { setTimeout(function () {"
-                 " var answer = confirm('b'); alert('a'); print();"
-                 " for (var i = 0; i < 20; i++) alert('storm');"
-                 " document.title = 'answered ' + answer; }, 50); };</script>x</body></html>"}}));
-  int questions = 0;
-  g_signal_connect(v.view(), "script-dialog", G_CALLBACK(AnswerDialog), &questions);
-  PrintDialogWatch dialogs;
-  ASSERT_TRUE(RunUntil([&] { return RunScript(v.view(), "document.title") == "answered true"; }));
-  EXPECT_TRUE(RunUntil([&] { return dialogs.seen() == 1; }));
-  EXPECT_GE(questions, 2);
-  EXPECT_LE(questions, 5) << "the storm of twenty alerts is held";
-  g_signal_handlers_disconnect_by_func(v.view(), reinterpret_cast<gpointer>(AnswerDialog),
-                                       &questions);
 }
 
 // In folder mode the page folder's files are the book's pages: their scripts
