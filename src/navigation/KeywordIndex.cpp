@@ -30,6 +30,16 @@ std::string_view TrimEnd(std::string_view text) {
   return text;
 }
 
+// True when `text` holds `lower` (lower-cased) in any ASCII letter case;
+// compared in place, as the filter runs over every keyword at each keystroke.
+bool HoldsFolded(std::string_view text, std::string_view lower) {
+  const auto folded = [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  };
+  return lower.empty() ||
+         std::search(text.begin(), text.end(), lower.begin(), lower.end(), folded) != text.end();
+}
+
 void ReadLine(std::string_view line, std::size_t number, KeywordIndex& index) {
   const std::size_t spaces = std::min(line.find_first_not_of(' '), line.size());
   line.remove_prefix(spaces);
@@ -95,11 +105,16 @@ std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keyword
   // shown with the first sub keyword that matches.
   std::vector<std::size_t> above;
   std::size_t shownAbove = 0;  // how many of `above` are shown already
+  // While the sub keywords of a keyword that matched follow, its level: they
+  // are shown whatever they hold, as they say what it names.
+  bool belowMatch = false;
+  std::size_t matchedLevel = 0;
   for (std::size_t i = 0; i < keywords.size(); ++i) {
     const std::size_t level = std::min(keywords[i].level, above.size());
     above.resize(level);
     shownAbove = std::min(shownAbove, level);
-    if (!wanted.empty() && AsciiLower(keywords[i].keyword).find(wanted) == std::string::npos) {
+    belowMatch = belowMatch && level > matchedLevel;
+    if (!belowMatch && !HoldsFolded(keywords[i].keyword, wanted)) {
       above.push_back(i);
       continue;
     }
@@ -107,6 +122,8 @@ std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keyword
     shown.push_back(i);
     above.push_back(i);
     shownAbove = above.size();
+    if (!belowMatch) matchedLevel = level;
+    belowMatch = true;
   }
   return shown;
 }
@@ -115,8 +132,13 @@ std::size_t BestKeywordMatch(const std::vector<IndexKeyword>& keywords,
                              const std::vector<std::size_t>& shown, std::string_view typed) {
   const std::string wanted = AsciiLower(TrimControl(typed));
   for (std::size_t i = 0; i < shown.size(); ++i)
-    if (AsciiLower(keywords[shown[i]].keyword).rfind(wanted, 0) == 0) return i;
-  return shown.empty() ? shown.size() : 0;
+    if (HoldsFolded(std::string_view(keywords[shown[i]].keyword).substr(0, wanted.size()), wanted))
+      return i;
+  // Else the first that holds it: not a keyword shown only as the one a
+  // match belongs to, nor one shown as a match's sub keyword.
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (HoldsFolded(keywords[shown[i]].keyword, wanted)) return i;
+  return 0;
 }
 
 }  // namespace ebook

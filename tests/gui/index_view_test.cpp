@@ -1,6 +1,7 @@
 // The Index page of the side panel in a real window: reached by its key and
-// by the panel's buttons, filtered as the reader types, a keyword opened by
-// Enter or a click, and a keyword's several pages offered to choose.
+// by the panel's buttons, filtered as the reader types (a match with the
+// keywords above and below it), a keyword opened by Enter or a click, and a
+// keyword's several pages offered to choose.
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -73,6 +74,16 @@ TEST(IndexView, KeyFilterEnterAndChoosingAmongPages) {
   Xdo("key alt+n");
   ASSERT_TRUE(RunUntil([&] { return panel.indexShown() && wxWindow::FindFocus() == &filter; }));
   EXPECT_EQ(Rows(list), "apple;fruit;  banana;  cherry");
+
+  // A keyword that matches keeps its sub keywords; a heading opens nothing.
+  filter.SetValue("FRUIT");
+  EXPECT_TRUE(RunUntil([&] { return Rows(list) == "fruit;  banana;  cherry"; }, 3000))
+      << Rows(list);
+  EXPECT_EQ(list.GetItemText(list.GetSelection()), "fruit");
+  Xdo("key Return");
+  RunUntil([] { return false; }, 300);
+  EXPECT_EQ(v.pane().address(), kHomeAddress);
+  filter.SetValue("");
 
   Xdo("type cher");
   ASSERT_TRUE(RunUntil([&] { return filter.GetValue() == "cher"; }, 3000));
