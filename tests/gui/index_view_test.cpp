@@ -26,19 +26,18 @@ void Xdo(const std::string& args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-BookImage Book(bool withIndex) {
+BookImage Book(bool withIndex, std::string index =
+                                   "apple\tA.HTM#core\n"
+                                   "fruit\n"
+                                   "  banana\tB.HTM\n"
+                                   "  cherry\tA.HTM\n"
+                                   "  cherry\tB.HTM#pit\n") {
   std::vector<std::pair<std::string, std::string>> entries = {
       {"INDEX.HTM", "<title>Home</title><p>home</p>"},
       {"A.HTM", "<title>Apples</title><p id=core>core</p>"},
       {"B.HTM", "<title>Bananas</title><p id=pit>pit</p>"},
       {"XTOC.ORVC", WriteContentsStream(ParseContentsOutline("Home\tINDEX.HTM\n"))}};
-  if (withIndex)
-    entries.push_back({"XIDX.ORVC",
-                       "apple\tA.HTM#core\n"
-                       "fruit\n"
-                       "  banana\tB.HTM\n"
-                       "  cherry\tA.HTM\n"
-                       "  cherry\tB.HTM#pit\n"});
+  if (withIndex) entries.push_back({"XIDX.ORVC", std::move(index)});
   return MakeBook(
       SettingsText(Switches(test::AllButtons()), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\n"),
       std::move(entries));
@@ -130,6 +129,32 @@ TEST(IndexView, ClickOpensAndTheButtonsSwitchPages) {
     RunUntil([] { return false; }, 500);
     std::system((std::string("import -window root ") + shot).c_str());
   }
+}
+
+// A large index: the rows up to the best match come with the keystroke, the
+// rest follow, and the reader may type on meanwhile.
+TEST(IndexView, ALargeIndexFillsWhileTheReaderTypes) {
+  std::string index;
+  for (int i = 0; i < 6000; ++i) index += "row " + std::to_string(i) + " b\tA.HTM\n";
+  index += "b last\tB.HTM\n  below it\tB.HTM#pit\n";
+  Viewer v(Book(true, index));
+  ASSERT_TRUE(v.WaitAddress(kHomeAddress));
+  SidePanel& panel = v.w().sidePanel();
+  wxTextCtrl& filter = panel.index().filterField();
+  wxTreeCtrl& list = panel.index().list();
+  Xdo("key alt+n");
+  ASSERT_TRUE(RunUntil([&] { return panel.indexShown() && wxWindow::FindFocus() == &filter; }));
+  EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6002; }, 10000)) << list.GetCount();
+
+  filter.SetValue("B");  // every keyword; only the last begins with it
+  EXPECT_EQ(list.GetItemText(list.GetSelection()), "b last");
+  filter.SetValue("row 1");
+  EXPECT_EQ(list.GetItemText(list.GetSelection()), "row 1 b");
+  filter.SetValue("row");
+  EXPECT_LT(list.GetCount(), 6000u);  // not all at once
+  EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6000; }, 10000)) << list.GetCount();
+  Xdo("key Down Return");
+  EXPECT_TRUE(WaitPage(v, "ebook://pages/A.HTM")) << v.pane().address();
 }
 
 TEST(IndexView, ABookWithoutAnIndexHasNone) {

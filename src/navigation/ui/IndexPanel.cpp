@@ -20,6 +20,9 @@ namespace {
 constexpr int kFilterTop = 30;
 constexpr int kFilterHeight = 23;
 constexpr int kListTop = kFilterTop + kFilterHeight + 4;
+// Rows added with each keystroke past the best match, and later in each batch.
+constexpr std::size_t kFirstRows = 300;
+constexpr std::size_t kBatchRows = 2000;
 
 // What a row of the list stands for: a keyword, or one of its pages.
 struct Row : wxTreeItemData {
@@ -85,30 +88,59 @@ void IndexPanel::LayOut() {
 void IndexPanel::FocusFilter() { filter_->SetFocus(); }
 
 // The keywords the filter lets through, nested as in the index, and the one
-// that best matches what was typed selected.
+// that best matches what was typed selected. The rows up to a little past
+// that one are added at once, the rest a batch at a time while the reader
+// pauses: the list measures every row it adds (some 15 µs a row), which on
+// a JDK's 55,000 keywords would hold up each keystroke for most of a second.
 void IndexPanel::Refilter() {
   const std::string typed = FromWx(filter_->GetValue());
-  const std::vector<std::size_t> shown = FilterKeywords(keywords_, typed);
-  const std::size_t best = BestKeywordMatch(keywords_, shown, typed);
+  shown_ = FilterKeywords(keywords_, typed);
+  const std::size_t best = BestKeywordMatch(keywords_, shown_, typed);
+  ++fillRound_;
   list_->Freeze();
   list_->DeleteChildren(list_->GetRootItem());
-  std::vector<wxTreeItemId> parents{list_->GetRootItem()};  // by level
-  wxTreeItemId selected;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const IndexKeyword& k = keywords_[shown[i]];
-    const std::size_t level = std::min(k.level, parents.size() - 1);
-    parents.resize(level + 1);
-    const wxTreeItemId item =
-        list_->AppendItem(parents.back(), ToWx(k.keyword), -1, -1, new Row(shown[i], {}));
-    parents.push_back(item);
-    if (i == best) selected = item;
-  }
-  list_->ExpandAll();
+  fillParents_.assign(1, list_->GetRootItem());
+  filled_ = 0;
+  const wxTreeItemId selected = AddRows(best + kFirstRows, best);
   list_->Thaw();
   if (selected.IsOk()) {
     list_->SelectItem(selected);
     list_->EnsureVisible(selected);
   }
+  FillLater();
+}
+
+// Adds rows for `shown_` from `filled_` on, at most `until` in all; the row
+// of the keyword at `mark` among them is returned.
+wxTreeItemId IndexPanel::AddRows(std::size_t until, std::size_t mark) {
+  wxTreeItemId marked;
+  for (; filled_ < std::min(until, shown_.size()); ++filled_) {
+    const IndexKeyword& k = keywords_[shown_[filled_]];
+    const std::size_t level = std::min(k.level, fillParents_.size() - 1);
+    fillParents_.resize(level + 1);
+    const wxTreeItemId parent = fillParents_.back();
+    const wxTreeItemId item =
+        list_->AppendItem(parent, ToWx(k.keyword), -1, -1, new Row(shown_[filled_], {}));
+    if (level > 0 && !list_->IsExpanded(parent)) list_->Expand(parent);
+    fillParents_.push_back(item);
+    if (filled_ == mark) marked = item;
+  }
+  return marked;
+}
+
+// The next batch of rows once the events waiting are handled, unless the
+// reader has typed again since.
+void IndexPanel::FillLater() {
+  if (filled_ >= shown_.size()) return;
+  guiCalls_.Post([this, round = fillRound_] {
+    if (round != fillRound_) return;
+    Guarded([this] {
+      list_->Freeze();
+      AddRows(filled_ + kBatchRows, shown_.size());
+      list_->Thaw();
+      FillLater();
+    });
+  });
 }
 
 void IndexPanel::OpenSelected() {

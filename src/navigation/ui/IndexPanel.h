@@ -7,6 +7,7 @@
 // itself to choose from.
 
 #include <wx/panel.h>
+#include <wx/treebase.h>
 
 #include <functional>
 #include <optional>
@@ -20,7 +21,6 @@ class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
 class wxTreeCtrl;
-class wxTreeItemId;
 class wxMouseEvent;
 class wxKeyEvent;
 
@@ -53,6 +53,8 @@ class IndexPanel : public wxPanel {
 
  private:
   void Refilter();
+  wxTreeItemId AddRows(std::size_t until, std::size_t mark);
+  void FillLater();
   void ListTargets(const wxTreeItemId& item);
   void OnFilterKey(wxKeyEvent& event);
   void OnListLeftDown(wxMouseEvent& event);
@@ -60,6 +62,12 @@ class IndexPanel : public wxPanel {
 
   Hooks hooks_;
   std::vector<IndexKeyword> keywords_;
+  // The keywords the filter shows, how many of them have rows, the rows a
+  // row added next may go below (by level), and which filtering that is.
+  std::vector<std::size_t> shown_;
+  std::size_t filled_ = 0;
+  std::vector<wxTreeItemId> fillParents_;
+  unsigned fillRound_ = 0;
   wxStaticText* title_ = nullptr;
   FlatButton* closeButton_ = nullptr;
   wxStaticLine* rule_ = nullptr;
