@@ -30,16 +30,6 @@ std::string_view TrimEnd(std::string_view text) {
   return text;
 }
 
-// True when `text` holds `lower` (lower-cased) in any ASCII letter case;
-// compared in place, as the filter runs over every keyword at each keystroke.
-bool HoldsFolded(std::string_view text, std::string_view lower) {
-  const auto folded = [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  };
-  return lower.empty() ||
-         std::search(text.begin(), text.end(), lower.begin(), lower.end(), folded) != text.end();
-}
-
 void ReadLine(std::string_view line, std::size_t number, KeywordIndex& index) {
   const std::size_t spaces = std::min(line.find_first_not_of(' '), line.size());
   line.remove_prefix(spaces);
@@ -99,7 +89,7 @@ std::string FormatKeywordIndex(const std::vector<IndexKeyword>& keywords) {
 
 std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keywords,
                                         std::string_view typed) {
-  const std::string wanted = AsciiLower(TrimControl(typed));
+  const std::string_view wanted = TrimControl(typed);
   std::vector<std::size_t> shown;
   // The keywords above the one looked at, by level; those not shown yet are
   // shown with the first sub keyword that matches.
@@ -114,7 +104,7 @@ std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keyword
     above.resize(level);
     shownAbove = std::min(shownAbove, level);
     belowMatch = belowMatch && level > matchedLevel;
-    if (!belowMatch && !HoldsFolded(keywords[i].keyword, wanted)) {
+    if (!belowMatch && !HoldsIgnoringAsciiCase(keywords[i].keyword, wanted)) {
       above.push_back(i);
       continue;
     }
@@ -130,14 +120,15 @@ std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keyword
 
 std::size_t BestKeywordMatch(const std::vector<IndexKeyword>& keywords,
                              const std::vector<std::size_t>& shown, std::string_view typed) {
-  const std::string wanted = AsciiLower(TrimControl(typed));
+  const std::string_view wanted = TrimControl(typed);
   for (std::size_t i = 0; i < shown.size(); ++i)
-    if (HoldsFolded(std::string_view(keywords[shown[i]].keyword).substr(0, wanted.size()), wanted))
+    if (EqualsIgnoringAsciiCase(
+            std::string_view(keywords[shown[i]].keyword).substr(0, wanted.size()), wanted))
       return i;
   // Else the first that holds it: not a keyword shown only as the one a
   // match belongs to, nor one shown as a match's sub keyword.
   for (std::size_t i = 0; i < shown.size(); ++i)
-    if (HoldsFolded(keywords[shown[i]].keyword, wanted)) return i;
+    if (HoldsIgnoringAsciiCase(keywords[shown[i]].keyword, wanted)) return i;
   return 0;
 }
 
