@@ -148,8 +148,18 @@ TEST(IndexView, ALargeIndexFillsWhileTheReaderTypes) {
   ASSERT_TRUE(RunUntil([&] { return panel.indexShown() && wxWindow::FindFocus() == &filter; }));
   EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6002; }, 10000)) << list.GetCount();
 
-  filter.SetValue("B");  // every keyword; only the last begins with it
+  // Every keyword; only the last begins with it: the rows above it follow,
+  // in their places, and it stays in view.
+  filter.SetValue("B");
   EXPECT_EQ(list.GetItemText(list.GetSelection()), "b last");
+  EXPECT_LT(list.GetCount(), 6002u);
+  EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6002; }, 10000)) << list.GetCount();
+  const wxTreeItemId last = list.GetSelection();
+  EXPECT_EQ(list.GetItemText(last), "b last");
+  EXPECT_EQ(list.GetItemText(list.GetPrevSibling(last)), "row 5999 b");
+  wxTreeItemIdValue cookie;
+  EXPECT_EQ(list.GetItemText(list.GetFirstChild(list.GetRootItem(), cookie)), "row 0 b");
+  EXPECT_TRUE(list.IsVisible(last));
   filter.SetValue("row 1");
   EXPECT_EQ(list.GetItemText(list.GetSelection()), "row 1 b");
   filter.SetValue("row");

@@ -97,20 +97,24 @@ void IndexPanel::SetTexts(const wxString& title, const wxString& hint) {
 }
 
 // The keywords the filter lets through, nested as in the index, and the one
-// that best matches what was typed selected. The rows up to a little past
-// that one are added at once, the rest a batch at a time while the reader
-// pauses: the list measures every row it adds (some 15 µs a row), which on
-// a JDK's 55,000 keywords would hold up each keystroke for most of a second.
+// that best matches what was typed selected. The rows from that one's top
+// keyword to a little past it are added at once, the rest a batch at a time
+// while the reader pauses (those below, then those above): the list measures
+// every row it adds (some 15 µs a row), which on a JDK's 55,000 keywords
+// would hold up each keystroke for most of a second.
 void IndexPanel::Refilter() {
   const std::string typed = FromWx(filter_->GetValue());
   shown_ = FilterKeywords(keywords_, typed);
   const std::size_t best = BestKeywordMatch(keywords_, shown_, typed);
+  std::size_t top = std::min(best, shown_.size());
+  while (top > 0 && keywords_[shown_[top]].level > 0) --top;
+  if (top < kFirstRows) top = 0;  // as quick as the rows below
   ++fillRound_;
   list_->Freeze();
   list_->DeleteChildren(list_->GetRootItem());
-  fillParents_.assign(1, list_->GetRootItem());
-  filled_ = 0;
-  const wxTreeItemId selected = AddRows(best + kFirstRows, best);
+  above_ = {0, top, {list_->GetRootItem()}, 0, true};
+  below_ = {top, shown_.size(), {list_->GetRootItem()}, 0, false};
+  const wxTreeItemId selected = AddRows(below_, best - top + kFirstRows, best);
   list_->Thaw();
   if (selected.IsOk()) {
     list_->SelectItem(selected);
@@ -119,34 +123,46 @@ void IndexPanel::Refilter() {
   FillLater();
 }
 
-// Adds rows for `shown_` from `filled_` on, at most `until` in all; the row
-// of the keyword at `mark` among them is returned.
-wxTreeItemId IndexPanel::AddRows(std::size_t until, std::size_t mark) {
+// Adds at most `count` rows of `span`; the row of the keyword at `mark`
+// among them is returned.
+wxTreeItemId IndexPanel::AddRows(RowSpan& span, std::size_t count, std::size_t mark) {
   wxTreeItemId marked;
-  for (; filled_ < std::min(until, shown_.size()); ++filled_) {
-    const IndexKeyword& k = keywords_[shown_[filled_]];
-    const std::size_t level = std::min(k.level, fillParents_.size() - 1);
-    fillParents_.resize(level + 1);
-    const wxTreeItemId parent = fillParents_.back();
+  for (const std::size_t end = std::min(span.end, span.next + count); span.next < end;
+       ++span.next) {
+    const std::size_t keyword = shown_[span.next];
+    const std::size_t level = std::min(keywords_[keyword].level, span.parents.size() - 1);
+    span.parents.resize(level + 1);
+    const wxTreeItemId parent = span.parents.back();
+    const wxString text = ToWx(keywords_[keyword].keyword);
+    // The rows above go in before those added already.
     const wxTreeItemId item =
-        list_->AppendItem(parent, ToWx(k.keyword), -1, -1, new Row(shown_[filled_], {}));
+        span.before && level == 0
+            ? list_->InsertItem(parent, span.topRows++, text, -1, -1, new Row(keyword, {}))
+            : list_->AppendItem(parent, text, -1, -1, new Row(keyword, {}));
     if (level > 0 && !list_->IsExpanded(parent)) list_->Expand(parent);
-    fillParents_.push_back(item);
-    if (filled_ == mark) marked = item;
+    span.parents.push_back(item);
+    if (span.next == mark) marked = item;
   }
   return marked;
 }
 
 // The next batch of rows once the events waiting are handled, unless the
-// reader has typed again since.
+// reader has typed again since. Rows put in above keep the selected row
+// where it was, at the top.
 void IndexPanel::FillLater() {
-  if (filled_ >= shown_.size()) return;
-  guiCalls_.Post([this, round = fillRound_] {
+  RowSpan& span = below_.next < below_.end ? below_ : above_;
+  if (span.next >= span.end) return;
+  guiCalls_.Post([this, &span, round = fillRound_] {
     if (round != fillRound_) return;
-    Guarded([this] {
+    Guarded([this, &span] {
       list_->Freeze();
-      AddRows(filled_ + kBatchRows, shown_.size());
+      AddRows(span, kBatchRows, shown_.size());
       list_->Thaw();
+      const wxTreeItemId selected = list_->GetSelection();
+      if (span.before && selected.IsOk()) {
+        list_->EnsureVisible(list_->GetLastChild(list_->GetRootItem()));
+        list_->EnsureVisible(selected);
+      }
       FillLater();
     });
   });

@@ -56,7 +56,17 @@ class IndexPanel : public wxPanel {
 
  private:
   void Refilter();
-  wxTreeItemId AddRows(std::size_t until, std::size_t mark);
+  // Keywords of the filter's to add rows for: from `next` up to `end`, below
+  // the rows of the keywords before them by level (`parents`); `before` the
+  // rows already added, whose first `topRows` top rows are its own.
+  struct RowSpan {
+    std::size_t next = 0;
+    std::size_t end = 0;
+    std::vector<wxTreeItemId> parents;
+    std::size_t topRows = 0;
+    bool before = false;
+  };
+  wxTreeItemId AddRows(RowSpan& span, std::size_t count, std::size_t mark);
   void FillLater();
   void ListTargets(const wxTreeItemId& item);
   void OnFilterKey(wxKeyEvent& event);
@@ -65,11 +75,11 @@ class IndexPanel : public wxPanel {
 
   Hooks hooks_;
   std::vector<IndexKeyword> keywords_;
-  // The keywords the filter shows, how many of them have rows, the rows a
-  // row added next may go below (by level), and which filtering that is.
+  // The keywords the filter shows, those above the first rows added and
+  // those from them on, and which filtering that is.
   std::vector<std::size_t> shown_;
-  std::size_t filled_ = 0;
-  std::vector<wxTreeItemId> fillParents_;
+  RowSpan above_;
+  RowSpan below_;
   unsigned fillRound_ = 0;
   wxStaticText* title_ = nullptr;
   FlatButton* closeButton_ = nullptr;
