@@ -28,21 +28,21 @@ void Xdo(const std::string& args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-BookImage Book(bool withIndex, std::string index =
-                                   "apple\tA.HTM#core\n"
-                                   "fruit\n"
-                                   "  banana\tB.HTM\n"
-                                   "  cherry\tA.HTM\n"
-                                   "  cherry\tB.HTM#pit\n") {
+BookImage Book(bool withIndex, const std::string& pfiles = "UseTOC=1\r\n",
+               std::string index =
+                   "apple\tA.HTM#core\n"
+                   "fruit\n"
+                   "  banana\tB.HTM\n"
+                   "  cherry\tA.HTM\n"
+                   "  cherry\tB.HTM#pit\n") {
   std::vector<std::pair<std::string, std::string>> entries = {
       {"INDEX.HTM", "<title>Home</title><p>home</p>"},
       {"A.HTM", "<title>Apples</title><p id=core>core</p>"},
       {"B.HTM", "<title>Bananas</title><p id=pit>pit</p>"},
       {"XTOC.ORVC", WriteContentsStream(ParseContentsOutline("Home\tINDEX.HTM\n"))}};
   if (withIndex) entries.push_back({"XIDX.ORVC", std::move(index)});
-  return MakeBook(
-      SettingsText(Switches(test::AllButtons()), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\n"),
-      std::move(entries));
+  return MakeBook(SettingsText(Switches(test::AllButtons()), "INDEX.HTM", "[PFiles]\r\n" + pfiles),
+                  std::move(entries));
 }
 
 // The rows of the list as shown, two spaces per level: "fruit;  cherry".
@@ -139,7 +139,7 @@ TEST(IndexView, ALargeIndexFillsWhileTheReaderTypes) {
   std::string index;
   for (int i = 0; i < 6000; ++i) index += "row " + std::to_string(i) + " b\tA.HTM\n";
   index += "b last\tB.HTM\n  below it\tB.HTM#pit\n";
-  Viewer v(Book(true, index));
+  Viewer v(Book(true, "UseTOC=1\r\n", index));
   ASSERT_TRUE(v.WaitAddress(kHomeAddress));
   SidePanel& panel = v.w().sidePanel();
   wxTextCtrl& filter = panel.index().filterField();
@@ -167,6 +167,21 @@ TEST(IndexView, ALargeIndexFillsWhileTheReaderTypes) {
   EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6000; }, 10000)) << list.GetCount();
   Xdo("key Down Return");
   EXPECT_TRUE(WaitPage(v, "ebook://pages/A.HTM")) << v.pane().address();
+}
+
+// The index is offered after the first page is asked for, when the contents
+// shown at start are already there: the buttons still stand above them.
+TEST(IndexView, TheButtonsStandAboveTheContentsShownAtStart) {
+  Viewer v(Book(true, "UseTOC=1\r\nUseTOCauto=1\r\n"));
+  ASSERT_TRUE(v.WaitAddress(kHomeAddress));
+  SidePanel& panel = v.w().sidePanel();
+  ASSERT_TRUE(panel.contentsShown());
+  wxWindow* buttons = wxWindow::FindWindowByName("pageButtons", &panel);
+  ASSERT_NE(buttons, nullptr);
+  RunUntil([] { return false; }, 200);
+  EXPECT_GT(buttons->GetSize().y, 0);
+  EXPECT_LE(buttons->GetRect().GetBottom(), panel.contents().GetRect().GetTop());
+  EXPECT_FALSE(buttons->GetRect().Intersects(panel.contents().GetRect()));
 }
 
 TEST(IndexView, TheBooksWordsForItsTitleAndHint) {

@@ -75,7 +75,14 @@ IndexPanel::IndexPanel(wxWindow* parent, Hooks hooks)
 
 void IndexPanel::ShowIndex(std::vector<IndexKeyword> keywords) {
   keywords_ = std::move(keywords);
-  Refilter();
+  listed_ = false;
+  if (IsShown()) Refilter();
+}
+
+bool IndexPanel::Show(bool show) {
+  const bool changed = wxPanel::Show(show);
+  if (show && !listed_) Refilter();
+  return changed;
 }
 
 void IndexPanel::LayOut() {
@@ -104,6 +111,7 @@ void IndexPanel::SetTexts(const wxString& title, const wxString& hint) {
 // would hold up each keystroke for most of a second.
 void IndexPanel::Refilter() {
   const std::string typed = FromWx(filter_->GetValue());
+  listed_ = true;
   shown_ = FilterKeywords(keywords_, typed);
   const std::size_t best = BestKeywordMatch(keywords_, shown_, typed);
   std::size_t top = std::min(best, shown_.size());

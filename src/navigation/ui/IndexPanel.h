@@ -38,8 +38,11 @@ class IndexPanel : public wxPanel {
   };
   IndexPanel(wxWindow* parent, Hooks hooks);
 
+  // The keywords are listed when the page is first shown: a big index
+  // takes a while to fill the list, which no first page should wait for.
   void ShowIndex(std::vector<IndexKeyword> keywords);
   bool hasIndex() const { return !keywords_.empty(); }
+  bool Show(bool show = true) override;
   // Keeps the controls at the edges they are anchored to.
   void LayOut();
   void FocusFilter();
@@ -75,6 +78,7 @@ class IndexPanel : public wxPanel {
 
   Hooks hooks_;
   std::vector<IndexKeyword> keywords_;
+  bool listed_ = true;  // the list shows keywords_ as filtered
   // The keywords the filter shows, those above the first rows added and
   // those from them on, and which filtering that is.
   std::vector<std::size_t> shown_;
