@@ -13,9 +13,9 @@
 // After the window: wxWeakRef needs the full type it tracks.
 #include <wx/weakref.h>
 
+#include "common/HandOverLimit.h"
 #include "delivery/InputFilter.h"
 #include "delivery/ui/PagePane.h"
-#include "viewer/HandOverLimit.h"
 
 class wxEventLoopBase;
 class wxFindReplaceDialog;
