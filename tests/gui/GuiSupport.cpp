@@ -66,27 +66,33 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 std::string RunScript(WebKitWebView* view, const std::string& script) {
+  // Shared with the reply: the wait may give up first (the page held up in a
+  // dialog that the engine runs inside its own call), and the reply must then
+  // find the result still there, not the caller's frame gone.
   struct Result {
     bool done = false;
     std::string text;
-  } result;
+  };
+  const auto result = std::make_shared<Result>();
   webkit_web_view_evaluate_javascript(
       view, script.c_str(), -1, nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* res, gpointer p) {
-        auto* r = static_cast<Result*>(p);
+        const std::unique_ptr<std::shared_ptr<Result>> holder(
+            static_cast<std::shared_ptr<Result>*>(p));
+        Result& r = **holder;
         JSCValue* value =
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, nullptr);
         if (value) {
           gchar* text = jsc_value_to_string(value);
-          r->text = text ? text : "";
+          r.text = text ? text : "";
           g_free(text);
           g_object_unref(value);
         }
-        r->done = true;
+        r.done = true;
       },
-      &result);
-  RunUntil([&] { return result.done; }, 10000);
-  return result.text;
+      new std::shared_ptr<Result>(result));
+  RunUntil([&] { return result->done; }, 10000);
+  return result->text;
 }
 
 LoadRecorder::LoadRecorder(WebKitPane& pane) : pane_(&pane), view_(pane.view()) {
