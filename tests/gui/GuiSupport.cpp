@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <memory>
 
 #include "../support/TestBook.h"
 #include "delivery/ui/gtk/WebKitPane.h"
@@ -66,20 +67,19 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 std::string RunScript(WebKitWebView* view, const std::string& script) {
-  // Shared with the reply: the wait may give up first (the page held up in a
-  // dialog that the engine runs inside its own call), and the reply must then
-  // find the result still there, not the caller's frame gone.
   struct Result {
     bool done = false;
     std::string text;
   };
-  const auto result = std::make_shared<Result>();
+  // Shared with the engine's callback: a wait cut short (a nested loop's
+  // exit can end this one's) must not leave the callback a dead result.
+  auto result = std::make_shared<Result>();
   webkit_web_view_evaluate_javascript(
       view, script.c_str(), -1, nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* res, gpointer p) {
-        const std::unique_ptr<std::shared_ptr<Result>> holder(
+        const std::unique_ptr<std::shared_ptr<Result>> held(
             static_cast<std::shared_ptr<Result>*>(p));
-        Result& r = **holder;
+        Result& r = **held;
         JSCValue* value =
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, nullptr);
         if (value) {
