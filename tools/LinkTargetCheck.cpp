@@ -8,6 +8,7 @@
 #include "PageIndex.h"
 #include "SourceChecks.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/NearestName.h"
 #include "common/PercentDecode.h"
 #include "delivery/CaseAliases.h"
@@ -68,8 +69,7 @@ class LinkTargetWarnings {
     for (const Warning& w : warnings_)
       out.Warning(
           w.file, w.line,
-          w.message + (w.links > 1 ? " (" + std::to_string(w.links - 1) + " other links do too)"
-                                   : std::string()));
+          w.message + (w.links > 1 ? OthersDoToo(w.links - 1, "link", "links") : std::string()));
   }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "SourceChecks.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/NearestName.h"
 #include "settings/BookSettings.h"
 #include "settings/ColourText.h"
@@ -211,11 +212,18 @@ void CheckData(const std::string& file, const BookSettings& s, std::size_t dataL
                 "memory); name them in a [switches] section, as 'ebook-tool init' drafts it");
   } else if (s.data.size() < kDataSwitchCount) {
     out.Warning(file, dataLine,
-                "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
+                "DATA has " + Counted(s.data.size(), "switch", "switches") + "; the viewer reads " +
                     std::to_string(kDataSwitchCount) + " (0 to " +
                     std::to_string(kDataSwitchCount - 1) +
                     ") and takes the missing ones as not set (a button off, the boxes on, "
                     "the frame 'designed'); write all of them, or name them in [switches]");
+  } else if (s.data.size() > kDataSwitchCount) {
+    out.Warning(file, dataLine,
+                "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
+                    std::to_string(kDataSwitchCount) + " (0 to " +
+                    std::to_string(kDataSwitchCount - 1) + ") and ignores the " +
+                    std::to_string(s.data.size() - kDataSwitchCount) + " after them; write " +
+                    std::to_string(kDataSwitchCount) + ", or name them in [switches]");
   }
   if (s.data.find_first_not_of("0123456789") != std::string::npos)
     out.Warning(file, dataLine, "DATA holds characters other than digits");

@@ -12,6 +12,7 @@
 #include "SourceChecks.h"
 #include "SourceFolder.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/NearestName.h"
 #include "delivery/CaseAliases.h"
@@ -195,7 +196,7 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
                           : m.picture ? "shows the picture " + named + ", which is missing"
                                       : "links to " + named + ", which is not in the book";
     if (!m.outside) message += NearestPageHint(f, m.target);
-    if (m.pages > 1) message += " (" + std::to_string(m.pages - 1) + " other pages do too)";
+    if (m.pages > 1) message += OthersDoToo(m.pages - 1, "page", "pages");
     out.Warning(m.file, m.line, message);
   }
 }

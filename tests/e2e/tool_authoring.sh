@@ -41,6 +41,7 @@ _Book folder|mv "$b/_book" "$b/_Book"|0|_Book: warning: pack reads it
 window height below zero|settings_line height -5|1|_book/settings.ini:6: error: height=-5
 width not a number|settings_line width abc|0|_book/settings.ini:5: warning: width=abc is not a whole number; the viewer uses the default window width 640
 four switches|settings_line DATA 1111|0|_book/settings.ini:2: warning: DATA has 4 switches
+two hundred switches|settings_line DATA "$(printf '1%.0s' {1..200})"|0|_book/settings.ini:2: warning: DATA has 200 switches; the viewer reads 34 (0 to 33) and ignores the 166 after them; write 34
 home names no page|settings_line home NONE.HTM|1|_book/settings.ini:3: error: home=NONE.HTM names no page
 misspelt key|sed -i 's/^height=/hieght=/' "$b/_book/settings.ini"|0|_book/settings.ini:6: warning: the viewer reads no key 'hieght' in [cEve]
 no captions|sed -i '/^BL1=/d' "$b/_book/settings.ini"|0|warning: no captions BL1 to BL10

@@ -99,7 +99,7 @@ TEST(ToolIndex, ChecksAnAuthorsIndex) {
             "_book/index.txt:2: names no page and heads no sub keywords: put a TAB between the "
             "keyword and the page name\n"
             "_book/index.txt:4: names the page pear.html, which is not in the book (1 other "
-            "lines do too)\n");
+            "line does too)\n");
   EXPECT_EQ(findings.errors(), 0u);
 }
 
