@@ -44,7 +44,7 @@ int CmdCat(const Args& args) {
       std::fwrite(piece.data(), 1, n, stdout);
   } catch (const InflateError& e) {
     std::fflush(stdout);
-    return FailWith("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.what(), e);
+    return FailWith("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.Reason(), e);
   }
   return kOk;
 }
@@ -76,7 +76,7 @@ int CmdExtract(const Args& args) {
       if (!content.empty()) WriteFileBelow(dir, name, content);
     }
   } catch (const InflateError& e) {
-    return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
+    return FailWith("entry '" + e.entry() + "' in " + args[0] + " is damaged: " + e.Reason(), e);
   } catch (const std::system_error& e) {
     return FailWith(e.what(), e);
   }

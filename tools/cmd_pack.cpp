@@ -353,7 +353,7 @@ int CmdUnpack(const Args& args) {
       }
     }
   } catch (const InflateError& e) {
-    return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
+    return FailWith("entry '" + e.entry() + "' in " + args[0] + " is damaged: " + e.Reason(), e);
   } catch (const std::system_error& e) {
     return FailWith(e.what(), e);
   }

@@ -316,10 +316,10 @@ std::optional<std::string> BookImage::ReadStoredEntry(std::string_view name) con
 bool BookImage::GetEntry(std::string_view name, std::string& text) const {
   const auto span = LocateStored(name);
   if (!span) return false;
-  CheckStoredSize(*span);
-  RefuseUnholdableRead(span->size);
   thread_local EntryScratch scratch;
   try {
+    CheckStoredSize(*span);
+    RefuseUnholdableRead(span->size);
     scratch.stored.resize(static_cast<std::size_t>(span->size));
     const std::size_t got =
         source_->ReadInto(span->offset, scratch.stored.data(), scratch.stored.size());
@@ -327,7 +327,12 @@ bool BookImage::GetEntry(std::string_view name, std::string& text) const {
     text.assign(scratch.inflater.Inflate(scratch.stored));
   } catch (const std::bad_alloc&) {
     scratch.Trim();
-    throw InflateError(-4 /* Z_MEM_ERROR */);
+    throw InflateError(-4 /* Z_MEM_ERROR */, std::string(name));
+  } catch (InflateError& e) {
+    // Whoever shows it can say which entry is damaged.
+    scratch.Trim();
+    e.NameEntry(name);
+    throw;
   } catch (...) {
     scratch.Trim();
     throw;

@@ -194,7 +194,9 @@ TEST(ViewerSetup, SettingsThatCannotBeReadStopAtTheirStep) {
                   test::RawEntry("XSE1.ORVC", "damaged"));
   Viewer v(std::move(image));
   ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
-  EXPECT_EQ(RecordedBoxes().errors[0], "data error");
+  EXPECT_EQ(RecordedBoxes().errors[0],
+            "This book is damaged: the stored data of its entry \"XSE1.ORVC\" is corrupt.\n(zlib: "
+            "data error)");
   // The designed window, shown, with nothing the settings would have set.
   EXPECT_TRUE(v.w().IsShown());
   EXPECT_EQ(v.w().GetTitle(), "eBook");
