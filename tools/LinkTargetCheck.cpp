@@ -37,9 +37,9 @@ std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const s
   // an id that itself holds "%28" (C# doc tools write them) is reached too.
   for (const std::string_view name : {std::string_view(anchor), fragment})
     if (std::find(anchors.begin(), anchors.end(), name) != anchors.end()) return {};
-  const std::string nearest = NearestName(anchor, anchors);
+  const std::string nearest = NearestNamesText(anchor, anchors);
   return "has no anchor '" + anchor + "', so the page opens at its top" +
-         (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?");
+         (nearest.empty() ? std::string() : "; did you mean " + nearest + "?");
 }
 
 std::string NearestPageHint(const SourceFolder& f, const std::string& target) {
@@ -48,7 +48,7 @@ std::string NearestPageHint(const SourceFolder& f, const std::string& target) {
   std::vector<std::string> beside;
   for (const std::string& entry : f.entries)
     if (FolderOf(entry) == folder) beside.push_back(entry);
-  const std::string nearest = NearestName(AsciiUpper(target), beside);
+  const std::string nearest = NearestNamesText(AsciiUpper(target), beside, "");
   return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 

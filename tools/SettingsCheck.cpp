@@ -62,8 +62,8 @@ std::size_t LineOf(const std::vector<KeyLine>& lines, std::string_view section,
 }
 
 std::string DidYouMean(std::string_view wanted, const std::vector<std::string>& names) {
-  const std::string nearest = NearestName(wanted, names);
-  return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
+  const std::string nearest = NearestNamesText(wanted, names);
+  return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 
 void CheckKeys(const std::string& file, std::string_view text, Findings& out) {
@@ -144,7 +144,8 @@ void CheckColour(const std::string& file, const IniText& ini, const std::vector<
     fix += ", or the nearest colour name, " + nearest;
   } else {
     const bool prefixed = value.size() > 2 && EqualsIgnoringAsciiCase(value.substr(0, 2), "cl");
-    const std::string nearest = NearestName(prefixed ? value : "cl" + value, ColourNames());
+    const std::string nearest =
+        NearestNamesText(prefixed ? value : "cl" + value, ColourNames(), "");
     fix = nearest.empty() ? "; write a colour name such as clBtnFace or clWhite, or a number "
                             "$00BBGGRR (blue, green, red)"
                           : "; did you mean " + nearest + "?";

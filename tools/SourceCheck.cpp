@@ -74,8 +74,8 @@ void CheckNodePage(const SourceFolder& f, const PageIndex& index, const std::str
   }
   const std::string entry = f.PageEntry(PagePart(page));
   if (entry.empty()) {
-    const std::string nearest =
-        NearestName(PagePart(page), std::vector<std::string>(f.entries.begin(), f.entries.end()));
+    const std::string nearest = NearestNamesText(
+        PagePart(page), std::vector<std::string>(f.entries.begin(), f.entries.end()), "");
     out.Error(file, number,
               "names the page " + page + ", which is not in the book" +
                   (nearest.empty() ? std::string() : "; did you mean " + nearest + "?"));
