@@ -10,6 +10,9 @@ namespace {
 constexpr std::string_view kSeparators[] = {" \xE2\x80\x94 ", " \xE2\x80\x93 ", " - ", " | ", ": ",
                                             " :: ",           " \xC2\xBB "};
 
+constexpr std::size_t kLongestTitleWithName = 1024;
+constexpr std::size_t kMostSeparators = 8;
+
 bool Carries(std::string_view title, const ResultCaptions::Affix& a) {
   return title.size() > a.text.size() &&
          (a.suffix ? title.ends_with(a.text) : title.starts_with(a.text));
@@ -19,8 +22,13 @@ bool Carries(std::string_view title, const ResultCaptions::Affix& a) {
 
 std::vector<ResultCaptions::Affix> ResultCaptions::AffixesOf(std::string_view title) {
   std::vector<Affix> out;
+  // A page's title comes from a stranger: a long one, or one of many
+  // separators, costs no more than a short one.
+  if (title.size() > kLongestTitleWithName) return out;
   for (const std::string_view sep : kSeparators) {
-    for (auto at = title.find(sep); at != std::string_view::npos; at = title.find(sep, at + 1)) {
+    std::size_t found = 0;
+    for (auto at = title.find(sep); at != std::string_view::npos && found++ < kMostSeparators;
+         at = title.find(sep, at + 1)) {
       if (at > 0) out.push_back({std::string(title.substr(at)), true});
       if (at + sep.size() < title.size())
         out.push_back({std::string(title.substr(0, at + sep.size())), false});

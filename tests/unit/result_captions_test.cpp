@@ -114,5 +114,18 @@ TEST(ResultCaptions, TheNameEveryTitleSharesIsLeftOut) {
   }
 }
 
+// A title of many separators, or a very long one, offers few parts, each
+// no longer than the title: a hostile page costs the list little.
+TEST(ResultCaptions, PartsOfAHostileTitleAreBounded) {
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "a - ";
+  EXPECT_LE(ResultCaptions::AffixesOf(many.substr(0, 1000)).size(), 20u);
+  EXPECT_TRUE(ResultCaptions::AffixesOf(many).empty());
+  ResultCaptions captions;
+  captions.Add(many, "A.HTM");
+  captions.Add(many + "b", "B.HTM");
+  EXPECT_EQ(captions.Caption(1), many + "b");
+}
+
 }  // namespace
 }  // namespace ebook
