@@ -10,6 +10,8 @@ BUILD_WIN64 ?= build-win64
 BUILD_BOOK ?= build-book
 BOOK_VIEWER = $(abspath $(BUILD))/ebook-viewer-book
 FUZZ_SECONDS ?= 10
+FUZZ_RUNS    ?= 100000
+FUZZ_SEED    ?= 1
 JOBS       ?= $(shell nproc)
 # Warnings are errors in every build, so `make run` and `make test` share $(BUILD).
 WERROR     ?= ON
@@ -49,7 +51,7 @@ help:
 	@echo "  make book-viewers  the viewer books carry, wx linked statically: $(BOOK_VIEWER)"
 	@echo "                     (~12 min on 2 cores for the static wx the first time, cached in ~/.cache/orvela-ebook)"
 	@echo "  make test-asan     unit tests with AddressSanitizer and UBSan in $(BUILD_ASAN)/ (~6 min)"
-	@echo "  make test-fuzz     every fuzz target for FUZZ_SECONDS=$(FUZZ_SECONDS) s each, $(BUILD_FUZZ)/ (~5 min)"
+	@echo "  make test-fuzz     every fuzz target, FUZZ_RUNS inputs (at most FUZZ_SECONDS s) each, seed FUZZ_SEED, $(BUILD_FUZZ)/ (~5 min)"
 	@echo "  make windows       ebook-viewer.exe (32-bit), ebook-tool.exe and the unit tests, 32- and 64-bit"
 	@echo "  make windows-32    the 32-bit ones only, $(BUILD_WIN32)/ (the first time ~15 min more on 2 cores: wxMSW)"
 	@echo "  make test-windows  the 32-bit build's tests under Wine and Xvfb, windows too (~3 min)"
@@ -143,7 +145,7 @@ test-fuzz:
 	@zlib=$$(scripts/zlib-source.sh $(BUILD_FUZZ)/zlib-source) && \
 	$(CONFIGURE) $(BUILD_FUZZ) --preset fuzz -DEBOOK_ZLIB_SOURCE=$$zlib -DEBOOK_WERROR=$(WERROR)
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
-	@scripts/run-fuzzers.sh $(BUILD_FUZZ)/tests/fuzz $(FUZZ_SECONDS)
+	@FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_SEED=$(FUZZ_SEED) scripts/run-fuzzers.sh $(BUILD_FUZZ)/tests/fuzz $(FUZZ_SECONDS)
 
 # Every C++ file must already be as clang-format (the checked-in .clang-format) writes it.
 format-check:

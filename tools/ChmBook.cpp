@@ -99,7 +99,8 @@ int OnUnit(chmFile*, chmUnitInfo* unit, void* context) {
   auto* listing = static_cast<Listing*>(context);
   const std::string path = unit->path;
   if (path.empty() || path.back() == '/') return CHM_ENUMERATOR_CONTINUE;
-  listing->total += unit->length;
+  // Each length is the file's own word: bound it before adding, so the sum cannot wrap.
+  listing->total += std::min<std::uint64_t>(unit->length, kMaxImportedBytes + 1);
   if (path[0] != '/' || !IsInsidePath(path.substr(1)))
     listing->refusal = "the CHM holds '" + path + "', a name that leaves it";
   else if (listing->units.size() >= kMaxImportedFiles || listing->total > kMaxImportedBytes)

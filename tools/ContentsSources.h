@@ -27,9 +27,13 @@ struct SourceNode {
 // the file's name.
 std::vector<SourceNode> ReadDevhelpIndex(const SourceFolder& folder, std::string& name);
 
-// One keyword of a manual's own index: `link` as SourceNode's.
+// One keyword of a manual's own index: `link` as SourceNode's, "" where it
+// names no page of the folder; sub keywords follow their keyword one level
+// deeper, and a heading of them names no page.
 struct SourceKeyword {
   std::string name, link;
+  std::size_t level = 0;
+  bool heading = false;
 };
 
 // The keywords of the Devhelp file ReadDevhelpIndex reads (the first, top

@@ -28,7 +28,7 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
     folder.draftContents = drafts.contents;
     std::vector<std::string> notes = drafts.notes;
     if (!folder.bookFiles.count("index.txt")) {
-      IndexDraft keywords = DraftKeywordIndex(folder);
+      IndexDraft keywords = DraftKeywordIndex(folder, index);
       folder.draftIndex = std::move(keywords.text);
       if (!keywords.note.empty()) notes.push_back(keywords.note);
     }

@@ -80,7 +80,8 @@ int CmdInit(const Args& args) {
   try {
     Findings ignored;
     const SourceFolder folder = ScanSourceFolder(src, {}, ignored);
-    const BookDrafts drafts = DraftMissing(folder, ReadPageIndex(folder));
+    const PageIndex pages = ReadPageIndex(folder);
+    const BookDrafts drafts = DraftMissing(folder, pages);
     if (drafts.settings.empty() && drafts.contents.empty()) {
       Fail(folder.bookFiles.size() >= 2 || folder.bookFiles.count("settings.ini")
                ? BookFolderOf(folder) + "/ has its settings.ini and contents.txt already"
@@ -92,7 +93,7 @@ int CmdInit(const Args& args) {
     if (!drafts.contents.empty()) WriteFileBelow(src, book + "/contents.txt", drafts.contents);
     for (const std::string& note : drafts.notes)
       std::fprintf(stderr, "wrote %s/%s\n", book.c_str(), note.c_str());
-    if (const IndexDraft index = DraftKeywordIndex(folder);
+    if (const IndexDraft index = DraftKeywordIndex(folder, pages);
         !folder.bookFiles.count("index.txt") && !index.text.empty()) {
       WriteFileBelow(src, book + "/index.txt", index.text);
       std::fprintf(stderr, "wrote %s/%s\n", book.c_str(), index.note.c_str());

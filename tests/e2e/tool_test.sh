@@ -111,6 +111,13 @@ check "index prints the author's lines" diff <("$tool" index "$work/kb") "$k/_bo
 check "unpack gives index.txt back" bash -c \
   "'$tool' unpack '$work/kb' '$work/ku' 2>/dev/null && cmp '$work/ku/_book/index.txt' '$k/_book/index.txt'"
 check "index of a book without one prints nothing" bash -c "[ -z \"\$('$tool' index '$book')\" ]"
+# A manual's own index drafts the book's: Sphinx's genindex, sub entries nested.
+k=$work/sphinx-index; rm -rf "$k" && mkdir -p "$k/lib"
+printf '<title>Home</title>' > "$k/index.html"; printf '<title>os</title>' > "$k/lib/os.html"
+printf '<title>Index</title><table class="indextable"><tr><td><ul><li><a href="lib/os.html#abort">abort()</a><ul><li><a href="lib/os.html#os.abort">(in module os)</a></li></ul></li><li>abc<ul><li><a href="index.html#abc">module</a></li></ul></li></ul></td></tr></table>' > "$k/genindex.html"
+check "pack drafts the index of a Sphinx manual" "$tool" pack "$k" "$work/sb" --viewer "$carrier"
+check "index prints the drafted keywords, sub keywords below theirs" diff <("$tool" index "$work/sb") \
+  <(printf 'abc\n  module\tindex.html#abc\nabort()\tlib/os.html#abort\n  (in module os)\tlib/os.html#os.abort\n')
 
 . "$(dirname "$0")/tool_authoring.sh"
 . "$(dirname "$0")/tool_manuals.sh"

@@ -29,8 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(name.find_first_of("\\") == std::string::npos);
   const auto spellings = ebook::PageNameSpellings(name);
   Check(!spellings.empty() && spellings.front() == name);
-  for (const std::string& spelling : spellings)
-    Check(ebook::PageNameKey(spelling) == ebook::PageNameKey(name));
+  // The other spelling is the name's own conversion. Its key is the name's
+  // unless those windows-1252 bytes happen to be valid UTF-8 themselves
+  // ("\xD2\x9C" is both "Ò" + "œ" and U+049C): then the bytes read as UTF-8.
+  for (std::size_t i = 1; i < spellings.size(); ++i) {
+    const std::string& other = spellings[i];
+    Check(ebook::Windows1252ToUtf8(other) == name || ebook::Windows1252ToUtf8(name) == other);
+    if (!ebook::IsValidUtf8(other) || !ebook::IsValidUtf8(name))
+      Check(ebook::PageNameKey(other) == ebook::PageNameKey(name));
+  }
   if (ebook::IsValidUtf8(input)) {
     if (const auto narrow = ebook::Utf8ToWindows1252(input))
       Check(ebook::Windows1252ToUtf8(*narrow) == input);
