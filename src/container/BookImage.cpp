@@ -359,6 +359,25 @@ std::vector<BookImage::WalkItem> BookImage::Walk() const {
   return items;
 }
 
+std::string BookImage::EntryCutShort() const {
+  if (!index_ || size_ <= 10) return {};
+  const std::uint64_t last = size_ - 11;
+  const std::size_t first = index_->knownFormat ? 0 : 1;
+  for (std::size_t i = index_->starts.size(); i-- > first;) {
+    const std::uint64_t p = index_->starts[i];
+    const std::uint64_t end = index_->nameEnds[i];
+    if (p > last || end == kNone) continue;
+    const std::uint64_t begin = p + kMarkerSize;
+    const std::uint32_t offset = index_->nameOffsets[i];
+    const std::string name = offset != kNoName ? index_->table.substr(offset, end - begin)
+                                               : ReadBytes(begin, end - begin);
+    // No end key after its own data: it runs on to the end of the image.
+    if (ScanFrom(end + 1, std::string(kEndMarker) + AsciiUpper(name)) != kNone) return {};
+    return std::string(TrimControl(name));  // as the walk names it
+  }
+  return {};
+}
+
 std::vector<std::string> BookImage::EntryNames() const {
   std::vector<std::string> names;
   for (auto& item : Walk()) names.push_back(std::move(item.name));

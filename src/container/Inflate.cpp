@@ -13,6 +13,10 @@ namespace ebook {
 InflateError::InflateError(int zlibCode, std::string entry)
     : std::runtime_error(zError(zlibCode)), code_(zlibCode), entry_(std::move(entry)) {}
 
+InflateError InflateError::CutShort(std::string entry) {
+  return InflateError(Z_BUF_ERROR, std::move(entry));
+}
+
 namespace {
 
 // What the stored data does wrong, and what that tells of the book file.

@@ -21,6 +21,8 @@ namespace ebook {
 class InflateError : public std::runtime_error, public ExplainedError {
  public:
   explicit InflateError(int zlibCode, std::string entry = {});
+  // Stored data of `entry` that ends before its stream does ("buffer error").
+  static InflateError CutShort(std::string entry);
   int code() const { return code_; }
   // The entry whose stored data it is, "" when not known.
   const std::string& entry() const { return entry_; }

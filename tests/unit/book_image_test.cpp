@@ -153,6 +153,25 @@ TEST(BookImage, DamagedEntriesAreExplainedByName) {
             "The book file was cut short (truncated) or not copied whole.\n(zlib: buffer error)");
 }
 
+// A book file that ends inside its last entry names that entry; one whose
+// entries all end, or whose last entry's end key stands earlier (a shadowed
+// name), names none.
+TEST(BookImage, NamesTheEntryAFileCutShortEndsIn) {
+  const std::string whole = test::MakeImage({{"A.HTM", "first page"}, {"B.HTM", "second page"}});
+  const struct {
+    const char* what;
+    std::string image;
+    const char* cut;
+  } cases[] = {
+      {"whole", whole, ""},
+      {"cut in the data", whole.substr(0, whole.size() - 16), "B.HTM"},
+      {"cut in the end marker", whole.substr(0, whole.size() - 3), "B.HTM"},
+      {"shadowed", test::MakeImage({{"INDEX.HTML", "long"}, {"INDEX.HTM", "short"}}), ""},
+      {"no entries", test::ProgramBytes(), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BookImage(c.image).EntryCutShort(), c.cut) << c.what;
+}
+
 TEST(BookImage, TrailingBytesAfterTheStreamAreIgnored) {
   const BookImage image(test::ProgramBytes() + RawEntry("A.HTM", test::Deflate("abc") + "junk"));
   EXPECT_EQ(Read(image, "A.HTM"), "abc");
