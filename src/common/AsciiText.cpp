@@ -29,6 +29,12 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
          });
 }
 
+bool HoldsIgnoringAsciiCase(std::string_view text, std::string_view part) {
+  const auto same = [](char x, char y) { return FoldToLower(x) == FoldToLower(y); };
+  return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end() ||
+         part.empty();
+}
+
 std::string_view TrimControl(std::string_view text) {
   auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   while (!text.empty() && isControl(text.front())) text.remove_prefix(1);

@@ -13,6 +13,9 @@ std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 // True when `a` and `b` differ at most in the letter case of ASCII letters.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+// True when `text` holds `part` somewhere, ASCII letters in either case
+// (always for an empty `part`).
+bool HoldsIgnoringAsciiCase(std::string_view text, std::string_view part);
 // Removes characters of code 32 or below from both ends.
 std::string_view TrimControl(std::string_view text);
 // The value of a hexadecimal digit (either case), or -1.

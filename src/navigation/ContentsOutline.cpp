@@ -63,8 +63,7 @@ ContentsTree ParseContentsOutline(std::string_view text) {
     }
 
     ContentsNode* node =
-        tree.AddChild(level == 0 ? nullptr : path[level - 1], std::string(caption));
-    node->data = MakeContentsRecord(page);
+        tree.AddChild(level == 0 ? nullptr : path[level - 1], caption, MakeContentsRecord(page));
     path.resize(level);
     path.push_back(node);
   }
@@ -87,9 +86,9 @@ std::string FormatContentsOutline(const ContentsTree& tree) {
   for (std::size_t i = 0; i < tree.Count(); ++i) {
     const ContentsNode& node = *tree.NodeAt(i);
     out.append(2 * node.level(), ' ');
-    AppendOneLine(out, node.caption, true);
+    AppendOneLine(out, node.caption(), true);
     out.push_back('\t');
-    AppendOneLine(out, PageNameOf(node), false);
+    AppendOneLine(out, node.pageName(), false);
     out.push_back('\n');
   }
   return out;

@@ -53,12 +53,10 @@ ContentsNode* LoadRecord(ContentsTree& tree, ByteReader& in, ContentsNode* paren
   in.ReadInt32(childCount);
   if (in.failed()) return nullptr;
 
-  ContentsNode* node =
-      level > 0 ? tree.AddChild(parent, std::move(caption)) : tree.AddTopLevel(std::move(caption));
+  ContentsNode* node = tree.AddChild(level > 0 ? parent : nullptr, caption, data);
   node->imageIndex = image;
   node->stateIndex = state;
   node->selectedIndex = selected;
-  node->data.assign(data.begin(), data.end());
   if (onLoaded) onLoaded(tree, *node);
   return node;
 }
@@ -139,13 +137,13 @@ std::string WriteContentsStream(const ContentsTree& tree) {
   PutCount(out, tree.topLevel().size());
   for (std::size_t i = 0; i < tree.Count(); ++i) {
     const ContentsNode& node = *tree.NodeAt(i);
-    PutCount(out, node.caption.size());
-    out += node.caption;
+    PutCount(out, node.caption().size());
+    out += node.caption();
     PutInt32(out, 1);  // level: child of the enclosing record
     PutInt32(out, 0);
     PutInt32(out, 0);
     PutInt32(out, 0);
-    const std::vector<std::uint8_t> record = MakeContentsRecord(PageNameOf(node));
+    const std::vector<std::uint8_t> record = MakeContentsRecord(node.pageName());
     PutCount(out, record.size());
     out.append(record.begin(), record.end());
     PutCount(out, node.children().size());

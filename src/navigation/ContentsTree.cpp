@@ -1,17 +1,34 @@
 #include "navigation/ContentsTree.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace ebook {
 
-std::string PageNameOf(const ContentsNode& node) {
-  const auto& d = node.data;
-  if (d.size() <= kContentsPageLengthOffset) return {};
-  const std::size_t length = d[kContentsPageLengthOffset];
-  if (d.size() < kContentsPageNameOffset + length) return {};
-  return std::string(reinterpret_cast<const char*>(d.data()) + kContentsPageNameOffset, length);
+namespace {
+
+// Nodes come in blocks that grow to this many; text in blocks of this many
+// bytes (a longer text gets a block of its own).
+constexpr std::size_t kMaxNodesPerBlock = 4096;
+constexpr std::size_t kFirstNodesPerBlock = 16;
+constexpr std::size_t kTextBlockSize = 64 * 1024;
+
+std::uint32_t Narrow(std::size_t value) {
+  return static_cast<std::uint32_t>(
+      std::min<std::size_t>(value, std::numeric_limits<std::uint32_t>::max()));
 }
+
+}  // namespace
+
+std::string_view PageNameInRecord(std::string_view record) {
+  if (record.size() <= kContentsPageLengthOffset) return {};
+  const std::size_t length = static_cast<unsigned char>(record[kContentsPageLengthOffset]);
+  if (record.size() < kContentsPageNameOffset + length) return {};
+  return record.substr(kContentsPageNameOffset, length);
+}
+
+std::string PageNameOf(const ContentsNode& node) { return std::string(node.pageName()); }
 
 std::vector<std::uint8_t> MakeContentsRecord(std::string_view pageName) {
   std::vector<std::uint8_t> record(kContentsRecordSize, 0);
@@ -26,45 +43,41 @@ int PictureOf(const ContentsNode& node) {
   return node.expanded ? kContentsPictureOpenBook : kContentsPictureClosedBook;
 }
 
-ContentsTree::~ContentsTree() { DestroyNodes(); }
+ContentsTree::~ContentsTree() = default;
 
-ContentsTree::ContentsTree(ContentsTree&& other) noexcept
-    : roots_(std::move(other.roots_)),
-      count_(std::exchange(other.count_, 0)),
-      selected_(std::exchange(other.selected_, nullptr)),
-      orderFresh_(false) {
-  other.roots_.clear();
-  other.order_.clear();
-  other.orderFresh_ = true;
-}
+ContentsTree::ContentsTree(ContentsTree&& other) noexcept { *this = std::move(other); }
 
 ContentsTree& ContentsTree::operator=(ContentsTree&& other) noexcept {
   if (this == &other) return *this;
-  DestroyNodes();
-  roots_ = std::move(other.roots_);
+  nodeBlocks_ = std::move(other.nodeBlocks_);
+  nodesInLastBlock_ = std::exchange(other.nodesInLastBlock_, 0);
+  lastBlockCapacity_ = std::exchange(other.lastBlockCapacity_, 0);
+  textBlocks_ = std::move(other.textBlocks_);
+  textLeftInBlock_ = std::exchange(other.textLeftInBlock_, 0);
+  textFree_ = std::exchange(other.textFree_, nullptr);
+  firstRoot_ = std::exchange(other.firstRoot_, nullptr);
+  lastRoot_ = std::exchange(other.lastRoot_, nullptr);
+  rootCount_ = std::exchange(other.rootCount_, 0);
   count_ = std::exchange(other.count_, 0);
   selected_ = std::exchange(other.selected_, nullptr);
   order_.clear();
-  orderFresh_ = false;
-  other.roots_.clear();
-  other.order_.clear();
-  other.orderFresh_ = true;
+  orderFresh_ = count_ == 0;
+  other.DestroyNodes();
   return *this;
 }
 
-// Unlinks children before their parent dies, so a deep chain does not turn
-// into a deep chain of destructor calls.
+// Nodes hold no more than pointers into the blocks, so freeing the blocks
+// frees a tree of any depth without recursion.
 void ContentsTree::DestroyNodes() {
-  std::vector<std::unique_ptr<ContentsNode>> pending = std::move(roots_);
-  roots_.clear();
-  while (!pending.empty()) {
-    std::unique_ptr<ContentsNode> node = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : node->children_) pending.push_back(std::move(child));
-    node->children_.clear();
-  }
-  count_ = 0;
+  nodeBlocks_.clear();
+  nodesInLastBlock_ = lastBlockCapacity_ = 0;
+  textBlocks_.clear();
+  textLeftInBlock_ = 0;
+  textFree_ = nullptr;
+  firstRoot_ = lastRoot_ = nullptr;
+  rootCount_ = count_ = 0;
   order_.clear();
+  order_.shrink_to_fit();
   orderFresh_ = true;
 }
 
@@ -73,47 +86,80 @@ void ContentsTree::Clear() {
   Select(nullptr);
 }
 
-ContentsNode* ContentsTree::Attach(ContentsNode* parent, std::string caption) {
-  auto& siblings = parent ? parent->children_ : roots_;
-  std::unique_ptr<ContentsNode> node(new ContentsNode());
-  node->caption = std::move(caption);
+ContentsNode* ContentsTree::NewNode() {
+  if (nodesInLastBlock_ == lastBlockCapacity_) {
+    lastBlockCapacity_ = lastBlockCapacity_ == 0
+                             ? kFirstNodesPerBlock
+                             : std::min(2 * lastBlockCapacity_, kMaxNodesPerBlock);
+    nodeBlocks_.push_back(std::make_unique<ContentsNode[]>(lastBlockCapacity_));
+    nodesInLastBlock_ = 0;
+  }
+  return &nodeBlocks_.back()[nodesInLastBlock_++];
+}
+
+const char* ContentsTree::StoreText(std::string_view caption, std::string_view page) {
+  const std::size_t size = caption.size() + page.size();
+  if (size == 0) return "";
+  if (size > textLeftInBlock_) {
+    const std::size_t blockSize = std::max(size, kTextBlockSize);
+    textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+    textFree_ = textBlocks_.back().get();
+    textLeftInBlock_ = blockSize;
+  }
+  char* text = textFree_;
+  // Either may be empty, its data() null: copy, which takes empty ranges.
+  std::copy(page.begin(), page.end(), std::copy(caption.begin(), caption.end(), text));
+  textFree_ += size;
+  textLeftInBlock_ -= size;
+  return text;
+}
+
+ContentsNode* ContentsTree::AddTopLevel(std::string_view caption, ContentsRecordBytes record) {
+  return AddChild(nullptr, caption, record);
+}
+
+ContentsNode* ContentsTree::AddChild(ContentsNode* parent, std::string_view caption,
+                                     ContentsRecordBytes record) {
+  // A caption is kept to what its length field can say.
+  caption = caption.substr(0, std::numeric_limits<std::uint32_t>::max());
+  const std::string_view page = PageNameInRecord(record.bytes);
+  ContentsNode* node = NewNode();
+  node->text_ = StoreText(caption, page);
+  node->captionLength_ = Narrow(caption.size());
+  node->pageLength_ = static_cast<std::uint8_t>(page.size());
+  node->recordSize_ = Narrow(record.bytes.size());
   node->parent_ = parent;
-  node->siblingIndex_ = siblings.size();
-  node->level_ = parent ? parent->level_ + 1 : 0;
-  siblings.push_back(std::move(node));
+  ContentsNode*& first = parent ? parent->firstChild_ : firstRoot_;
+  ContentsNode*& last = parent ? parent->lastChild_ : lastRoot_;
+  if (parent) {
+    node->siblingIndex_ = parent->childCount_++;
+    node->level_ = parent->level_ + 1;
+  } else {
+    node->siblingIndex_ = Narrow(rootCount_++);
+  }
+  (last ? last->nextSibling_ : first) = node;
+  last = node;
   ++count_;
   orderFresh_ = false;
-  return siblings.back().get();
-}
-
-ContentsNode* ContentsTree::AddTopLevel(std::string caption) {
-  return Attach(nullptr, std::move(caption));
-}
-
-ContentsNode* ContentsTree::AddChild(ContentsNode* parent, std::string caption) {
-  return Attach(parent, std::move(caption));
+  return node;
 }
 
 void ContentsTree::EnsureOrder() const {
   if (orderFresh_) return;
   order_.clear();
   order_.reserve(count_);
-  std::vector<ContentsNode*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    ContentsNode* node = stack.back();
-    stack.pop_back();
-    node->order_ = order_.size();
+  ContentsNode* node = firstRoot_;
+  while (node != nullptr) {
+    node->order_ = Narrow(order_.size());
     order_.push_back(node);
-    for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) {
-      stack.push_back(it->get());
+    if (node->firstChild_ != nullptr) {
+      node = node->firstChild_;
+      continue;
     }
+    while (node != nullptr && node->nextSibling_ == nullptr) node = node->parent_;
+    if (node != nullptr) node = node->nextSibling_;
   }
   orderFresh_ = true;
-}
-
-ContentsNode* ContentsTree::First() const {
-  return roots_.empty() ? nullptr : roots_.front().get();
 }
 
 ContentsNode* ContentsTree::NodeAt(std::size_t index) const {

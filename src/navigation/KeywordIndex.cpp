@@ -99,7 +99,7 @@ std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keyword
     const std::size_t level = std::min(keywords[i].level, above.size());
     above.resize(level);
     shownAbove = std::min(shownAbove, level);
-    if (!wanted.empty() && AsciiLower(keywords[i].keyword).find(wanted) == std::string::npos) {
+    if (!HoldsIgnoringAsciiCase(keywords[i].keyword, wanted)) {
       above.push_back(i);
       continue;
     }

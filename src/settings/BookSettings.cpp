@@ -58,25 +58,16 @@ void ReadTexts(const Ini& ini, ViewerTexts& t) {
     const char* key;
     std::string* text;
   } texts[] = {
-      {"contents", &t.contents},
-      {"search", &t.search},
-      {"found", &t.found},
-      {"index", &t.index},
-      {"filter", &t.filter},
-      {"missing", &t.missing},
-      {"leftout", &t.leftout},
-      {"find", &t.find},
-      {"findwhat", &t.findwhat},
-      {"wholeword", &t.wholeword},
-      {"matchcase", &t.matchcase},
-      {"direction", &t.direction},
-      {"up", &t.up},
-      {"down", &t.down},
-      {"findnext", &t.findnext},
-      {"cancel", &t.cancel},
-      {"preview", &t.preview},
-      {"print", &t.print},
-      {"close", &t.close},
+      {"contents", &t.contents},   {"search", &t.search},
+      {"found", &t.found},         {"index", &t.index},
+      {"filter", &t.filter},       {"contentsfilter", &t.contentsfilter},
+      {"missing", &t.missing},     {"leftout", &t.leftout},
+      {"find", &t.find},           {"findwhat", &t.findwhat},
+      {"wholeword", &t.wholeword}, {"matchcase", &t.matchcase},
+      {"direction", &t.direction}, {"up", &t.up},
+      {"down", &t.down},           {"findnext", &t.findnext},
+      {"cancel", &t.cancel},       {"preview", &t.preview},
+      {"print", &t.print},         {"close", &t.close},
   };
   for (const auto& [key, text] : texts) *text = ini.ReadString("cText", key, *text);
 }

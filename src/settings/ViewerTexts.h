@@ -7,11 +7,12 @@
 namespace ebook {
 
 struct ViewerTexts {
-  std::string contents = "Table of Contents";  // the contents panel's title
-  std::string search = "Search";               // the search panel's title
-  std::string found = "%d Pages found";        // the count line; %d: the number
-  std::string index = "Index";                 // the Index view's title
-  std::string filter = "Type a keyword";       // the hint in the Index view's field
+  std::string contents = "Table of Contents";          // the contents panel's title
+  std::string search = "Search";                       // the search panel's title
+  std::string found = "%d Pages found";                // the count line; %d: the number
+  std::string index = "Index";                         // the Index view's title
+  std::string filter = "Type a keyword";               // the hint in the Index view's field
+  std::string contentsfilter = "Filter the contents";  // the hint in the contents' field
   // The page shown for a page the book does not hold; %s: its name. Empty:
   // the viewer's own notice.
   std::string missing;

@@ -29,8 +29,8 @@ sleep 1
 import -window root "$shots/epub-1-home.png"
 
 # The contents tree: its first line, opened by the keyboard, holds the
-# nested entry.
-xdotool mousemove --window "$win" 80 $((51 + 2 + 40)) click 1
+# nested entry. The tree starts 57 pixels into the panel, below the filter.
+xdotool mousemove --window "$win" 80 $((51 + 2 + 57 + 11)) click 1
 sleep 0.5
 seen=$(events_now)
 xdotool key Right Down

@@ -1,13 +1,17 @@
-// Contents stream loader, paging over what it loaded, and the outline parser.
+// Contents stream loader, paging and the contents filter over what it loaded,
+// and the outline parser.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "common/AsciiText.h"
+#include "common/TextEncoding.h"
 #include "container/BookImage.h"
+#include "navigation/ContentsFilter.h"
 #include "navigation/ContentsNavigator.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/ContentsStream.h"
@@ -21,6 +25,28 @@ struct CountingHost : ebook::ContentsHost {
 
 void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+// The filter shows, in reading order, a node whose caption holds what was
+// typed, and every node above each node it shows.
+void Filter(const ebook::ContentsTree& tree, const ebook::ContentsNode& from, std::size_t cut) {
+  using namespace ebook;
+  const std::string_view caption = from.caption();
+  const std::string typed(caption.substr(std::min(cut, caption.size()), 3));
+  std::set<std::size_t> shown;
+  std::size_t last = 0;
+  for (const ContentsNode* node : FilterContents(tree, typed)) {
+    const std::size_t at = tree.IndexOf(*node);
+    Check(shown.empty() || at > last);
+    Check(node->parent() == nullptr || shown.count(tree.IndexOf(*node->parent())));
+    shown.insert(last = at);
+  }
+  if (IsValidUtf8(caption)) Check(shown.count(tree.IndexOf(from)) == 1);
+  // Enter's node is one of them, at or before the one typed from.
+  if (const ContentsNode* first = FirstContentsMatch(tree, typed)) {
+    Check(shown.count(tree.IndexOf(*first)) == 1);
+    if (IsValidUtf8(caption)) Check(tree.IndexOf(*first) <= tree.IndexOf(from));
+  }
 }
 
 void Page(const std::uint8_t* data, std::size_t size, std::string_view bytes) {
@@ -41,6 +67,7 @@ void Page(const std::uint8_t* data, std::size_t size, std::string_view bytes) {
 
   // A few steps chosen by the input's first bytes.
   const std::size_t count = tree.Count();
+  Filter(tree, *tree.NodeAt(data[0] % count), size % 7);
   for (std::size_t i = 0; i < size && i < 24; ++i) {
     const std::uint8_t b = data[i];
     switch (b % 5) {

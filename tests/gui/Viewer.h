@@ -92,7 +92,7 @@ inline std::string Selected(MainWindow& w) {
   const wxTreeItemId item = w.sidePanel().contents().tree().GetSelection();
   const std::string control =
       item.IsOk() ? w.sidePanel().contents().tree().GetItemText(item).ToStdString() : "";
-  EXPECT_EQ(control, node ? node->caption : "") << "the tree control lags its model";
+  EXPECT_EQ(control, node ? std::string(node->caption()) : "") << "the tree control lags its model";
   return control;
 }
 

@@ -2,8 +2,8 @@
 // link, an anchor, a search result, Back and a bookmark reopened, in both
 // delivery modes. The node is selected and scrolled into view, the page is
 // not opened a second time, and the tree does not take the keyboard focus.
-// A long contents, filled while idle, ends up whole, in order, and showing
-// the page.
+// A long contents, filled while idle, ends up whole (a node's children once
+// it opens), in order, and showing the page.
 
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
@@ -127,6 +127,9 @@ TEST(ContentsFollow, LongContentsFillsWholeInOrderAndShowsThePage) {
       outline += part == 3 && i == 7 ? "\tB.HTM\n" : "\tFILLER.HTM\n";
     }
   }
+  // Top-level nodes beyond what the tree takes at once.
+  for (int note = 0; note < 2100; ++note)
+    outline += "Note " + std::to_string(note) + "\tFILLER.HTM\n";
   outline += "Last\tC.HTM\n";
   const ContentsTree toc = ParseContentsOutline(outline);
   Viewer v(MakeBook(SettingsText(Switches({}), "C.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
@@ -137,10 +140,15 @@ TEST(ContentsFollow, LongContentsFillsWholeInOrderAndShowsThePage) {
                      {"XTOC.ORVC", WriteContentsStream(toc)}}));
   ASSERT_TRUE(v.WaitAddress("ebook://pages/C.HTM"));
   wxTreeCtrl& tree = v.w().sidePanel().contents().tree();
-  ASSERT_TRUE(RunUntil([&] { return tree.GetCount() == toc.Count(); }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return tree.GetChildrenCount(tree.GetRootItem(), false) == toc.topLevel().size(); }));
   RunUntil([] { return false; }, 200);
   EXPECT_EQ(Selected(v.w()), "Last");
   EXPECT_TRUE(tree.IsVisible(tree.GetSelection()));
+  // A node's children are made when it opens.
+  EXPECT_LT(tree.GetCount(), toc.Count());
+  tree.ExpandAll();
+  EXPECT_EQ(tree.GetCount(), toc.Count());
 
   // Every node once, in the model's order and nesting.
   std::vector<std::pair<std::string, int>> shown;
@@ -165,7 +173,8 @@ TEST(ContentsFollow, LongContentsFillsWholeInOrderAndShowsThePage) {
   ASSERT_EQ(shown.size(), toc.Count());
   for (std::size_t i = 0; i < toc.Count(); ++i) {
     const ContentsNode* node = toc.NodeAt(i);
-    ASSERT_EQ(shown[i], std::make_pair(node->caption, node->parent() ? 1 : 0)) << "node " << i;
+    ASSERT_EQ(shown[i], std::make_pair(std::string(node->caption()), node->parent() ? 1 : 0))
+        << "node " << i;
   }
 
   // The tree still follows the pages shown.

@@ -3,7 +3,9 @@
 // Enter or a click, and a keyword's several pages offered to choose.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -119,6 +121,23 @@ TEST(IndexView, ClickOpensAndTheButtonsSwitchPages) {
     RunUntil([] { return false; }, 500);
     std::system((std::string("import -window root ") + shot).c_str());
   }
+}
+
+TEST(IndexView, TheBooksWordsForItsTitleAndHint) {
+  BookImage book =
+      MakeBook(SettingsText(Switches(test::AllButtons()), "INDEX.HTM",
+                            "[PFiles]\r\nUseTOC=1\r\n[cText]\r\nindex=Mots cl\xC3\xA9s\r\n"
+                            "filter=Tapez un mot\r\n"),
+               {{"INDEX.HTM", "<p>home</p>"}, {"XIDX.ORVC", "apple\tINDEX.HTM\n"}});
+  Viewer v(std::move(book));
+  ASSERT_TRUE(v.WaitAddress(kHomeAddress));
+  IndexPanel& index = v.w().sidePanel().index();
+  auto* title = dynamic_cast<wxStaticText*>(index.GetChildren().front());
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetLabel().utf8_string(), "Mots cl\xC3\xA9s");
+  EXPECT_EQ(index.filterField().GetHint(), "Tapez un mot");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(index.filterField().GetHandle())),
+               "Tapez un mot");
 }
 
 TEST(IndexView, ABookWithoutAnIndexHasNone) {

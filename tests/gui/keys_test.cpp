@@ -272,8 +272,8 @@ TEST(Keys, OutsideThePageTheFilterDoesNotApplyAndCtrlWheelZooms) {
 // stay the tree's, the shortcuts are the window's.
 TEST(Keys, ShortcutsInTheContentsTree) {
   ContentsTree toc;
-  toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
-  toc.AddTopLevel("Chapter")->data = MakeContentsRecord("CHAPTER.HTM");
+  toc.AddTopLevel("Index", MakeContentsRecord("INDEX.HTM"));
+  toc.AddTopLevel("Chapter", MakeContentsRecord("CHAPTER.HTM"));
   Viewer v(MakeBook(
       SettingsText(Switches(AllButtonsAndFilter('1')), "INDEX.HTM",
                    "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
@@ -403,9 +403,9 @@ TEST(Keys, EscapeStopsAutoAdvance) {
 // to the second. The buttons' tooltips then name no key.
 TEST(Keys, HistoryKeysInContentsOrder) {
   ContentsTree toc;
-  toc.AddTopLevel("Index")->data = MakeContentsRecord("INDEX.HTM");
-  toc.AddTopLevel("Chapter")->data = MakeContentsRecord("CHAPTER.HTM");
-  toc.AddTopLevel("Third")->data = MakeContentsRecord("THIRD.HTM");
+  toc.AddTopLevel("Index", MakeContentsRecord("INDEX.HTM"));
+  toc.AddTopLevel("Chapter", MakeContentsRecord("CHAPTER.HTM"));
+  toc.AddTopLevel("Third", MakeContentsRecord("THIRD.HTM"));
   Viewer v(MakeBook(
       SettingsText(
           Switches({{Switch::BackButton, '1'}, {Switch::NextButton, '1'}, {Switch::Paging, '1'}}),

@@ -98,7 +98,7 @@ TEST_P(LinksInBothModes, EveryLinkShowsItsPage) {
       ASSERT_TRUE(v.WaitDocuments(before + 3));
       v.w().contents().SyncSelectionToShownPage();
       ASSERT_NE(v.w().contents().tree().Selected(), nullptr);
-      EXPECT_EQ(v.w().contents().tree().Selected()->caption, "B");
+      EXPECT_EQ(v.w().contents().tree().Selected()->caption(), "B");
     }
   }
 }

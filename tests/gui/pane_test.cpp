@@ -170,8 +170,8 @@ TEST(Pane, FindDialogNeedsADocument) {
 
 TEST(Pane, FocusGoesToTheContentsFromTheSecondDocumentOn) {
   ContentsTree toc;
-  toc.AddTopLevel("One")->data = MakeContentsRecord("INDEX.HTM");
-  toc.AddTopLevel("Two")->data = MakeContentsRecord("TWO.HTM");
+  toc.AddTopLevel("One", MakeContentsRecord("INDEX.HTM"));
+  toc.AddTopLevel("Two", MakeContentsRecord("TWO.HTM"));
   Viewer v(MakeBook(
       SettingsText(Switches({}), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n"),
       {{"INDEX.HTM", "one"}, {"TWO.HTM", "two"}, {"XTOC.ORVC", WriteContentsStream(toc)}}));

@@ -279,7 +279,7 @@ TEST(AutoAdvance, TurnsAPageEverySecondUntilStopAndNextDoesNotHoldItBack) {
   MainWindow& w = v.w();
   EXPECT_EQ(w.autoAdvancePeriodMs(), 1000);
   w.contents().tree().AddSelectionListener(
-      [&](ContentsNode* node) { steps.push_back(node ? node->caption : "-"); });
+      [&](ContentsNode* node) { steps.push_back(node ? std::string(node->caption()) : "-"); });
   // The first tick finds nothing selected: the first node is selected on the
   // way to the second. From the last node the selection wraps to the first.
   ASSERT_TRUE(RunUntil([&] { return steps.size() >= 6; }, 30000));

@@ -244,8 +244,7 @@ TEST(ViewerSetup, StartAddressFollowsArgumentBookmarkAndContentsOrder) {
   };
   // Contents with one node whose page is SECOND.HTM.
   ContentsTree toc;
-  ContentsNode* node = toc.AddTopLevel("Second");
-  node->data = MakeContentsRecord("SECOND.HTM");
+  toc.AddTopLevel("Second", MakeContentsRecord("SECOND.HTM"));
   const std::string stream = WriteContentsStream(toc);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

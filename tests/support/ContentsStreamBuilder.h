@@ -36,7 +36,7 @@ inline std::string Shape(const ContentsTree& tree) {
   for (std::size_t i = 0; i < tree.Count(); ++i) {
     const ContentsNode& n = *tree.NodeAt(i);
     if (!out.empty()) out += ' ';
-    out += n.caption + "@" + std::to_string(n.level());
+    out += std::string(n.caption()) + "@" + std::to_string(n.level());
   }
   return out;
 }

@@ -88,8 +88,7 @@ TEST(ContentsOutline, MalformedLinesNameTheirLine) {
 
 TEST(ContentsOutline, FormatKeepsEveryNodeOnOneLine) {
   ContentsTree tree;
-  ContentsNode* n = tree.AddTopLevel("a\tb\nc");
-  n->data = MakeContentsRecord("x\r\ny");
+  tree.AddTopLevel("a\tb\nc", MakeContentsRecord("x\r\ny"));
   EXPECT_EQ(FormatContentsOutline(tree), "a b c\tx  y\n");
 }
 

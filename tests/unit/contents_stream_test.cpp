@@ -31,7 +31,7 @@ TEST(ContentsStream, LoadsFieldsStructureAndRaisesNodeLoaded) {
     // Each node is complete, and announced before its children exist.
     EXPECT_EQ(t.Count(), loaded.size() + 1);
     EXPECT_TRUE(n.children().empty());
-    loaded.push_back(n.caption + ":" + PageNameOf(n));
+    loaded.push_back(std::string(n.caption()) + ":" + PageNameOf(n));
   });
   EXPECT_EQ(status, ContentsLoadStatus::kComplete);
   EXPECT_EQ(Shape(tree), "Intro@0 @1 Loose@0 Under loose@1 End@0");
@@ -41,8 +41,8 @@ TEST(ContentsStream, LoadsFieldsStructureAndRaisesNodeLoaded) {
   EXPECT_EQ(intro.imageIndex, 7);
   EXPECT_EQ(intro.stateIndex, 8);
   EXPECT_EQ(intro.selectedIndex, 9);
-  EXPECT_EQ(intro.data.size(), kContentsRecordSize);
-  EXPECT_TRUE(tree.NodeAt(3)->data.empty());
+  EXPECT_EQ(intro.recordSize(), kContentsRecordSize);
+  EXPECT_EQ(tree.NodeAt(3)->recordSize(), 0u);
   EXPECT_EQ(tree.Selected(), nullptr);  // loading selects nothing
 }
 
@@ -141,9 +141,8 @@ TEST(ContentsStream, ReadCountedString) {
 
 TEST(ContentsStream, WriterLayout) {
   ContentsTree tree;
-  ContentsNode* n = tree.AddTopLevel("Cap");
-  n->imageIndex = 5;  // the writer stores 0 whatever the node holds
-  n->data = MakeContentsRecord("P.HTM");
+  ContentsNode* n = tree.AddTopLevel("Cap", MakeContentsRecord("P.HTM"));
+  n->imageIndex = 5;      // the writer stores 0 whatever the node holds
   tree.AddChild(n, "H");  // a heading still gets a full record
   const std::string expected =
       I32(1) + Rec("Cap", 1, PageRecord("P.HTM"), 1) + Rec("H", 1, PageRecord(""), 0);

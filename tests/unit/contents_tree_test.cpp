@@ -28,7 +28,7 @@ TEST(ContentsTree, PreOrderWalkAndNodeFacts) {
   ASSERT_EQ(tree.Count(), order.size());
   EXPECT_EQ(tree.First(), a);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    SCOPED_TRACE(order[i]->caption);
+    SCOPED_TRACE(std::string(order[i]->caption()));
     EXPECT_EQ(tree.NodeAt(i), order[i]);
     EXPECT_EQ(tree.IndexOf(*order[i]), i);
     EXPECT_EQ(tree.Successor(*order[i]), i + 1 < order.size() ? order[i + 1] : nullptr);
@@ -64,7 +64,7 @@ TEST(ContentsTree, SelectionRaisesOneEventPerChange) {
   tree.AddSelectionListener([&](ContentsNode* n) {
     // The tree already reports the new selection while its listeners run.
     EXPECT_EQ(tree.Selected(), n);
-    seen.push_back(n ? n->caption : "-");
+    seen.push_back(n ? std::string(n->caption()) : "-");
   });
 
   tree.Select(nullptr);  // no change
@@ -85,11 +85,11 @@ TEST(ContentsTree, ListenerThatReselectsAndRemoval) {
   ContentsNode* b = tree.AddTopLevel("B");
   std::vector<std::string> first, second;
   tree.AddSelectionListener([&](ContentsNode* n) {
-    first.push_back(n ? n->caption : "-");
+    first.push_back(n ? std::string(n->caption()) : "-");
     if (n == a) tree.Select(b);  // redirect
   });
-  const int id =
-      tree.AddSelectionListener([&](ContentsNode* n) { second.push_back(n ? n->caption : "-"); });
+  const int id = tree.AddSelectionListener(
+      [&](ContentsNode* n) { second.push_back(n ? std::string(n->caption()) : "-"); });
   tree.Select(a);
   EXPECT_EQ(tree.Selected(), b);
   EXPECT_EQ(first, (std::vector<std::string>{"A", "B"}));
@@ -147,8 +147,7 @@ TEST(ContentsTree, PageNameOfRecord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ContentsTree tree;
-    ContentsNode* n = tree.AddTopLevel("x");
-    n->data.assign(c.data.begin(), c.data.end());
+    ContentsNode* n = tree.AddTopLevel("x", c.data);
     EXPECT_EQ(PageNameOf(*n), c.page);
   }
   EXPECT_EQ(MakeContentsRecord(std::string(300, 'q')).at(256), 255);  // cut, never wrapped

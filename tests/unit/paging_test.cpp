@@ -26,7 +26,7 @@ class Paging : public ::testing::Test {
   // Nodes are named by caption; events read "-" for no selection.
   Paging() {
     nav.tree().AddSelectionListener(
-        [this](ContentsNode* n) { events.push_back(n ? n->caption : "-"); });
+        [this](ContentsNode* n) { events.push_back(n ? std::string(n->caption()) : "-"); });
   }
   void Load(std::string_view outline) {
     nav.tree() = ParseContentsOutline(outline);
@@ -34,7 +34,7 @@ class Paging : public ::testing::Test {
   }
   ContentsNode* Node(std::string_view caption) {
     for (std::size_t i = 0; i < nav.tree().Count(); ++i)
-      if (nav.tree().NodeAt(i)->caption == caption) return nav.tree().NodeAt(i);
+      if (nav.tree().NodeAt(i)->caption() == caption) return nav.tree().NodeAt(i);
     ADD_FAILURE() << "no node " << caption;
     return nullptr;
   }
@@ -46,7 +46,7 @@ class Paging : public ::testing::Test {
     host.navigations.clear();
   }
   std::string SelectedCaption() {
-    return nav.tree().Selected() ? nav.tree().Selected()->caption : "-";
+    return nav.tree().Selected() ? std::string(nav.tree().Selected()->caption()) : "-";
   }
 
   RecordingHost host;
@@ -55,8 +55,8 @@ class Paging : public ::testing::Test {
 };
 
 TEST_F(Paging, SelectingANodeOpensItsPage) {
-  Load("Blanks\t ch1.htm \nHeading\nNo data\n");
-  Node("No data")->data.clear();
+  Load("Blanks\t ch1.htm \nHeading\n");
+  nav.tree().AddTopLevel("No data");
   nav.SetCurrentPageText("BEFORE");
 
   nav.tree().Select(Node("Blanks"));

@@ -69,8 +69,8 @@ TEST(ViewerTexts, TheBookSetsThemAndAMissingKeyKeepsTheViewersOwn) {
   // check knows what the viewer reads.
   std::set<std::string> keys;
   for (const SettingsKey& k : BookSettingsKeys()) keys.insert(k.section + "." + k.key);
-  for (const char* key : {"cText.contents", "cText.found", "cText.filter", "cText.missing",
-                          "cText.findnext", "cText.close"})
+  for (const char* key : {"cText.contents", "cText.found", "cText.filter", "cText.contentsfilter",
+                          "cText.missing", "cText.findnext", "cText.close"})
     EXPECT_TRUE(keys.count(key)) << key;
 }
 

@@ -14,9 +14,10 @@ namespace ebook {
 
 enum class AccessibleRole {
   kPushButton,
-  kLink,     // opens an address
-  kPicture,  // shows a picture and does nothing
-  kDialog,   // a window of our own over the main window (GTK reads a frame)
+  kLink,       // opens an address
+  kPicture,    // shows a picture and does nothing
+  kDialog,     // a window of our own over the main window (GTK reads a frame)
+  kTextField,  // a field the reader types in, named by its hint
 };
 
 void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxString& name,

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/ui/Accessible.h"
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
 #include "common/ui/PanelParts.h"
 #include "common/ui/UserMessages.h"
+#include "settings/ViewerTexts.h"
 
 namespace ebook {
 
@@ -42,7 +44,8 @@ IndexPanel::IndexPanel(wxWindow* parent, Hooks hooks)
   rule_ = new wxStaticLine(this, wxID_ANY, wxPoint(8, 24), wxSize(218, 2));
   filter_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, kFilterTop), wxSize(221, kFilterHeight),
                            wxTE_PROCESS_ENTER, wxDefaultValidator, "indexFilter");
-  filter_->SetHint("Type a keyword");
+  const ViewerTexts own;
+  SetTexts(ToWx(own.index), ToWx(own.filter));
   list_ = new wxTreeCtrl(
       this, wxID_ANY, wxPoint(2, kListTop), wxSize(231, 300),
       wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS,
@@ -83,6 +86,12 @@ void IndexPanel::LayOut() {
 }
 
 void IndexPanel::FocusFilter() { filter_->SetFocus(); }
+
+void IndexPanel::SetTexts(const wxString& title, const wxString& hint) {
+  RelabelBoldCaption(*title_, title);
+  filter_->SetHint(hint);
+  DescribeForAccessibility(*filter_, AccessibleRole::kTextField, hint, "");
+}
 
 // The keywords the filter lets through, nested as in the index, and the one
 // that best matches what was typed selected.

@@ -43,6 +43,9 @@ class IndexPanel : public wxPanel {
   // Keeps the controls at the edges they are anchored to.
   void LayOut();
   void FocusFilter();
+  // The book's words for the title and the field's hint (which also names
+  // the field to a screen reader).
+  void SetTexts(const wxString& title, const wxString& hint);
   // Opens the selected row: a keyword's only page, or its pages to choose
   // from; a page listed below its keyword.
   void OpenSelected();

@@ -9,6 +9,7 @@
 
 #include "common/ui/UserMessages.h"
 #include "delivery/ui/PagePane.h"
+#include "navigation/ui/ContentsPanel.h"
 #include "search/ui/SearchPanel.h"
 #include "viewer/ReadingView.h"
 #include "viewer/ui/MainWindow.h"
@@ -28,6 +29,10 @@ void MainWindow::OnCharHook(wxKeyEvent& event) {
   key.ctrl = event.ControlDown();
   key.alt = event.AltDown();
   key.shift = event.ShiftDown();
+  const bool plainEscape = key.code == WXK_ESCAPE && !key.ctrl && !key.alt && !key.shift;
+  // Escape in the contents filter clears it, and does nothing else then.
+  if (plainEscape && sidePanel_->contentsShown() && sidePanel_->contents().ClearFilterOnEscape())
+    return;
   // Escape leaves the search field for the page, as it leaves the find
   // dialog's field (and still stops what runs).
   if (key.code == WXK_ESCAPE && !key.ctrl && !key.alt && !key.shift && sidePanel_->searchShown() &&

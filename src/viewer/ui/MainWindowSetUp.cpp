@@ -114,6 +114,8 @@ void MainWindow::ApplySettingsToWindow() {
 
   toolbar_->SetCaptions(settings_);
   sidePanel_->contents().SetTitle(ToWx(settings_.texts.contents));
+  sidePanel_->contents().SetFilterHint(ToWx(settings_.texts.contentsfilter));
+  sidePanel_->index().SetTexts(ToWx(settings_.texts.index), ToWx(settings_.texts.filter));
   sidePanel_->search().SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
   // A screen reader names both "X" by the book's close text.
   wxString closeName = ToWx(settings_.searchTexts[4]);
@@ -178,14 +180,10 @@ void MainWindow::StartLoadingContents() {
     std::string stream;
     image.GetEntry(kContentsEntry, stream);
     ContentsTree tree;
-    // The window reads no more of a node's record than its page name.
-    LoadTree(tree, stream, [](ContentsTree&, ContentsNode& node) {
-      std::vector<std::uint8_t>& record = node.data;
-      if (record.size() > kContentsPageLengthOffset)
-        record.resize(
-            std::min(record.size(), kContentsPageNameOffset + record[kContentsPageLengthOffset]));
-      record.shrink_to_fit();
-    });
+    LoadTree(tree, stream);
+    // The inflated stream is several times the tree's size: gone before
+    // the window takes the tree.
+    std::string().swap(stream);
     // Shown as soon as the window is free; a destroyed window drops the call.
     CallAfter([this] { FinishLoadingContents(); });
     return tree;

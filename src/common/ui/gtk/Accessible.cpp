@@ -15,6 +15,8 @@ AtkRole AtkRoleOf(AccessibleRole role) {
       return ATK_ROLE_LINK;
     case AccessibleRole::kDialog:
       return ATK_ROLE_DIALOG;
+    case AccessibleRole::kTextField:
+      return ATK_ROLE_ENTRY;
     case AccessibleRole::kPicture:
       break;
   }

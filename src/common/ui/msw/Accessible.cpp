@@ -44,6 +44,9 @@ class DescribedControl : public wxAccessible {
       case AccessibleRole::kDialog:
         *role = wxROLE_SYSTEM_DIALOG;
         break;
+      case AccessibleRole::kTextField:
+        *role = wxROLE_SYSTEM_TEXT;
+        break;
     }
     return wxACC_OK;
   }
@@ -62,7 +65,9 @@ class DescribedControl : public wxAccessible {
 
   wxAccStatus GetState(int childId, long* state) override {
     wxWindow* control = GetWindow();
-    if (childId != wxACC_SELF || !control) return wxACC_NOT_IMPLEMENTED;
+    // A field's state (read-only, say) is the system's to tell.
+    if (childId != wxACC_SELF || !control || role_ == AccessibleRole::kTextField)
+      return wxACC_NOT_IMPLEMENTED;
     long flags = 0;
     if (!control->IsEnabled()) flags |= wxACC_STATE_SYSTEM_UNAVAILABLE;
     if (!control->IsShownOnScreen()) flags |= wxACC_STATE_SYSTEM_INVISIBLE;
@@ -74,7 +79,7 @@ class DescribedControl : public wxAccessible {
 
   wxAccStatus GetDefaultAction(int childId, wxString* action) override {
     if (childId != wxACC_SELF || role_ == AccessibleRole::kPicture ||
-        role_ == AccessibleRole::kDialog)
+        role_ == AccessibleRole::kDialog || role_ == AccessibleRole::kTextField)
       return wxACC_NOT_IMPLEMENTED;
     *action = role_ == AccessibleRole::kLink ? "Jump" : "Press";
     return wxACC_OK;
@@ -83,7 +88,7 @@ class DescribedControl : public wxAccessible {
   wxAccStatus DoDefaultAction(int childId) override {
     wxWindow* control = GetWindow();
     if (childId != wxACC_SELF || !control || role_ == AccessibleRole::kPicture ||
-        role_ == AccessibleRole::kDialog)
+        role_ == AccessibleRole::kDialog || role_ == AccessibleRole::kTextField)
       return wxACC_NOT_IMPLEMENTED;
     if (!control->IsEnabled()) return wxACC_FAIL;
     // Later, as a click would come: the caller is inside the system's call.
@@ -121,7 +126,10 @@ void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxSt
 // window, which names it by its label.
 void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxString& name,
                               const wxString&) {
-  if (role != AccessibleRole::kDialog && control.GetLabel() != name) control.SetLabel(name);
+  // A text field's label is its text.
+  if (role != AccessibleRole::kDialog && role != AccessibleRole::kTextField &&
+      control.GetLabel() != name)
+    control.SetLabel(name);
 }
 
 #endif
