@@ -156,6 +156,7 @@ bench: build
 	@$(DEPS) --check show
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; scripts/with-display.sh $$b; done
 	@bench/startup_memory.sh $(BUILD)
+	@bench/engine_floor.sh $(BUILD)
 	@bench/large_entry_memory.sh $(BUILD)
 	@if $(DEPS) --check peers; then bench/tool_vs_peers.sh $(BUILD); fi
 

@@ -70,6 +70,12 @@ def row(label, a, b, goal):
     else:
         print(f"{label:<40} {wall_a:7.3f} s {'':9} {'':7} {peak:7.1f} MiB   goal {goal}")
 
+# The viewer the books carry counts in pack's time: the one for books when it
+# is built (make book-viewers), else the development viewer, several times larger.
+viewer = next((v for v in (os.path.dirname(tool) + "/ebook-viewer-book",
+                           os.path.dirname(tool) + "/ebook-viewer") if os.path.exists(v)), tool)
+print(f"{os.cpu_count()} cores; the books carry {os.path.basename(viewer)}, "
+      f"{os.path.getsize(viewer) / 1e6:.1f} MB")
 print(f"{'measure':<40} {'tool':>9} {'peer':>9} {'ratio':>7} {'peak':>11}")
 row("verify, 1,000 pages, then a 20 MB picture", f"{tool} verify {work}/verify.book", None, "0.2 s")
 row("pack one 20 MB page / gzip -6", f"{tool} pack {work}/big {work}/big.book",

@@ -84,15 +84,20 @@ std::string DraftSettings(const std::string& title, const std::string& home,
   return t + TextDrafts();
 }
 
-BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index) {
-  BookDrafts drafts;
+std::string DraftHome(const SourceFolder& folder) {
+  if (folder.bookFiles.count("settings.ini") && folder.bookFiles.count("contents.txt")) return {};
   std::string home;
   if (folder.bookFiles.count("settings.ini")) {
     Findings ignored;  // check reports these
     home = ReadBookSettings(ReadSettingsText(folder, ignored)).home;
   }
-  home = HomePage(folder, home);
-  if (home.empty()) return drafts;  // no HTML page: nothing to draft from
+  return HomePage(folder, home);
+}
+
+BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index) {
+  BookDrafts drafts;
+  const std::string home = DraftHome(folder);
+  if (home.empty()) return drafts;  // nothing to draft, or no HTML page to draft from
   // The contents first: the name the pages' titles share titles the book.
   const ContentsDraft draft = DraftContents(folder, index, home);
   if (!folder.bookFiles.count("settings.ini")) {

@@ -20,6 +20,11 @@ struct BookDrafts {
 // toolbar, contents and bookmark on and the home page's <title> as title.
 BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index);
 
+// The page DraftMissing starts from: the settings' home page, else the
+// folder's index page (HomePage); "" when the folder lacks nothing to draft
+// or has no HTML page.
+std::string DraftHome(const SourceFolder& folder);
+
 // The settings text of a new book; `author` and `about` fill the About box.
 std::string DraftSettings(const std::string& title, const std::string& home,
                           const std::string& author = "", const std::string& about = "");

@@ -106,17 +106,19 @@ class Drafter {
   }
 
   const SourceFile* FileOf(const std::string& entry) const {
-    for (const SourceFile& f : folder_.pages)
-      if (f.entry == entry) return &f;
-    return nullptr;
+    const std::uint32_t place = PlaceOfEntry(folder_, entry);
+    return place == kNoPage ? nullptr : &folder_.pages[place];
   }
 
   void Title(DraftNode& node) {
-    const std::string page = PagePart(node.page);
+    std::string page = PagePart(node.page);
+    // A file whose own name holds a "#" is a whole page, not a section of one.
+    if (!FileOf(page) && FileOf(node.page)) page = node.page;
     const PageInfo* info = index_.Find(folder_, page);
     node.caption = info ? info->facts.title : std::string();
     node.titled = !node.caption.empty();
-    const std::string& relative = FileOf(page)->relative;
+    const SourceFile* file = FileOf(page);
+    const std::string relative = file ? file->relative : page;
     node.file = relative.substr(relative.rfind('/') + 1);
     if (!node.titled) node.caption = node.file;
   }
@@ -196,7 +198,7 @@ std::vector<Candidate> Candidates(const SourceFolder& folder, const PageIndex& i
     out.push_back({"the Javadoc packages", {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
   }
-  if (auto tree = ReadHomeContents(folder, home); !tree.empty()) {
+  if (auto tree = ReadHomeContents(folder, index, home); !tree.empty()) {
     out.push_back({"the table of contents on " + home, {}, {}});
     out.back().nodes = drafter.FromSource(tree, out.back().used);
   }

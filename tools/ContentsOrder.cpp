@@ -148,21 +148,20 @@ std::vector<ChainPage> NextChain(const SourceFolder& folder, const PageIndex& in
 std::vector<std::string> LinkWalk(const SourceFolder& folder, const PageIndex& index,
                                   const std::string& home) {
   std::vector<std::string> order;
-  std::set<std::string> seen;
-  std::deque<std::string> queue;
-  auto reach = [&](const std::string& entry) {
-    const PageInfo* info = index.Find(folder, entry);
-    if (info && info->html && seen.insert(entry).second) queue.push_back(entry);
+  std::vector<bool> seen(index.pages.size());
+  std::deque<std::uint32_t> queue;
+  auto reach = [&](std::uint32_t page) {
+    if (page < index.pages.size() && index.pages[page].html && !seen[page]) {
+      seen[page] = true;
+      queue.push_back(page);
+    }
   };
-  reach(home);
+  reach(PlaceOfEntry(folder, AsciiUpper(home)));
   while (!queue.empty()) {
-    const std::string entry = queue.front();
+    const std::uint32_t page = queue.front();
     queue.pop_front();
-    order.push_back(entry);
-    const std::string from = FolderOf(RelativeOfEntry(folder, entry));
-    for (const PageReference& r : index.Find(folder, entry)->facts.references)
-      if (const std::string target = ResolveReference(r.address, from); !target.empty())
-        reach(folder.PageEntry(target));
+    order.push_back(folder.pages[page].entry);
+    for (const std::uint32_t target : index.pages[page].reaches) reach(target);
   }
   return order;
 }

@@ -247,14 +247,17 @@ std::vector<SourceNode> ReadJavadocPackages(const SourceFolder& folder) {
   return top;
 }
 
-std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home) {
+std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const PageIndex& index,
+                                         const std::string& home) {
   const SourceFile* page = nullptr;
   for (const SourceFile& f : folder.pages)
     if (f.entry == home) page = &f;
   if (!page) return {};
   const std::string from = FolderOf(page->relative);
   std::vector<ListedLink> links =
-      ReadListedLinks(ReadRegularFile(page->path, MaxSourceFileBytes()));
+      index.listed == home && !home.empty()
+          ? index.lists
+          : ReadListedLinks(ReadRegularFile(page->path, MaxSourceFileBytes()));
   // Each link as a folder path, "" where it names no page of the folder.
   std::map<std::size_t, std::set<std::string>> pagesOf;  // list -> pages it names
   for (ListedLink& link : links) {

@@ -47,7 +47,9 @@ std::vector<SourceNode> ReadNavigationTreeData(const SourceFolder& folder, std::
 // The table of contents on the page `home` (an entry name): the links of
 // its list that names the most pages, nested as the lists nest. The first
 // link to a page names the whole page, later ones its sections.
-std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const std::string& home);
+// Its lists as `index` read them, if it did (PageIndex::listed).
+std::vector<SourceNode> ReadHomeContents(const SourceFolder& folder, const PageIndex& index,
+                                         const std::string& home);
 
 // A Javadoc tree (a folder with "element-list" or "package-list" at its
 // top): each package's summary page, with the pages of its classes below it.

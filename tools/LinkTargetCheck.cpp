@@ -10,6 +10,7 @@
 #include "common/AsciiText.h"
 #include "common/Counted.h"
 #include "common/NearestName.h"
+#include "common/OrderedWork.h"
 #include "common/PercentDecode.h"
 #include "delivery/CaseAliases.h"
 #include "navigation/LinkCommands.h"
@@ -36,7 +37,7 @@ std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const s
   // A browser looks for the fragment as written before its decoded form, so
   // an id that itself holds "%28" (C# doc tools write them) is reached too.
   for (const std::string_view name : {std::string_view(anchor), fragment})
-    if (std::find(anchors.begin(), anchors.end(), name) != anchors.end()) return {};
+    if (HasAnchor(*info, name)) return {};
   const std::string nearest = NearestNamesText(anchor, anchors);
   return "has no anchor '" + anchor + "', so the page opens at its top" +
          (nearest.empty() ? std::string() : "; did you mean " + nearest + "?");
@@ -83,46 +84,72 @@ class LinkTargetWarnings {
   std::vector<Warning> warnings_;
 };
 
+struct LinkNote {
+  std::string key;
+  std::size_t line;
+  std::string message;
+};
+
+// What one page's links reach that is not there; `anchorProblems` keeps
+// each missing entry#fragment's AnchorProblem, whose nearest anchor is
+// costly, where many links name it (found anchors are quick to look up).
+std::vector<LinkNote> LinkNotesOfPage(const SourceFolder& f, const PageIndex& index,
+                                      const SourceFile& page, const PageInfo& info,
+                                      std::map<std::string, std::string>& anchorProblems) {
+  std::vector<LinkNote> notes;
+  const std::string folder = FolderOf(page.relative);
+  for (const PageReference& reference : info.facts.references) {
+    const std::string& address = reference.address;
+    if (const auto command = ParseLinkCommand(address)) {
+      if (const std::string problem = CommandProblem(address); !problem.empty())
+        notes.push_back(
+            {"\n" + command->word, reference.line, "links to " + address + ": " + problem});
+      continue;
+    }
+    const std::size_t hash = address.find('#');
+    if (hash == std::string::npos) continue;
+    const std::string path = PagePart(address);
+    std::string entry;
+    if (path.empty()) {
+      entry = page.entry;  // "#x": this page
+    } else {
+      const std::string target = ResolveReference(path, folder);
+      if (target.empty()) continue;  // a scheme, or leads nowhere: not a page of the book
+      entry = f.PageEntry(target);
+      if (entry.empty()) continue;  // a missing page is reported with the links
+    }
+    const std::string fragment = address.substr(hash + 1);
+    const std::string key = entry + "#" + fragment;
+    auto known = anchorProblems.find(key);
+    if (known == anchorProblems.end()) {
+      std::string problem = AnchorProblem(f, index, entry, fragment);
+      if (problem.empty()) continue;
+      known = anchorProblems.emplace(key, std::move(problem)).first;
+    }
+    notes.push_back(
+        {key, reference.line, "links to " + address + ", but " + entry + " " + known->second});
+  }
+  return notes;
+}
+
 }  // namespace
 
+// The pages are looked at on every core, each worker keeping the anchors it
+// has looked up, and their notes taken in page order.
 void CheckLinkTargets(const SourceFolder& f, const PageIndex& index, Findings& out) {
   LinkTargetWarnings warnings;
-  std::map<std::string, std::string> anchorProblems;  // entry#fragment -> AnchorProblem
-  for (std::size_t i = 0; i < f.pages.size() && i < index.pages.size(); ++i) {
-    const SourceFile& page = f.pages[i];
-    const std::string folder = FolderOf(page.relative);
-    for (const PageReference& reference : index.pages[i].facts.references) {
-      const std::string& address = reference.address;
-      if (const auto command = ParseLinkCommand(address)) {
-        if (const std::string problem = CommandProblem(address); !problem.empty())
-          warnings.Note("\n" + command->word, page.relative, reference.line,
-                        "links to " + address + ": " + problem);
-        continue;
-      }
-      const std::size_t hash = address.find('#');
-      if (hash == std::string::npos) continue;
-      const std::string path = PagePart(address);
-      std::string entry;
-      if (path.empty()) {
-        entry = page.entry;  // "#x": this page
-      } else {
-        const std::string target = ResolveReference(path, folder);
-        if (target.empty()) continue;  // a scheme, or leads nowhere: not a page of the book
-        entry = f.PageEntry(target);
-        if (entry.empty()) continue;  // a missing page is reported with the links
-      }
-      const std::string fragment = address.substr(hash + 1);
-      // Many pages link the same anchors: each is looked up once.
-      const std::string key = entry + "#" + fragment;
-      auto known = anchorProblems.find(key);
-      if (known == anchorProblems.end())
-        known = anchorProblems.emplace(key, AnchorProblem(f, index, entry, fragment)).first;
-      const std::string& problem = known->second;
-      if (!problem.empty())
-        warnings.Note(key, page.relative, reference.line,
-                      "links to " + address + ", but " + entry + " " + problem);
-    }
-  }
+  RunOrdered<std::vector<LinkNote>>(
+      std::min(f.pages.size(), index.pages.size()), OrderedOptions(),
+      [&] {
+        return [&, anchorProblems = std::map<std::string, std::string>()](std::size_t i) mutable {
+          return LinkNotesOfPage(f, index, f.pages[i], index.pages[i], anchorProblems);
+        };
+      },
+      [&](std::size_t i, std::vector<LinkNote>&& notes) {
+        for (LinkNote& note : notes)
+          warnings.Note(note.key, f.pages[i].relative, note.line, std::move(note.message));
+        return true;
+      });
   warnings.Report(out);
 }
 

@@ -62,9 +62,8 @@ void PlaceMissedPages(const SourceFolder& folder, const PageIndex& index, const 
     if (!used.count(entry)) linkers[entry];
   if (ownTree)
     for (const std::string& entry : walk)
-      for (const PageReference& r : index.Find(folder, entry)->facts.references) {
-        const auto it =
-            linkers.find(AsciiUpper(PagePart(ResolveReference(r.address, FolderOf(entry)))));
+      for (const std::uint32_t page : index.Find(folder, entry)->spelled) {
+        const auto it = page == kNoPage ? linkers.end() : linkers.find(folder.pages[page].entry);
         if (it != linkers.end() && (it->second.empty() || it->second.back() != entry))
           it->second.push_back(entry);
       }

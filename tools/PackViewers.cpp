@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ToolSupport.h"
 #include "common/AsciiText.h"
 #include "common/Utf8Path.h"
 
@@ -77,6 +78,21 @@ std::vector<std::string> ViewerWarnings(const CarriedViewer& v, const std::strin
                        "installed; 'make book-viewers' builds ebook-viewer-book, which needs "
                        "none, and pack then takes it");
   return warnings;
+}
+
+bool OpenViewers(const std::vector<std::pair<fs::path, fs::path>>& books,
+                 const std::vector<std::string>& systems, bool given,
+                 std::vector<BookImage>& images, std::vector<CarriedViewer>& carried) {
+  images.resize(books.size());
+  for (std::size_t i = 0; i < books.size(); ++i) {
+    carried.push_back({books[i].first, books[i].second, systems.empty() ? "" : systems[i], given});
+    if (const std::string problem = ViewerProblem(carried[i]); !problem.empty()) {
+      Fail(problem);
+      return false;
+    }
+    if (!OpenBook(Utf8Of(books[i].first), images[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace ebook::tool

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "container/BookImage.h"
 
 namespace ebook::tool {
 
@@ -23,5 +26,12 @@ std::string ViewerProblem(const CarriedViewer& v);
 // What the reader of the book may meet: a Windows book without ".exe", a
 // viewer that needs the wxWidgets libraries on the reader's machine.
 std::vector<std::string> ViewerWarnings(const CarriedViewer& v, const std::string& programBytes);
+
+// Opens the viewer of each book (viewer, book), `systems` naming their
+// systems (or empty), into `images`; false (with a message) when one cannot
+// carry its book.
+bool OpenViewers(const std::vector<std::pair<fs::path, fs::path>>& books,
+                 const std::vector<std::string>& systems, bool given,
+                 std::vector<BookImage>& images, std::vector<CarriedViewer>& carried);
 
 }  // namespace ebook::tool

@@ -15,6 +15,7 @@
 #include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/NearestName.h"
+#include "common/OrderedWork.h"
 #include "delivery/CaseAliases.h"
 #include "navigation/ContentsOutline.h"
 #include "navigation/LinkCommands.h"
@@ -154,36 +155,54 @@ bool LeavesFolder(const std::string& address, const std::string& folder, std::st
   return target.rfind("..", 0) == 0;
 }
 
+struct Missing {
+  std::string key, file, reference, target;
+  std::size_t line = 0, pages = 0;
+  bool picture = false, outside = false;
+};
+
+// The references of one page that name no file of the book, each target
+// once.
+std::vector<Missing> MissingOfPage(const SourceFolder& f, const SourceFile& page,
+                                   const PageInfo& info) {
+  std::vector<Missing> out;
+  const std::string folder = FolderOf(page.relative);
+  std::set<std::string> seenHere;
+  for (std::size_t k = 0; k < info.facts.references.size(); ++k) {
+    const PageReference& reference = info.facts.references[k];
+    // A page the reading found the reference reaches is no missing file.
+    if (k < info.reaches.size() && info.reaches[k] != kNoPage) continue;
+    std::string target = ResolveReference(reference.address, folder);
+    const bool outside = target.empty() && LeavesFolder(reference.address, folder, target);
+    std::string key = (outside ? "../" : "") + AsciiUpper(target);
+    if (target.empty() || f.HasPage(target) || f.leftOut.count(key) || !seenHere.insert(key).second)
+      continue;
+    const bool picture = IsPicture(target);
+    out.push_back({std::move(key), page.relative, reference.address, std::move(target),
+                   reference.line, 0, picture, outside});
+  }
+  return out;
+}
+
 // One warning per missing file, at its first mention, counting the others:
-// a manual that links a missing index from every page says so once.
+// a manual that links a missing index from every page says so once. The
+// pages are looked at on every core and their findings taken in page order.
 void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
-  struct Missing {
-    std::string file, reference, target;
-    std::size_t line = 0, pages = 0;
-    bool picture = false, outside = false;
-  };
   std::vector<Missing> missing;
   std::map<std::string, std::size_t> byTarget;  // upper-case target -> index in missing
-  for (std::size_t i = 0; i < f.pages.size(); ++i) {
-    const SourceFile& page = f.pages[i];
-    const PageInfo& info = index.pages[i];
-    if (!info.error.empty()) out.Error(page.relative, 0, "cannot be read: " + info.error);
-    const std::string folder = FolderOf(page.relative);
-    std::set<std::string> seenHere;
-    for (const PageReference& reference : info.facts.references) {
-      std::string target = ResolveReference(reference.address, folder);
-      const bool outside = target.empty() && LeavesFolder(reference.address, folder, target);
-      const std::string key = (outside ? "../" : "") + AsciiUpper(target);
-      if (target.empty() || f.HasPage(target) || f.leftOut.count(key) ||
-          !seenHere.insert(key).second)
-        continue;
-      const auto [at, added] = byTarget.emplace(key, missing.size());
-      if (added)
-        missing.push_back({page.relative, reference.address, target, reference.line, 0,
-                           IsPicture(target), outside});
-      ++missing[at->second].pages;
-    }
-  }
+  RunOrdered<std::vector<Missing>>(
+      std::min(f.pages.size(), index.pages.size()), OrderedOptions(),
+      [&] { return [&](std::size_t i) { return MissingOfPage(f, f.pages[i], index.pages[i]); }; },
+      [&](std::size_t i, std::vector<Missing>&& page) {
+        const PageInfo& info = index.pages[i];
+        if (!info.error.empty()) out.Error(f.pages[i].relative, 0, "cannot be read: " + info.error);
+        for (Missing& m : page) {
+          const auto [at, added] = byTarget.emplace(m.key, missing.size());
+          if (added) missing.push_back(std::move(m));
+          ++missing[at->second].pages;
+        }
+        return true;
+      });
   for (const Missing& m : missing) {
     // A reference that reads as a file of the book but leads elsewhere from
     // its page (a folder level written twice, as doxygen does) names the
@@ -202,21 +221,30 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
 }
 
 // A program among the pages is most often an earlier book packed into the
-// source folder, which would grow every book made after it.
+// source folder, which would grow every book made after it. Each file's head
+// is read on every core, a manual's thousands of opens being the cost.
+bool IsProgram(const SourceFile& page) {
+  std::ifstream file(page.path, std::ios::binary);
+  if (!file) return false;
+  char head[4] = {};
+  file.read(head, sizeof head);
+  const std::size_t n = static_cast<std::size_t>(file.gcount());
+  return n == 4 && std::string_view(head, 4) ==
+                       "\x7f"
+                       "ELF";
+}
+
 void CheckPrograms(const SourceFolder& f, Findings& out) {
-  for (const SourceFile& page : f.pages) {
-    std::ifstream file(page.path, std::ios::binary);
-    if (!file) continue;
-    char head[4] = {};
-    file.read(head, sizeof head);
-    const std::size_t n = static_cast<std::size_t>(file.gcount());
-    if (n == 4 && std::string_view(head, 4) ==
-                      "\x7f"
-                      "ELF")
-      out.Warning(page.relative, 0,
-                  "a program (an earlier book?) that becomes a page of this book; move it out "
-                  "of the source folder");
-  }
+  RunOrdered<bool>(
+      f.pages.size(), OrderedOptions(),
+      [&] { return [&](std::size_t i) { return IsProgram(f.pages[i]); }; },
+      [&](std::size_t i, bool program) {
+        if (program)
+          out.Warning(f.pages[i].relative, 0,
+                      "a program (an earlier book?) that becomes a page of this book; move it "
+                      "out of the source folder");
+        return true;
+      });
 }
 
 }  // namespace

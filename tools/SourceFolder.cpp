@@ -225,6 +225,7 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
   const fs::path realRoot = fs::canonical(root, ec);
   fs::path out;
   if (!options.leaveOut.empty()) out = fs::weakly_canonical(options.leaveOut, ec);
+  const std::string outLower = AsciiLower(Utf8Of(out.filename()));
   std::map<std::string, std::string> firstOf;  // entry name -> relative path
   std::vector<SourceFile> twins;               // names another file has in other letter case
   LinkFollower links(
@@ -256,7 +257,11 @@ SourceFolder ScanSourceFolder(const fs::path& root, const ScanOptions& options,
       continue;
     }
     if (fs::is_directory(status)) continue;
-    if (!out.empty() && fs::weakly_canonical(path, ec) == out) continue;  // pack's own output
+    // Pack's own output; only a link or a file of its name can be it, and
+    // resolving every path of a manual was most of the scan.
+    if (!out.empty() && (fs::is_symlink(status) || AsciiLower(name) == outLower) &&
+        fs::weakly_canonical(path, ec) == out)
+      continue;
     ec.clear();
     if (fs::is_symlink(status))
       links.Follow(path, rel);

@@ -125,9 +125,10 @@ void CheckSourceFolder(const SourceFolder& folder, const PageIndex& index, Findi
 
 // Scans, reads and checks `src`, prints what was found (on stderr) and
 // returns kOk, or kNotFound when there are errors. Counts the pages read on
-// a terminal.
+// a terminal. `scanned` is told of the folder once it is listed, before
+// its pages are read.
 int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder,
-                   PageIndex& index);
+                   PageIndex& index, const std::function<void(const SourceFolder&)>& scanned = {});
 
 // The files of `_book/` that become internal entries: file name -> entry name.
 const std::map<std::string, std::string>& BookFileEntries();

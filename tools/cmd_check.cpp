@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
 
 #include "BookDrafts.h"
 #include "IndexDraft.h"
@@ -14,24 +15,32 @@
 namespace ebook::tool {
 
 int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder& folder,
-                   PageIndex& index) {
+                   PageIndex& index, const std::function<void(const SourceFolder&)>& scanned) {
   Findings findings;
   folder = ScanSourceFolder(src, options, findings);
+  if (scanned) scanned(folder);
   {
     TerminalProgress progress("checking", "pages");
-    index =
-        ReadPageIndex(folder, [&](std::size_t done, std::size_t total) { progress(done, total); });
+    // The home page's lists, which the contents draft starts from, are read beside the pages.
+    index = ReadPageIndex(
+        folder, [&](std::size_t done, std::size_t total) { progress(done, total); },
+        options.draftMissing ? DraftHome(folder) : std::string());
   }
   if (options.draftMissing) {
+    // The keyword index is drafted beside the settings and contents: each
+    // reads only the folder and its pages, which stay as they are until both are done.
+    std::future<IndexDraft> keywords;
+    if (!folder.bookFiles.count("index.txt"))
+      keywords = std::async(std::launch::async, [&] { return DraftKeywordIndex(folder, index); });
     const BookDrafts drafts = DraftMissing(folder, index);
+    std::vector<std::string> notes = drafts.notes;
+    if (keywords.valid()) {
+      IndexDraft drafted = keywords.get();
+      folder.draftIndex = std::move(drafted.text);
+      if (!drafted.note.empty()) notes.push_back(drafted.note);
+    }
     folder.draftSettings = drafts.settings;
     folder.draftContents = drafts.contents;
-    std::vector<std::string> notes = drafts.notes;
-    if (!folder.bookFiles.count("index.txt")) {
-      IndexDraft keywords = DraftKeywordIndex(folder, index);
-      folder.draftIndex = std::move(keywords.text);
-      if (!keywords.note.empty()) notes.push_back(keywords.note);
-    }
     for (const std::string& note : notes) {
       const std::size_t colon = note.find(": ");
       if (options.draftsAsNotes)

@@ -1,14 +1,18 @@
 // pack and unpack: between a book's source folder (see SourceFolder.h) and
 // its executable.
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "ImportCommand.h"
 #include "LetterCaseTwins.h"
+#include "PackPages.h"
 #include "PackViewers.h"
 #include "PageIndex.h"
 #include "SourceFolder.h"
@@ -33,20 +37,11 @@ namespace {
 
 constexpr char kBookFolder[] = "_book";
 
-PackEntry FromFile(std::string name, const fs::path& path) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  return PackEntry(std::move(name), std::function<std::string()>([path] {
-                     return ReadRegularFile(path, MaxSourceFileBytes());
-                   }),
-                   ec ? 0 : static_cast<std::uint64_t>(size));
-}
-
 // A page's entry; a page or style sheet that links to a renamed letter-case
 // twin is packed with those links rewritten.
 PackEntry PageEntryOf(const SourceFolder& folder, const PageInfo& info, const SourceFile& page) {
   std::map<std::string, std::string> rewrites = TwinRewrites(folder, page, info);
-  if (rewrites.empty()) return FromFile(page.entry, page.path);
+  if (rewrites.empty()) return EntryFromFile(page.entry, page.path);
   return PackEntry(page.entry, std::function<std::string()>([path = page.path, rewrites] {
                      return RewriteAddresses(ReadRegularFile(path, MaxSourceFileBytes()), rewrites);
                    }));
@@ -74,7 +69,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
       internal[entry] =
           PackEntry(entry, std::string(TrimControl(ReadRegularFile(source.path, 64))));
     } else {
-      internal[entry] = FromFile(entry, source.path);
+      internal[entry] = EntryFromFile(entry, source.path);
     }
   }
   if (!folder.draftSettings.empty())
@@ -84,7 +79,7 @@ std::vector<PackEntry> BookEntries(const SourceFolder& folder) {
         PackEntry(kContentsEntry, WriteContentsStream(ParseContentsOutline(folder.draftContents)));
   if (!folder.draftIndex.empty()) internal[kIndexEntry] = PackEntry(kIndexEntry, folder.draftIndex);
   for (const SourceFile& extra : folder.extras)
-    internal[extra.entry] = FromFile(extra.entry, extra.path);
+    internal[extra.entry] = EntryFromFile(extra.entry, extra.path);
   std::vector<PackEntry> entries;
   for (auto& [name, entry] : internal) entries.push_back(std::move(entry));
   return entries;
@@ -231,6 +226,38 @@ std::vector<std::pair<fs::path, fs::path>> BooksToMake(const PackRequest& r, con
   return books;
 }
 
+// The book's entries once it is checked: those of `_book/` and the drafts,
+// then the pages, deflated already where `early` could.
+std::vector<PackEntry> EntriesOf(const SourceFolder& folder, const PageIndex& index,
+                                 EarlyPages& early) {
+  std::vector<PackEntry> entries = BookEntries(folder);
+  std::vector<PackEntry> pages = early.Take();
+  const PageInfo unread;
+  for (std::size_t i = 0; pages.empty() && i < folder.pages.size(); ++i)
+    entries.push_back(
+        PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : unread, folder.pages[i]));
+  for (PackEntry& page : pages) entries.push_back(std::move(page));
+  return entries;
+}
+
+// One book image on each viewer. The program bytes are read here, once, and
+// not held through the check, where they would add to a large page's peak;
+// the warnings about them are printed once the books are written.
+std::vector<std::string> MakeImages(const std::vector<BookImage>& viewers,
+                                    const std::vector<CarriedViewer>& carried,
+                                    const std::vector<PackEntry>& entries,
+                                    std::vector<std::string>& warnings) {
+  std::vector<std::string> images;
+  for (std::size_t i = 0; i < viewers.size(); ++i) {
+    const std::string program = viewers[i].ProgramBytes();
+    for (std::string& w : ViewerWarnings(carried[i], program)) warnings.push_back(std::move(w));
+    TerminalProgress progress("packing", "files");
+    images.push_back(BuildBookImage(
+        program, entries, [&](std::size_t done, std::size_t total) { progress(done, total); }));
+  }
+  return images;
+}
+
 }  // namespace
 
 int CmdPack(const Args& args) {
@@ -245,40 +272,30 @@ int CmdPack(const Args& args) {
   options.leaveOut = out;
   options.draftMissing = true;
   const auto books = BooksToMake(r, out);
-  std::vector<BookImage> viewerImages(books.size());
+  std::vector<BookImage> viewerImages;
+  std::vector<CarriedViewer> carried;
   std::vector<std::string> viewerWarnings;
-  for (std::size_t i = 0; i < books.size(); ++i) {
-    const CarriedViewer carried{books[i].first, books[i].second,
-                                r.systems.empty() ? "" : r.systems[i], r.viewerGiven};
-    if (const std::string problem = ViewerProblem(carried); !problem.empty()) {
-      Fail(problem);
-      return kNoInput;
-    }
-    if (!OpenBook(Utf8Of(books[i].first), viewerImages[i])) return kNoInput;
-    for (std::string& w : ViewerWarnings(carried, viewerImages[i].ProgramBytes()))
-      viewerWarnings.push_back(std::move(w));
-  }
+  if (!OpenViewers(books, r.systems, r.viewerGiven, viewerImages, carried)) return kNoInput;
   if (const int status = CheckPaths(src, out); status != kOk) return status;
 
   std::vector<std::string> images;
   SourceFolder folder;
   try {
     PageIndex index;
-    if (CheckAndReport(src, options, folder, index) != kOk && !r.force) {
+    EarlyPages early;
+    if (CheckAndReport(src, options, folder, index,
+                       [&](const SourceFolder& scanned) { early.Start(scanned); }) != kOk &&
+        !r.force) {
       Fail("the book was not made; correct the errors above, or pack with --force");
       return kNotFound;
     }
-    std::vector<PackEntry> entries = BookEntries(folder);
-    for (std::size_t i = 0; i < folder.pages.size(); ++i)
-      entries.push_back(PageEntryOf(folder, i < index.pages.size() ? index.pages[i] : PageInfo{},
-                                    folder.pages[i]));
-    index = PageIndex();  // what the check read of the pages goes before the book is made
-    for (const BookImage& viewerImage : viewerImages) {
-      TerminalProgress progress("packing", "files");
-      images.push_back(
-          BuildBookImage(viewerImage.ProgramBytes(), entries,
-                         [&](std::size_t done, std::size_t total) { progress(done, total); }));
-    }
+    const std::vector<PackEntry> entries = EntriesOf(folder, index, early);
+    // What the check read of the pages is freed beside the packing, not
+    // before it: a manual's facts take a while to free.
+    const auto freed = std::async(std::launch::async, [old = std::move(index)]() mutable {
+      old.pages = std::vector<PageInfo>();
+    });
+    images = MakeImages(viewerImages, carried, entries, viewerWarnings);
   } catch (const PackError& e) {
     return FailWith(Utf8Of(src) + ": " + e.what(), e);
   } catch (const std::exception& e) {

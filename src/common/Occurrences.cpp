@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "common/OrderedWork.h"
+
 namespace ebook {
 
 std::uint64_t FindOccurrence(std::string_view haystack, std::string_view needle,
@@ -36,6 +38,31 @@ std::vector<std::uint64_t> FindAllOccurrences(std::string_view haystack, std::st
     hits.push_back(at);
     from = at + 1;
   }
+  return hits;
+}
+
+std::vector<std::uint64_t> FindAllOccurrencesOnCores(std::string_view haystack,
+                                                     std::string_view needle, std::uint64_t from) {
+  constexpr std::uint64_t kPiece = std::uint64_t{4} << 20;
+  if (needle.empty() || from >= haystack.size()) return {};
+  const std::uint64_t pieces = (haystack.size() - from + kPiece - 1) / kPiece;
+  std::vector<std::uint64_t> hits;
+  // Piece i holds the occurrences that start in it, which may end in the next.
+  RunOrdered<std::vector<std::uint64_t>>(
+      static_cast<std::size_t>(pieces), OrderedOptions(),
+      [&] {
+        return [&](std::size_t i) {
+          const std::uint64_t begin = from + i * kPiece;
+          const std::uint64_t end = std::min<std::uint64_t>(begin + kPiece, haystack.size());
+          return FindAllOccurrences(
+              haystack.substr(0, std::min<std::uint64_t>(end + needle.size() - 1, haystack.size())),
+              needle, begin);
+        };
+      },
+      [&](std::size_t, std::vector<std::uint64_t>&& piece) {
+        hits.insert(hits.end(), piece.begin(), piece.end());
+        return true;
+      });
   return hits;
 }
 

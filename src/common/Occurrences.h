@@ -21,6 +21,12 @@ std::uint64_t FindOccurrence(std::string_view haystack, std::string_view needle,
 std::vector<std::uint64_t> FindAllOccurrences(std::string_view haystack, std::string_view needle,
                                               std::uint64_t from = 0);
 
+// The same, the haystack searched in pieces on every core: for the tens of
+// megabytes of a whole book.
+std::vector<std::uint64_t> FindAllOccurrencesOnCores(std::string_view haystack,
+                                                     std::string_view needle,
+                                                     std::uint64_t from = 0);
+
 // `text` with every occurrence of `from` replaced by `to`, left to right,
 // never rescanning replaced text. An empty `from` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -116,15 +117,17 @@ void SortAndCheckNames(std::vector<PackEntry>& entries) {
 }
 
 using NameIndex = std::unordered_map<std::string_view, std::size_t>;
+// Each entry's stored (deflated) data, shared with the entry that was given it.
+using Stored = std::vector<std::shared_ptr<const std::string>>;
 
 // The image of the program bytes followed by the entries with their stored
 // data, and where each entry was placed.
 std::string PlaceEntries(std::string_view programBytes, const std::vector<PackEntry>& entries,
-                         const std::vector<std::string>& stored, std::vector<Placed>& placed) {
+                         const Stored& stored, std::vector<Placed>& placed) {
   // Sized once: growing by doubling would hold up to twice the book.
   std::size_t size = programBytes.size();
   for (std::size_t i = 0; i < entries.size(); ++i)
-    size += 2 * (kMarkerSize + entries[i].name.size()) + 1 + stored[i].size();
+    size += 2 * (kMarkerSize + entries[i].name.size()) + 1 + stored[i]->size();
   std::string image;
   image.reserve(size);
   image += programBytes;
@@ -137,7 +140,7 @@ std::string PlaceEntries(std::string_view programBytes, const std::vector<PackEn
     image += entries[i].name;
     image += static_cast<char>(kNameTerminator);
     p.dataBegin = image.size();
-    image += stored[i];
+    image += *stored[i];
     p.end = image.size();
     image += kEndMarker;
     image += entries[i].name;
@@ -165,7 +168,7 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
   };
 
   for (std::uint64_t at :
-       FindAllOccurrences(image, kStartMarker, programSize >= 3 ? programSize - 3 : 0)) {
+       FindAllOccurrencesOnCores(image, kStartMarker, programSize >= 3 ? programSize - 3 : 0)) {
     const std::size_t who = owner(at);
     if (who == std::size_t(-1) || placed[who].start != at) blame(at, "hold a stray start marker");
   }
@@ -173,7 +176,7 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
     throw PackError("the viewer's program bytes hold a key of the entry " + key);
   // End markers that are not an entry's own: an end key of a later entry there shadows it.
   std::size_t next = 0;
-  for (std::uint64_t at : FindAllOccurrences(image, kEndMarker, programSize)) {
+  for (std::uint64_t at : FindAllOccurrencesOnCores(image, kEndMarker, programSize)) {
     while (next < placed.size() && placed[next].end < at) ++next;
     if (next < placed.size() && placed[next].end == at) continue;
     std::string_view tail = image.substr(at + kMarkerSize, longest);
@@ -189,21 +192,25 @@ std::set<std::size_t> FindCulprits(std::string_view image, std::size_t programSi
 
 namespace {
 
-// Every entry read and deflated with the first setting, on every core, the
-// largest first. Each entry's bytes depend on nothing else, so the book is
-// the same whatever the number of cores and the order.
-std::vector<std::string> CompressAll(const std::vector<PackEntry>& entries,
-                                     const PackProgress& progress) {
-  std::vector<std::size_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+// Every entry not deflated ahead read and deflated with the first setting,
+// on every core, the largest first. Each entry's bytes depend on nothing
+// else, so the book is the same whatever the number of cores and the order.
+Stored CompressAll(const std::vector<PackEntry>& entries, const PackProgress& progress,
+                   const std::atomic<bool>* cancel) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!entries[i].deflated) order.push_back(i);
   auto size = [&](std::size_t i) {
     return entries[i].load ? entries[i].sizeHint : entries[i].content.size();
   };
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return size(a) > size(b); });
-  std::vector<std::string> stored(entries.size());
+  Stored stored(entries.size());
+  const std::size_t ahead = entries.size() - order.size();
+  OrderedOptions options;
+  options.cancel = cancel;
   RunOrdered<std::string>(
-      entries.size(), OrderedOptions{},
+      order.size(), options,
       [&entries, &order] {
         return [&entries, &order](std::size_t k) {
           const PackEntry& e = entries[order[k]];
@@ -211,14 +218,18 @@ std::vector<std::string> CompressAll(const std::vector<PackEntry>& entries,
         };
       },
       [&](std::size_t k, std::string&& data) {
-        stored[order[k]] = std::move(data);
-        if (progress) progress(k + 1, entries.size());
+        stored[order[k]] = std::make_shared<const std::string>(std::move(data));
+        if (progress) progress(ahead + k + 1, entries.size());
         return true;
       });
   return stored;
 }
 
 }  // namespace
+
+Stored DeflateEntries(const std::vector<PackEntry>& entries, const std::atomic<bool>* cancel) {
+  return CompressAll(entries, {}, cancel);
+}
 
 std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
                            const PackProgress& progress) {
@@ -233,15 +244,18 @@ std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry>
   // Entries whose data holds a marker or a key are compressed again with the
   // next zlib setting, until none does.
   std::vector<int> setting(entries.size(), 0);
-  std::vector<std::string> stored = CompressAll(entries, progress);
+  Stored stored = CompressAll(entries, progress, nullptr);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].deflated) stored[i] = std::move(entries[i].deflated);
   std::vector<bool> dirty(entries.size(), false);
   std::vector<Placed> placed;
   for (;;) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!dirty[i]) continue;
       const PackEntry& e = entries[i];
-      stored[i] = e.load ? Compress(e.load(), kSettings[setting[i]])
-                         : Compress(e.content, kSettings[setting[i]]);
+      stored[i] =
+          std::make_shared<const std::string>(e.load ? Compress(e.load(), kSettings[setting[i]])
+                                                     : Compress(e.content, kSettings[setting[i]]));
       dirty[i] = false;
     }
     std::string image = PlaceEntries(programBytes, entries, stored, placed);

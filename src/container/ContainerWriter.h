@@ -8,8 +8,10 @@
 // at entry starts, (4) each name occurs once, (5) names are upper case, hold no
 // 0xB6 and neither begin nor end with a character at or below the space.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +43,9 @@ struct PackEntry {
   // About how large `load`'s content is: the largest entries are compressed
   // first, so that none of them is left running alone at the end.
   std::uint64_t sizeHint = 0;
+  // The content deflated ahead by DeflateEntries, taken as it is in place of
+  // deflating it with the first setting again.
+  std::shared_ptr<const std::string> deflated;
 };
 
 // Told after each entry is compressed for the first time.
@@ -55,6 +60,13 @@ std::string EntryNameProblem(std::string_view name);
 // message naming the entry when that cannot be done.
 std::string BuildBookImage(std::string_view programBytes, std::vector<PackEntry> entries,
                            const PackProgress& progress = {});
+
+// Each entry's content deflated as BuildBookImage first tries it, on every
+// core, in the order of `entries`; an entry with `deflated` already is left
+// empty, and so is every entry not done when `cancel` is seen. A packer
+// deflates its pages this way while it checks them.
+std::vector<std::shared_ptr<const std::string>> DeflateEntries(
+    const std::vector<PackEntry>& entries, const std::atomic<bool>* cancel = nullptr);
 
 struct ContainerProblem {
   std::string entry;  // empty for problems of the image as a whole

@@ -60,9 +60,17 @@ enum Kind : unsigned {
   kAddressAttribute = 32,
 };
 
-// What the lists above say of a (lower-case) name, looked up once per tag.
+// What the lists above say of a (lower-case) name. The names are filed by
+// length and first letter, so that a lookup, made a few times for each tag
+// and attribute of every page, compares with one or two names at most.
 unsigned KindOf(std::string_view name) {
-  static const std::unordered_map<std::string_view, unsigned> kinds = [] {
+  struct Named {
+    std::string_view name;
+    unsigned kind;
+  };
+  constexpr std::size_t kLongest = 16;
+  using Table = std::array<std::array<std::vector<Named>, 26>, kLongest>;
+  static const Table table = [] {
     std::unordered_map<std::string_view, unsigned> k;
     for (auto n : kTreeOnly) k[n] |= kTreeOnlyTag;
     for (auto n : kDrawingTags) k[n] |= kDrawingTag;
@@ -70,10 +78,15 @@ unsigned KindOf(std::string_view name) {
     for (auto n : kRowsAndColumns) k[n] |= kRowOrColumnTag;
     for (auto n : kRawText) k[n] |= kRawTextTag;
     for (auto n : kAddressAttributes) k[n] |= kAddressAttribute;
-    return k;
+    Table t;
+    for (const auto& [n, kind] : k)
+      t[n.size()][static_cast<std::size_t>(n[0] - 'a')].push_back({n, kind});
+    return t;
   }();
-  const auto found = kinds.find(name);
-  return found == kinds.end() ? 0 : found->second;
+  if (name.empty() || name.size() >= kLongest || name[0] < 'a' || name[0] > 'z') return 0;
+  for (const Named& n : table[name.size()][static_cast<std::size_t>(name[0] - 'a')])
+    if (n.name == name) return n.kind;
+  return 0;
 }
 
 bool Is(std::string_view name, unsigned kind) { return (KindOf(name) & kind) != 0; }
@@ -118,7 +131,7 @@ class TagFacts {
   // False when the tree would read the tag otherwise than in page order;
   // moves `at` past the text of an element whose text is not markup.
   bool StartTag(const Tag& tag, std::size_t& at) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     // The parser's reading of the attributes after a repeated one differs.
     if (Is(name, kTreeOnlyTag) || tag.repeated) return false;
     if (drawing_ > 0 || name == "svg") {
@@ -130,13 +143,13 @@ class TagFacts {
     if (!PlaceInPage(tag, kept) || !PlaceInTable(tag, kept)) return false;
     if (kept && !ReadAttributes(tag)) return false;
     if (Is(name, kRawTextTag)) {
-      const std::size_t end = tags::EndOfText(page_, at, name);
+      const std::size_t end = tags::EndOfText(page_, at, tag.name);
       // A script's "<!--" may hide its end tag.
       if (name == "script" && page_.substr(at, end - at).find("<!--") != kNone) return false;
       if (name == "style") Style(at, end);
       at = end;
     } else if (name == "title" || name == "textarea") {
-      const std::size_t end = tags::EndOfText(page_, at, name);
+      const std::size_t end = tags::EndOfText(page_, at, tag.name);
       if (name == "title" && !titleSeen_ && !Title(at, end)) return false;
       at = end;
     }
@@ -146,10 +159,11 @@ class TagFacts {
   // The document's own elements: a second <html>, <head> or <body>, or one
   // after what implied it, gives its attributes to the first or is dropped.
   bool PlaceInPage(const Tag& tag, bool& kept) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     const bool attributes = !tag.attributes.empty();
     if (name == "html" && attributes && seenOther_) return false;
-    if (name == "head" && attributes && seenOther_) return false;
+    // Text starts the body too, and a <head> after it is dropped.
+    if (name == "head" && attributes && (seenOther_ || bodyStarted_)) return false;
     if (name == "body" && attributes && bodyStarted_) return false;
     if (name == "form") {
       if (formOpen_ && attributes) return false;  // a form inside a form is dropped
@@ -164,7 +178,7 @@ class TagFacts {
   // Inside a table but outside its cells the tree moves most tags before
   // the table; rows and cells outside any table it drops.
   bool PlaceInTable(const Tag& tag, bool& kept) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     const bool part = Is(name, kRowOrColumnTag) || name == "td" || name == "th";
     if (name == "table") {
       if (!tables_.empty() && tables_.back() == Place::kTable) tables_.pop_back();
@@ -185,7 +199,7 @@ class TagFacts {
   // `plain`: written "</name>". In a drawing the parser matches an end tag
   // to its element by the whole text between "</" and ">".
   bool EndTag(const Tag& tag, bool plain) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;  // compared by size first
     if (drawing_ > 0) {
       drawing_ -= name == "svg" ? 1 : 0;
       return plain && Is(name, kDrawingTag);
@@ -204,13 +218,15 @@ class TagFacts {
   }
 
   bool ReadAttributes(const Tag& tag) {
+    const std::string_view tagName = tag.name;  // compared by size first
     for (const Attribute& a : tag.attributes) {
+      const std::string_view name = a.name;
       // A drawing's "xlink:href" is its "href".
-      const bool address = Is(a.name, kAddressAttribute) ||
-                           ((drawing_ > 0 || tag.name == "svg") && a.name == "xlink:href");
-      const bool anchor = a.name == "id" || (a.name == "name" && tag.name == "a");
-      if (!address && !anchor && a.name != "srcset" && a.name != "style" &&
-          !(a.name == "content" && tag.name == "meta"))
+      const bool address = Is(name, kAddressAttribute) ||
+                           ((drawing_ > 0 || tagName == "svg") && name == "xlink:href");
+      const bool anchor = name == "id" || (name == "name" && tagName == "a");
+      if (!address && !anchor && name != "srcset" && name != "style" &&
+          !(name == "content" && tagName == "meta"))
         continue;
       std::string value;
       if (!ValueOf(a, value)) return false;

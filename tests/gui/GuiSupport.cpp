@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <memory>
 
 #include "../support/TestBook.h"
 #include "delivery/ui/gtk/WebKitPane.h"
@@ -69,24 +70,29 @@ std::string RunScript(WebKitWebView* view, const std::string& script) {
   struct Result {
     bool done = false;
     std::string text;
-  } result;
+  };
+  // Shared with the engine's callback: a wait cut short (a nested loop's
+  // exit can end this one's) must not leave the callback a dead result.
+  auto result = std::make_shared<Result>();
   webkit_web_view_evaluate_javascript(
       view, script.c_str(), -1, nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* res, gpointer p) {
-        auto* r = static_cast<Result*>(p);
+        const std::unique_ptr<std::shared_ptr<Result>> held(
+            static_cast<std::shared_ptr<Result>*>(p));
+        Result& r = **held;
         JSCValue* value =
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, nullptr);
         if (value) {
           gchar* text = jsc_value_to_string(value);
-          r->text = text ? text : "";
+          r.text = text ? text : "";
           g_free(text);
           g_object_unref(value);
         }
-        r->done = true;
+        r.done = true;
       },
-      &result);
-  RunUntil([&] { return result.done; }, 10000);
-  return result.text;
+      new std::shared_ptr<Result>(result));
+  RunUntil([&] { return result->done; }, 10000);
+  return result->text;
 }
 
 LoadRecorder::LoadRecorder(WebKitPane& pane) : pane_(&pane), view_(pane.view()) {

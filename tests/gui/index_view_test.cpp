@@ -27,7 +27,7 @@ void Xdo(const std::string& args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-BookImage Book(bool withIndex) {
+BookImage Book(bool withIndex, const std::string& pfiles = "UseTOC=1\r\n") {
   std::vector<std::pair<std::string, std::string>> entries = {
       {"INDEX.HTM", "<title>Home</title><p>home</p>"},
       {"A.HTM", "<title>Apples</title><p id=core>core</p>"},
@@ -40,9 +40,8 @@ BookImage Book(bool withIndex) {
                        "  banana\tB.HTM\n"
                        "  cherry\tA.HTM\n"
                        "  cherry\tB.HTM#pit\n"});
-  return MakeBook(
-      SettingsText(Switches(test::AllButtons()), "INDEX.HTM", "[PFiles]\r\nUseTOC=1\r\n"),
-      std::move(entries));
+  return MakeBook(SettingsText(Switches(test::AllButtons()), "INDEX.HTM", "[PFiles]\r\n" + pfiles),
+                  std::move(entries));
 }
 
 // The rows of the list as shown, two spaces per level: "fruit;  cherry".
@@ -121,6 +120,21 @@ TEST(IndexView, ClickOpensAndTheButtonsSwitchPages) {
     RunUntil([] { return false; }, 500);
     std::system((std::string("import -window root ") + shot).c_str());
   }
+}
+
+// The index is offered after the first page is asked for, when the contents
+// shown at start are already there: the buttons still stand above them.
+TEST(IndexView, TheButtonsStandAboveTheContentsShownAtStart) {
+  Viewer v(Book(true, "UseTOC=1\r\nUseTOCauto=1\r\n"));
+  ASSERT_TRUE(v.WaitAddress(kHomeAddress));
+  SidePanel& panel = v.w().sidePanel();
+  ASSERT_TRUE(panel.contentsShown());
+  wxWindow* buttons = wxWindow::FindWindowByName("pageButtons", &panel);
+  ASSERT_NE(buttons, nullptr);
+  RunUntil([] { return false; }, 200);
+  EXPECT_GT(buttons->GetSize().y, 0);
+  EXPECT_LE(buttons->GetRect().GetBottom(), panel.contents().GetRect().GetTop());
+  EXPECT_FALSE(buttons->GetRect().Intersects(panel.contents().GetRect()));
 }
 
 TEST(IndexView, TheBooksWordsForItsTitleAndHint) {

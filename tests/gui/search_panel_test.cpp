@@ -22,9 +22,12 @@
 
 #include "../support/TestBook.h"
 #include "Viewer.h"
+#include "common/ui/FlatButton.h"
 #include "container/BookImage.h"
 #include "search/ui/SearchHighlight.h"
 #include "search/ui/SearchPanel.h"
+#include "viewer/ui/SidePanel.h"
+#include "viewer/ui/Toolbar.h"
 
 namespace ebook {
 namespace {
@@ -587,6 +590,41 @@ TEST(SearchPanelLayout, NoControlCoversAnotherAtAnyFont) {
       }
     }
   }
+}
+
+// The search page is made when the reader first asks for it, not before the
+// first page, and then looks and reads as one made with the window: the
+// book's captions, the close button's spoken name, first of the pages.
+TEST(SearchPanelMaking, MadeOnFirstUseWithTheBooksWords) {
+  gui::Viewer v(gui::MakeBook(
+      gui::SettingsText(gui::Switches(test::AllButtons()), "INDEX.HTM",
+                        "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n[search]\r\n5=Fermer\r\n"
+                        "[cText]\r\nsearch=Recherche\r\n"),
+      {{"INDEX.HTM", "<title>Home</title><p>index</p>"}}));
+  ASSERT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM"));
+  SidePanel& side = v.w().sidePanel();
+  // The contents shown at start need no search page.
+  EXPECT_TRUE(side.contentsShown());
+  EXPECT_FALSE(side.searchMade());
+  EXPECT_FALSE(side.searchShown());
+  // Nor an Index page, in a book without an index.
+  EXPECT_EQ(wxWindow::FindWindowByName("index", &side), nullptr);
+
+  v.w().toolbar().Button(ToolbarCommand::Search).Click();
+  ASSERT_TRUE(RunUntil([&] { return side.searchShown(); }));
+  SearchPanel& panel = side.search();
+  EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &panel.queryField(); }));
+  EXPECT_EQ(panel.title().GetLabel(), "Recherche");
+  EXPECT_EQ(panel.closeButton().spokenName(), "Fermer");
+  EXPECT_EQ(panel.closeButton().GetToolTipText(), "Fermer");
+  EXPECT_EQ(side.GetChildren().GetFirst()->GetData(), &panel);
+  EXPECT_FALSE(side.contentsShown());
+
+  // Its close button closes the panel and gives the page the keyboard.
+  panel.closeButton().Click();
+  EXPECT_TRUE(RunUntil([&] { return !side.IsShown(); }));
+  side.ShowSearch();
+  EXPECT_EQ(&side.search(), &panel);  // made once
 }
 
 }  // namespace

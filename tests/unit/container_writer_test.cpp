@@ -72,6 +72,28 @@ TEST(ContainerWriter, TheBookIsTheSameWhateverOrderTheEntriesAreCompressedIn) {
   EXPECT_EQ(BuildBookImage(kProgram, entries(Given::kFalseHints)), book);
 }
 
+TEST(ContainerWriter, EntriesDeflatedAheadMakeTheSameBook) {
+  // A packer deflates its pages while it checks them and hands the data
+  // over; some entries, or none (deflating stopped at once), may come so.
+  std::vector<PackEntry> entries;
+  for (int i = 0; i < 30; ++i)
+    entries.emplace_back("P" + std::to_string(i) + ".HTM",
+                         std::string(static_cast<std::size_t>(i) * 1499, 'a' + i % 26) + "#1!#");
+  const std::string book = BuildBookImage(kProgram, entries);
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "deflated");
+    const std::atomic<bool> stop{stopped};
+    const auto deflated = DeflateEntries(entries, &stop);
+    ASSERT_EQ(deflated.size(), entries.size());
+    std::vector<PackEntry> ahead = entries;
+    for (std::size_t i = 0; i < ahead.size(); i += 2) ahead[i].deflated = deflated[i];
+    if (stopped) {
+      EXPECT_TRUE(std::none_of(deflated.begin(), deflated.end(), [](const auto& d) { return d; }));
+    }
+    EXPECT_EQ(BuildBookImage(kProgram, ahead), book);
+  }
+}
+
 TEST(ContainerWriter, RejectsBadNames) {
   const char* bad[] = {"lower.htm", " LEAD.HTM", "TRAIL.HTM ", "", "A\xB6.HTM", "A#1!#B"};
   for (const char* name : bad)

@@ -73,6 +73,7 @@ TEST(PageTokensTest, LeavesToTheParserWhatOnlyTheTreeReads) {
       "<table><a href=\"moved.htm\">before the table</a></table>",
       "<td background=\"dropped.gif\">",
       "<p>x<body background=\"merged.gif\">",
+      "l<head id>",  // text starts the body, and the <head> after it is dropped
       "<p><html style=\"background:url(h.png)\">",
       "<form><form style=\"background:url(x.png)\">",
       "<select><option><img src=\"dropped.png\"></select>",

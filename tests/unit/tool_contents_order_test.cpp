@@ -98,6 +98,56 @@ TEST(ToolContentsOrder, NextChainsAndTheLinkWalk) {
   }
 }
 
+// A page whose file name holds a "#" is drafted as the page it is, not read
+// as a section of a page "c" that is not there (the draft used to crash).
+TEST(ToolContentsOrder, APageNamedWithAHashIsDraftedWhole) {
+#if !EBOOK_HTML_PARSER
+  GTEST_SKIP() << "this build reads no pages";
+#endif
+  test::ScratchFolder scratch("ebook-order");
+  WriteWholeFile(scratch.path() / "index.html", Page("", "c%23d.html"));
+  WriteWholeFile(scratch.path() / "c#d.html", "<title>Hash</title>");
+  WriteWholeFile(scratch.path() / "e#f.html", "<title>Unlinked</title>");
+  Findings findings;
+  const SourceFolder folder = ScanSourceFolder(scratch.path(), {}, findings);
+  const ContentsDraft draft = DraftContents(folder, ReadPageIndex(folder), "INDEX.HTML");
+  EXPECT_NE(draft.outline.find("Hash"), std::string::npos) << draft.outline;
+  EXPECT_NE(draft.outline.find("Unlinked"), std::string::npos) << draft.outline;
+}
+
+// The home page's lists read beside the pages give the draft the page would
+// give read on its own; another page's lists are not taken for the home
+// page's.
+TEST(ToolContentsOrder, HomeListsReadBesideThePagesDraftAlike) {
+#if !EBOOK_HTML_PARSER
+  GTEST_SKIP() << "this build reads no pages";
+#endif
+  const std::vector<std::pair<std::string, std::string>> homes = {
+      {"a list",
+       "<ul><li><a href=\"p1.html\">One</a><ul><li><a href=\"p2.html\">Two</a></ul>"
+       "<li><a href=\"p0.html\">Zero</a></ul><ol><li><a href=\"p1.html\">x</a></ol>"},
+      {"no list", "<a href=\"p1.html\">One</a> <a href=\"p2.html\">Two</a>"},
+  };
+  for (const auto& [what, home] : homes) {
+    SCOPED_TRACE(what);
+    test::ScratchFolder scratch("ebook-order");
+    WriteWholeFile(scratch.path() / "index.html", home);
+    for (const char* page : {"p0.html", "p1.html", "p2.html"})
+      WriteWholeFile(scratch.path() / page, Page("", "index.html"));
+    Findings findings;
+    const SourceFolder folder = ScanSourceFolder(scratch.path(), {}, findings);
+    const PageIndex ahead = ReadPageIndex(folder, {}, "INDEX.HTML");
+    EXPECT_EQ(ahead.listed, "INDEX.HTML");
+    const ContentsDraft alone = DraftContents(folder, ReadPageIndex(folder), "INDEX.HTML");
+    const ContentsDraft beside = DraftContents(folder, ahead, "INDEX.HTML");
+    EXPECT_EQ(beside.outline, alone.outline);
+    EXPECT_EQ(beside.source, alone.source);
+    const ContentsDraft other =
+        DraftContents(folder, ReadPageIndex(folder, {}, "P1.HTML"), "INDEX.HTML");
+    EXPECT_EQ(other.outline, alone.outline);
+  }
+}
+
 }  // namespace
 }  // namespace ebook::tool
 

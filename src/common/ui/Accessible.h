@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 class wxTreeCtrl;
+class wxTreeItemId;
 class wxWindow;
 
 namespace ebook {
@@ -27,5 +28,15 @@ void DescribeForAccessibility(wxWindow& control, AccessibleRole role, const wxSt
 // their captions, selected, expanded or collapsed as the control shows
 // them. (The native tree on Windows tells all that by itself.)
 void DescribeTreeForAccessibility(wxTreeCtrl& tree, const wxString& name);
+
+// A tree whose rows show more than their items' captions (a line under
+// each) also derives from this: its items read as what the rows show.
+class SpokenTreeItems {
+ public:
+  virtual wxString SpokenItemText(const wxTreeItemId& item) const = 0;
+
+ protected:
+  ~SpokenTreeItems() = default;
+};
 
 }  // namespace ebook

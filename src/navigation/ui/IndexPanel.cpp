@@ -72,7 +72,14 @@ IndexPanel::IndexPanel(wxWindow* parent, Hooks hooks)
 
 void IndexPanel::ShowIndex(std::vector<IndexKeyword> keywords) {
   keywords_ = std::move(keywords);
-  Refilter();
+  listed_ = false;
+  if (IsShown()) Refilter();
+}
+
+bool IndexPanel::Show(bool show) {
+  const bool changed = wxPanel::Show(show);
+  if (show && !listed_) Refilter();
+  return changed;
 }
 
 void IndexPanel::LayOut() {
@@ -97,6 +104,7 @@ void IndexPanel::SetTexts(const wxString& title, const wxString& hint) {
 // that best matches what was typed selected.
 void IndexPanel::Refilter() {
   const std::string typed = FromWx(filter_->GetValue());
+  listed_ = true;
   const std::vector<std::size_t> shown = FilterKeywords(keywords_, typed);
   const std::size_t best = BestKeywordMatch(keywords_, shown, typed);
   list_->Freeze();

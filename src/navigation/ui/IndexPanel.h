@@ -38,8 +38,11 @@ class IndexPanel : public wxPanel {
   };
   IndexPanel(wxWindow* parent, Hooks hooks);
 
+  // The keywords are listed when the page is first shown: a big index
+  // takes a while to fill the list, which no first page should wait for.
   void ShowIndex(std::vector<IndexKeyword> keywords);
   bool hasIndex() const { return !keywords_.empty(); }
+  bool Show(bool show = true) override;
   // Keeps the controls at the edges they are anchored to.
   void LayOut();
   void FocusFilter();
@@ -63,6 +66,7 @@ class IndexPanel : public wxPanel {
 
   Hooks hooks_;
   std::vector<IndexKeyword> keywords_;
+  bool listed_ = true;  // the list shows keywords_ as filtered
   wxStaticText* title_ = nullptr;
   FlatButton* closeButton_ = nullptr;
   wxStaticLine* rule_ = nullptr;

@@ -5,7 +5,6 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <utility>
@@ -63,10 +62,7 @@ void SearchPanel::MakeControls() {
       new wxButton(this, wxID_ANY, "", wxPoint(170, 128), wxSize(kSearchButtonWidth, kButtonHeight),
                    wxBU_EXACTFIT, wxDefaultValidator, "searchAllPages");
   resultsCaption_ = new wxStaticText(this, wxID_ANY, "Search results:", wxPoint(8, 166));
-  resultsTree_ = new wxTreeCtrl(
-      this, wxID_ANY, wxPoint(0, 185), wxSize(236, 180),
-      wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS,
-      wxDefaultValidator, "results");
+  resultsTree_ = new ResultsTree(this, wxPoint(0, 185), wxSize(236, 180));
   resultsTree_->SetIndent(19);
   resultsTree_->AddRoot("");
   contextText_ = new wxStaticText(this, wxID_ANY, "", wxPoint(8, 300), wxSize(218, 48),
@@ -141,6 +137,7 @@ void SearchPanel::SetCaptions(const BookSettings& settings, const wxString& sear
   resultsCaption_->SetLabel(ToWx(settings.searchTexts[3]));
   closeButton_->SetToolTip(ToWx(settings.searchTexts[4]));
   ranked_ = settings.searchRanked;
+  resultsTree_->ShowContexts(ranked_);
   LayOut();
 }
 

@@ -7,8 +7,9 @@
 // The panel owns its controls and their behaviour: the button and Enter in
 // the search field start a search, clicks and Enter in the results open one.
 // Results are listed by their titles (with the entry name where titles
-// repeat); below the list, the selected result's text around its first
-// match.
+// repeat), in a book that ranks them with a line of the text around the
+// first match under each title; each result's context is its tooltip, and
+// the selected one's is shown below the list.
 // The search itself runs as a SearchJob that reports back to the panel. The
 // window stays usable during a search: results are listed in container order
 // as they are found and can be opened at once.
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "search/ResultCaptions.h"
+#include "search/ui/ResultsTree.h"
 #include "search/ui/SearchJob.h"
 #include "settings/ViewerTexts.h"
 
@@ -35,7 +37,6 @@ class wxMouseEvent;
 class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
-class wxTreeCtrl;
 class wxTreeEvent;
 class wxTreeItemId;
 
@@ -93,7 +94,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxTextCtrl& queryField() const { return *queryField_; }
   wxButton& searchButton() const { return *searchButton_; }
   wxButton& findInPageButton() const { return *findInPageButton_; }
-  wxTreeCtrl& resultsTree() const { return *resultsTree_; }
+  ResultsTree& resultsTree() const { return *resultsTree_; }
   wxStaticText& statusText() const { return *statusText_; }
   wxStaticText& title() const { return *title_; }
   // The selected result's context, unwrapped (empty when none is selected).
@@ -120,6 +121,8 @@ class SearchPanel : public wxPanel, private SearchResults {
   void Finish(const SearchOutcome& outcome);
   // Lists the results again in `order` (positions in the list as found).
   void ListInOrder(const std::vector<std::size_t>& order);
+  // The line under a result's caption (none in a book that does not rank).
+  wxString RowContext(const MatchContext& context) const;
   void Open(std::size_t index);
   std::optional<std::size_t> IndexOf(const wxTreeItemId& item) const;
 
@@ -143,7 +146,7 @@ class SearchPanel : public wxPanel, private SearchResults {
   wxTextCtrl* queryField_ = nullptr;
   wxButton* searchButton_ = nullptr;
   wxStaticText* resultsCaption_ = nullptr;
-  wxTreeCtrl* resultsTree_ = nullptr;
+  ResultsTree* resultsTree_ = nullptr;
   wxStaticText* contextText_ = nullptr;
   wxString contextShown_;
   wxPanel* statusStrip_ = nullptr;
@@ -153,7 +156,8 @@ class SearchPanel : public wxPanel, private SearchResults {
   std::unique_ptr<SearchJob> job_;
   std::function<void()> onFinished_;
   bool searching_ = false;
-  bool ranked_ = false;  // the book asks for ranked results
+  bool ranked_ = false;            // the book asks for ranked results
+  std::size_t contextChars_ = 48;  // the longest line under a caption
   int finished_ = 0;
   wxCursor savedCursor_;
   std::vector<std::string> names_;

@@ -18,6 +18,7 @@
 #include "common/TextEncoding.h"
 #include "common/ui/BookText.h"
 #include "common/ui/UserMessages.h"
+#include "search/ContextLine.h"
 #include "search/ui/SearchPanel.h"
 
 namespace ebook {
@@ -94,6 +95,12 @@ void SearchPanel::StartSearch() {
   }
   searchButton_->Disable();
   resultsTree_->DeleteChildren(resultsTree_->GetRootItem());
+  // Lines under the captions about as long as the list is wide now, past
+  // the captions' indent (an average character's width, less a tenth for
+  // the wider ones).
+  const int room = resultsTree_->GetClientSize().x - resultsTree_->GetIndent() - 24;
+  contextChars_ = static_cast<std::size_t>(
+      std::clamp(room * 9 / 10 / std::max(resultsTree_->GetCharWidth(), 1), 12, 200));
   // A local cursor that says "working, but go on": the results already
   // listed can be clicked while the search runs.
   savedCursor_ = GetCursor();
@@ -121,7 +128,6 @@ bool SearchPanel::ListSlice() {
     const auto started = std::chrono::steady_clock::now();
     const std::size_t count = std::min(unlisted_.size(), sliceSize_);
     resultsTree_->Freeze();
-    const wxTreeItemId root = resultsTree_->GetRootItem();
     for (std::size_t i = 0; i < count; ++i) {
       SearchHit& hit = unlisted_.front();
       const std::string name = IsValidUtf8(hit.name) ? hit.name : Windows1252ToUtf8(hit.name);
@@ -131,8 +137,8 @@ bool SearchPanel::ListSlice() {
         if (changed < items_.size())
           resultsTree_->SetItemText(items_[changed], caption);
         else
-          items_.push_back(
-              resultsTree_->AppendItem(root, caption, -1, -1, new ResultIndex(names_.size())));
+          items_.push_back(resultsTree_->AppendResult(caption, RowContext(hit.context),
+                                                      new ResultIndex(names_.size())));
       }
       names_.push_back(std::move(hit.name));
       contexts_.push_back(std::move(hit.context));
@@ -203,13 +209,18 @@ void SearchPanel::ListInOrder(const std::vector<std::size_t>& order) {
       if (changed < items_.size())
         resultsTree_->SetItemText(items_[changed], caption);
       else
-        items_.push_back(resultsTree_->AppendItem(resultsTree_->GetRootItem(), caption, -1, -1,
-                                                  new ResultIndex(changed)));
+        items_.push_back(resultsTree_->AppendResult(caption, RowContext(contexts_[changed]),
+                                                    new ResultIndex(changed)));
     }
   }
   resultsTree_->Thaw();
   captions_ = std::move(listed);
   ShowContext();
+}
+
+wxString SearchPanel::RowContext(const MatchContext& context) const {
+  if (!ranked_) return wxString();
+  return CaptionText(ContextLine(context, contextChars_ / 3, contextChars_));
 }
 
 // The selected result's text around its first match, below the list.

@@ -153,19 +153,8 @@ void MainWindow::BuildComposition() {
   index.open = [this](const std::string& target) { pane_->Navigate(location().AddressOf(target)); };
   index.captionOf = [this](const std::string& target) { return IndexTargetCaption(target); };
   sidePanel_ = new SidePanel(splitter_, image_, std::move(search), std::move(index));
-  sidePanel_->search().SetOnFinished(
-      [this] { ReportSearchFinished(sidePanel_->search().resultNames().size()); });
-  // The keyboard goes to the page when the panel holding it closes.
-  for (FlatButton* close :
-       {&sidePanel_->search().closeButton(), &sidePanel_->contents().closeButton()})
-    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
-      event.Skip();
-      CallAfter([this] {
-        Guarded([&] {
-          if (pane_ && !sidePanel_->IsShown()) pane_->FocusPage();
-        });
-      });
-    });
+  sidePanel_->SetOnSearchMade([this](SearchPanel& panel) { SetUpSearchPanel(panel); });
+  FocusPageOnClose(sidePanel_->contents().closeButton());
 
   PagePane::Events events = PaneEvents();
   AddShortcutEvents(events);
@@ -178,6 +167,24 @@ void MainWindow::BuildComposition() {
   frameSizer_->Add(splitter_, 1, wxEXPAND);
   SetSizer(frameSizer_);
   Layout();
+}
+
+void MainWindow::FocusPageOnClose(FlatButton& close) {
+  // The keyboard goes to the page when the panel holding it closes.
+  close.Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+      Guarded([&] {
+        if (pane_ && !sidePanel_->IsShown()) pane_->FocusPage();
+      });
+    });
+  });
+}
+
+void MainWindow::SetUpSearchPanel(SearchPanel& panel) {
+  panel.SetOnFinished([this, &panel] { ReportSearchFinished(panel.resultNames().size()); });
+  FocusPageOnClose(panel.closeButton());
+  ApplySettingsToSearch(panel);
 }
 
 SearchPanel& MainWindow::search() const { return sidePanel_->search(); }

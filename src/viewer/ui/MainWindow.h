@@ -34,6 +34,7 @@ namespace ebook {
 class AboutBox;
 class BookImage;
 class BookmarkStore;
+class FlatButton;
 class SearchHighlight;
 class SearchPanel;
 class SidePanel;
@@ -89,6 +90,11 @@ class MainWindow : public wxFrame {
   void BuildComposition();
   void SetUpFromSettings();
   void ApplySettingsToWindow();
+  // The search panel, once made: its captions, names and reports.
+  void SetUpSearchPanel(SearchPanel& panel);
+  void ApplySettingsToSearch(SearchPanel& search);
+  wxString CloseButtonName() const;
+  void FocusPageOnClose(FlatButton& close);
   void SetUpPageDelivery();
   void OpenStartPage();
   // The contents load on a thread of their own while the window is set up

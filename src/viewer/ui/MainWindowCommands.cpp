@@ -103,8 +103,7 @@ void MainWindow::ShowAbout() {
   if (!aboutBox_) aboutBox_ = new AboutBox(this);
   // The captions of the moment: the About button's and the close buttons'.
   aboutBox_->Fill(FromWx(toolbar_->Button(ToolbarCommand::About).caption()),
-                  FromWx(sidePanel_->search().closeButton().GetToolTipText()),
-                  AboutLines(settings_));
+                  FromWx(ToWx(settings_.searchTexts[4])), AboutLines(settings_));
   aboutBox_->CentreOnParent();
   aboutBox_->ShowModal();
 }

@@ -138,7 +138,7 @@ void MainWindow::OnClose(wxCloseEvent& event) {
 
 void MainWindow::TearDown() {
   autoAdvance_.Stop();
-  if (sidePanel_) sidePanel_->search().EndSearching();
+  if (sidePanel_ && sidePanel_->searchMade()) sidePanel_->search().EndSearching();
   highlight_.reset();
   if (pane_) {
     pane_->Stop();

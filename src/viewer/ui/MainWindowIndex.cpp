@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "common/ui/BookText.h"
 #include "container/BookImage.h"
 #include "container/EntryNames.h"
 #include "container/Inflate.h"
@@ -27,6 +28,9 @@ void MainWindow::LoadIndex() {
   const bool searchButton =
       !layout.hidden && layout.buttons[ToolbarButtonIndex(ToolbarCommand::Search)].shown;
   sidePanel_->OfferIndex(ParseKeywordIndex(text).keywords, settings_.contentsEnabled, searchButton);
+  // Made only now, in a book that has an index: the book's words for it.
+  if (sidePanel_->hasIndex())
+    sidePanel_->index().SetTexts(ToWx(settings_.texts.index), ToWx(settings_.texts.filter));
 }
 
 // The page's title, else its name; with the anchor beside it.
@@ -44,7 +48,7 @@ std::string MainWindow::IndexTargetCaption(const std::string& target) const {
 }
 
 void MainWindow::ShowIndexPanel() {
-  if (sidePanel_->index().hasIndex()) sidePanel_->ShowIndex();
+  if (sidePanel_->hasIndex()) sidePanel_->ShowIndex();
 }
 
 }  // namespace ebook

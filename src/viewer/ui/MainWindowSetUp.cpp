@@ -1,6 +1,7 @@
 // The main window's set-up from the book settings: the window, the bookmark,
 // the title, the toolbar, the contents, the page delivery and the start page,
-// in that order; the contents tree is filled once the start page is asked for.
+// in that order; the contents tree is filled and the keyword index read once
+// the start page is asked for.
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -90,10 +91,11 @@ void MainWindow::SetUpFromSettings() {
   if (!settings_.startMessage.empty())
     ebook::ShowMessage(settings_.startMessage, FromWx(wxTheApp->GetAppDisplayName()));
 
-  LoadIndex();
   if (settings_.contentsOpenAtStart) sidePanel_->ShowContents();
 
   SetUpPageDelivery();
+  // While the engine starts on the first page: the first page needs none of it.
+  LoadIndex();
   if (settings_.AutoAdvance()) EnableAutoAdvance(true);
 }
 
@@ -115,22 +117,30 @@ void MainWindow::ApplySettingsToWindow() {
   toolbar_->SetCaptions(settings_);
   sidePanel_->contents().SetTitle(ToWx(settings_.texts.contents));
   sidePanel_->contents().SetFilterHint(ToWx(settings_.texts.contentsfilter));
-  sidePanel_->index().SetTexts(ToWx(settings_.texts.index), ToWx(settings_.texts.filter));
-  sidePanel_->search().SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
-  // A screen reader names both "X" by the book's close text.
-  wxString closeName = ToWx(settings_.searchTexts[4]);
-  if (closeName.Trim(true).Trim(false).empty()) closeName = "Close";
-  sidePanel_->search().closeButton().SetSpokenName(closeName);
-  sidePanel_->contents().closeButton().SetSpokenName(closeName);
+  sidePanel_->contents().closeButton().SetSpokenName(CloseButtonName());
+  // Made before the settings came (or again): it takes them now.
+  if (sidePanel_->searchMade()) ApplySettingsToSearch(sidePanel_->search());
+}
+
+wxString MainWindow::CloseButtonName() const {
+  // A screen reader names every "X" by the book's close text.
+  wxString name = ToWx(settings_.searchTexts[4]);
+  if (name.Trim(true).Trim(false).empty()) name = "Close";
+  return name;
+}
+
+void MainWindow::ApplySettingsToSearch(SearchPanel& search) {
+  search.SetCaptions(settings_, toolbar_->Button(ToolbarCommand::Search).caption());
+  search.closeButton().SetSpokenName(CloseButtonName());
   // The search panel's buttons with an empty caption read as what they do.
   const auto nameIfBlank = [](wxButton& button, const wxString& name) {
     wxString caption = button.GetLabel();
     if (caption.Trim(true).Trim(false).empty())
       DescribeForAccessibility(button, AccessibleRole::kPushButton, name, "");
   };
-  nameIfBlank(sidePanel_->search().searchButton(), "Search");
-  nameIfBlank(sidePanel_->search().findInPageButton(), ToWx(BookSettings().searchTexts[1]));
-  DescribeTreeForAccessibility(sidePanel_->search().resultsTree(), ToWx(settings_.searchTexts[3]));
+  nameIfBlank(search.searchButton(), "Search");
+  nameIfBlank(search.findInPageButton(), ToWx(BookSettings().searchTexts[1]));
+  DescribeTreeForAccessibility(search.resultsTree(), ToWx(settings_.searchTexts[3]));
 }
 
 void MainWindow::SetUpPageDelivery() {

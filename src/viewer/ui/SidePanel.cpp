@@ -22,29 +22,58 @@ SidePanel::SidePanel(wxSplitterWindow* splitter, const BookImage& image,
     : wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxSize(kInitialWidth, -1), wxBORDER_NONE,
               "sidePanel"),
       splitter_(splitter),
+      image_(image),
+      searchHooks_(std::move(searchHooks)),
+      indexHooks_(std::move(indexHooks)),
       openingWidth_(FromDIP(kInitialWidth)) {
-  search_ = new SearchPanel(this, image, std::move(searchHooks));
   contents_ = new ContentsPanel(this);
-  index_ = new IndexPanel(this, std::move(indexHooks));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(search_, 1, wxEXPAND | wxALL, kPanelBorder);
   sizer->Add(contents_, 1, wxEXPAND | wxALL, kPanelBorder);
-  sizer->Add(index_, 1, wxEXPAND | wxALL, kPanelBorder);
   SetSizer(sizer);
-  search_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   contents_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
-  index_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
   Hide();
 }
 
-bool SidePanel::searchShown() const { return search_->IsShown(); }
+IndexPanel& SidePanel::index() {
+  if (index_) return *index_;
+  index_ = new IndexPanel(this, std::move(indexHooks_));
+  // Right after the contents, in the sizer and for Tab.
+  std::size_t after = 0;
+  for (const wxSizerItem* item : GetSizer()->GetChildren()) {
+    ++after;
+    if (item->GetWindow() == contents_) break;
+  }
+  GetSizer()->Insert(after, index_, 1, wxEXPAND | wxALL, kPanelBorder);
+  index_->MoveAfterInTabOrder(contents_);
+  index_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  return *index_;
+}
+
+bool SidePanel::hasIndex() const { return index_ && index_->hasIndex(); }
+
+SearchPanel& SidePanel::search() {
+  if (!search_) MakeSearch();
+  return *search_;
+}
+
+void SidePanel::MakeSearch() {
+  search_ = new SearchPanel(this, image_, std::move(searchHooks_));
+  // First of the pages, as if made with them: below the row of page
+  // buttons, and first for Tab.
+  GetSizer()->Insert(pageButtons_ ? 1 : 0, search_, 1, wxEXPAND | wxALL, kPanelBorder);
+  search_->MoveBeforeInTabOrder(contents_);
+  search_->closeButton().Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+  if (onSearchMade_) onSearchMade_(*search_);
+}
+
+bool SidePanel::searchShown() const { return search_ && search_->IsShown(); }
 
 bool SidePanel::contentsShown() const { return contents_->IsShown(); }
 
-bool SidePanel::indexShown() const { return index_->IsShown(); }
+bool SidePanel::indexShown() const { return index_ && index_->IsShown(); }
 
 void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bool search) {
-  index_->ShowIndex(std::move(keywords));
+  index().ShowIndex(std::move(keywords));
   if (!index_->hasIndex() || pageButtons_) return;
   pageButtons_ =
       new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "pageButtons");
@@ -54,7 +83,7 @@ void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bo
                                 wxBU_EXACTFIT, wxDefaultValidator, name);
     button->Bind(wxEVT_BUTTON, [this, page](wxCommandEvent&) {
       ShowPage(page);
-      if (page == Page::kSearch) search_->queryField().SetFocus();
+      if (page == Page::kSearch) this->search().queryField().SetFocus();
     });
     row->Add(button, 1, wxEXPAND | wxRIGHT, kPanelBorder);
   };
@@ -63,20 +92,22 @@ void SidePanel::OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bo
   if (search) add("Search", "showSearch", Page::kSearch);
   pageButtons_->SetSizer(row);
   GetSizer()->Insert(0, pageButtons_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kPanelBorder);
+  // Offered after the panel showed (the contents, at start).
+  if (IsShown()) Layout();
 }
 
 void SidePanel::ShowPage(Page page) {
   contents_->Show(page == Page::kContents);
-  search_->Show(page == Page::kSearch);
-  index_->Show(page == Page::kIndex && index_->hasIndex());
+  if (page == Page::kSearch || search_) search().Show(page == Page::kSearch);
+  if (index_) index_->Show(page == Page::kIndex && index_->hasIndex());
   Show();
   // Unsplit, the splitter's only window is the pane.
   if (!splitter_->IsSplit())
     splitter_->SplitVertically(this, splitter_->GetWindow1(), openingWidth_);
   Layout();
   if (page == Page::kContents) contents_->LayOut();
-  if (page == Page::kSearch) search_->LayOut();
-  if (page == Page::kIndex) {
+  if (page == Page::kSearch) search().LayOut();
+  if (page == Page::kIndex && index_) {
     index_->LayOut();
     index_->FocusFilter();  // the reader asked for it to type a keyword
   }
@@ -106,8 +137,8 @@ void SidePanel::Close() {
   if (splitter_->IsSplit()) splitter_->Unsplit(this);
   Hide();
   contents_->Hide();
-  search_->Hide();
-  index_->Hide();
+  if (search_) search_->Hide();
+  if (index_) index_->Hide();
 }
 
 }  // namespace ebook

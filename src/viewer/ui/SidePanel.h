@@ -3,9 +3,13 @@
 // in a book with a keyword index, the Index page, shown by splitting the
 // window's splitter and hidden by unsplitting it. Every page's close button
 // closes it. In a book with an index, a row of buttons above the pages
-// switches between them.
+// switches between them. The search and Index pages are made when first
+// asked for: most readings never search, most books have no index, and
+// their controls would cost the first page time.
 
 #include <wx/panel.h>
+
+#include <functional>
 
 #include "navigation/ui/IndexPanel.h"
 #include "search/ui/SearchPanel.h"
@@ -33,9 +37,17 @@ class SidePanel : public wxPanel {
   // with buttons for the pages the book offers.
   void OfferIndex(std::vector<IndexKeyword> keywords, bool contents, bool search);
 
-  SearchPanel& search() const { return *search_; }
+  // The search page, made now if it was not yet.
+  SearchPanel& search();
+  bool searchMade() const { return search_ != nullptr; }
+  // Told once, when the search page has been made, so that the window can
+  // give it its captions and names.
+  void SetOnSearchMade(std::function<void(SearchPanel&)> made) { onSearchMade_ = std::move(made); }
   ContentsPanel& contents() const { return *contents_; }
-  IndexPanel& index() const { return *index_; }
+  // The Index page, made now if it was not yet (a book with a keyword index
+  // makes it at set-up, others never need it).
+  IndexPanel& index();
+  bool hasIndex() const;
   bool searchShown() const;
   bool contentsShown() const;
   bool indexShown() const;
@@ -48,8 +60,13 @@ class SidePanel : public wxPanel {
  private:
   enum class Page { kSearch, kContents, kIndex };
   void ShowPage(Page page);
+  void MakeSearch();
 
   wxSplitterWindow* splitter_;
+  const BookImage& image_;
+  SearchPanel::Hooks searchHooks_;  // until the search page is made
+  IndexPanel::Hooks indexHooks_;    // until the Index page is made
+  std::function<void(SearchPanel&)> onSearchMade_;
   SearchPanel* search_ = nullptr;
   ContentsPanel* contents_ = nullptr;
   IndexPanel* index_ = nullptr;

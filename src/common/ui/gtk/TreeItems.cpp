@@ -2,6 +2,8 @@
 
 #include <wx/toplevel.h>
 
+#include "common/ui/Accessible.h"
+
 namespace ebook {
 
 namespace {
@@ -56,7 +58,10 @@ const gchar* ItemName(AtkObject* object) {
   EbookTreeItemAccessible* item = AsItem(object);
   if (!item->mirror) return item->name;
   g_free(item->name);
-  item->name = g_strdup(item->mirror->tree()->GetItemText(IdOf(item)).utf8_str());
+  const wxTreeCtrl* tree = item->mirror->tree();
+  const auto* spoken = dynamic_cast<const SpokenTreeItems*>(tree);
+  const wxString text = spoken ? spoken->SpokenItemText(IdOf(item)) : tree->GetItemText(IdOf(item));
+  item->name = g_strdup(text.utf8_str());
   return item->name;
 }
 
