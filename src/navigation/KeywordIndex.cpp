@@ -89,17 +89,22 @@ std::string FormatKeywordIndex(const std::vector<IndexKeyword>& keywords) {
 
 std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keywords,
                                         std::string_view typed) {
-  const std::string wanted = AsciiLower(TrimControl(typed));
+  const std::string_view wanted = TrimControl(typed);
   std::vector<std::size_t> shown;
   // The keywords above the one looked at, by level; those not shown yet are
   // shown with the first sub keyword that matches.
   std::vector<std::size_t> above;
   std::size_t shownAbove = 0;  // how many of `above` are shown already
+  // While the sub keywords of a keyword that matched follow, its level: they
+  // are shown whatever they hold, as they say what it names.
+  bool belowMatch = false;
+  std::size_t matchedLevel = 0;
   for (std::size_t i = 0; i < keywords.size(); ++i) {
     const std::size_t level = std::min(keywords[i].level, above.size());
     above.resize(level);
     shownAbove = std::min(shownAbove, level);
-    if (!HoldsIgnoringAsciiCase(keywords[i].keyword, wanted)) {
+    belowMatch = belowMatch && level > matchedLevel;
+    if (!belowMatch && !HoldsIgnoringAsciiCase(keywords[i].keyword, wanted)) {
       above.push_back(i);
       continue;
     }
@@ -107,16 +112,24 @@ std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keyword
     shown.push_back(i);
     above.push_back(i);
     shownAbove = above.size();
+    if (!belowMatch) matchedLevel = level;
+    belowMatch = true;
   }
   return shown;
 }
 
 std::size_t BestKeywordMatch(const std::vector<IndexKeyword>& keywords,
                              const std::vector<std::size_t>& shown, std::string_view typed) {
-  const std::string wanted = AsciiLower(TrimControl(typed));
+  const std::string_view wanted = TrimControl(typed);
   for (std::size_t i = 0; i < shown.size(); ++i)
-    if (AsciiLower(keywords[shown[i]].keyword).rfind(wanted, 0) == 0) return i;
-  return shown.empty() ? shown.size() : 0;
+    if (EqualsIgnoringAsciiCase(
+            std::string_view(keywords[shown[i]].keyword).substr(0, wanted.size()), wanted))
+      return i;
+  // Else the first that holds it: not a keyword shown only as the one a
+  // match belongs to, nor one shown as a match's sub keyword.
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (HoldsIgnoringAsciiCase(keywords[shown[i]].keyword, wanted)) return i;
+  return 0;
 }
 
 }  // namespace ebook

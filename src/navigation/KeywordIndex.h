@@ -44,16 +44,17 @@ KeywordIndex ParseKeywordIndex(std::string_view text);
 // parser reads back to the same keywords.
 std::string FormatKeywordIndex(const std::vector<IndexKeyword>& keywords);
 
-// The positions of the keywords to show for what the reader typed: those
-// whose keyword holds `typed` (ASCII letters in either case; blanks around it
-// ignored), with the keywords they are sub keywords of, in index order.
-// Every keyword for an empty `typed`.
+// The positions of the keywords to show for what the reader typed, in index
+// order: those whose keyword holds `typed` (ASCII letters in either case;
+// blanks around it ignored), each with all its sub keywords (what it names is
+// often only there, as in "abort()" over "(in module os)") and with the
+// keywords it is a sub keyword of (what it belongs to). Every keyword for an
+// empty `typed`.
 std::vector<std::size_t> FilterKeywords(const std::vector<IndexKeyword>& keywords,
                                         std::string_view typed);
 
 // The position among `shown` (positions into `keywords`) of the first keyword
-// that begins with `typed`, else of the first one shown; `shown.size()` when
-// it is empty.
+// that begins with `typed`, else of the first that holds it, else 0.
 std::size_t BestKeywordMatch(const std::vector<IndexKeyword>& keywords,
                              const std::vector<std::size_t>& shown, std::string_view typed);
 

@@ -4,7 +4,8 @@
 # another book, a flood of new windows and of "SHOW#" boxes, a web frame
 # redirecting to a file, the page folder of a killed run, a book filling its
 # temporary folder, unusable TMPDIRs, foreign frames redirecting to the
-# desktop or asking for commands, the book's own dialogs, a signal while a
+# desktop or asking for commands, the book's own requests beside a web frame
+# that forges them, the book's own dialogs, a signal while a
 # box is open, and an error box outliving the splash. Each case checks that
 # nothing outside the page folder was read, written, deleted or started, and
 # that the book still closes.
@@ -151,8 +152,9 @@ for next in folder memory; do
 done
 
 # A frame of the web that redirects to a file of the reader's: the file is
-# not read. In protocol mode the engine's page process crashes on it; the
-# page comes back once, and the book still closes normally.
+# not read, and the redirect is refused quietly: the page process lives on
+# (in protocol mode it used to end, so the page came back and asked again),
+# and the book still closes normally.
 for mode in 0 1; do
   make_book "redirect$mode" "$mode" "Redirect" "var f = document.createElement('iframe');
 f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM'); document.body.appendChild(f);"
@@ -162,12 +164,30 @@ f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM
   check "redirect $mode: window shows" wait_for count_windows "Redirect" 1
   check "redirect $mode: the frame asked" wait_for grep -q '^/redirect' "$log"
   sleep 2
-  check "redirect $mode: the page is shown again at most once" test "$(grep -c '^/redirect' "$log")" -le 2
+  check "redirect $mode: the page process lived on: the frame asked once" test "$(grep -c '^/redirect' "$log")" -eq 1
   check "redirect $mode: no file of the reader's was read" outside_untouched
   kill -TERM "$pid"
   book_ends "redirect $mode"
   check "redirect $mode: ended normally (code $ended_code)" test "$ended_code" -eq 0
 done
+
+# A page process that ends for another reason (here killed) comes back with
+# that standing: a frame the page makes after it came back, redirected to a
+# file, is refused quietly too, and the page goes on running.
+make_book restart 0 "Restart" "new Image().src = '$site/restart-page?' + Date.now();
+setInterval(function () { new Image().src = '$site/alive'; }, 300);
+setTimeout(function () { var f = document.createElement('iframe');
+  f.src = '$site/redirect?' + encodeURIComponent('file://$work/secret/REDIRECT.HTM'); document.body.appendChild(f); }, 3000);"
+: > "$log"
+"$work/restart" & pid=$!
+check "restart: the page shows" wait_for grep -q '^/restart-page' "$log"
+kill -KILL $(pgrep -P "$pid" -f WebKitWebProcess) 2>/dev/null
+check "restart: the page came back" wait_for bash -c "[ \$(grep -c '^/restart-page' '$log') -ge 2 ]"
+check "restart: the frame asked" wait_for grep -q '^/redirect' "$log"
+sleep 2; : > "$log"; sleep 1
+check "restart: the page process lived on after the redirect" grep -q '^/alive' "$log"
+kill -TERM "$pid"
+book_ends "restart"
 
 # A folder-mode book that fills its temporary folder (a 64 MiB entry on a
 # 48 MiB file system): its file rules are compiled before anything is
@@ -242,6 +262,26 @@ for mode in 0 1; do
   check "frames $mode: no foreign frame started anything" bash -c "! grep -q started-by '$work/opened'"
   kill -TERM "$pid"
   book_ends "frames $mode"
+done
+
+# Beside a web frame that forges the book's word for its requests, the book
+# page's own scripted new window and link click still reach the desktop,
+# and the frame's reach nothing.
+for mode in 0 1; do
+  make_book "beside$mode" "$mode" "Beside" "var f = document.createElement('iframe');
+f.src = '$site/forger'; document.body.appendChild(f);
+setTimeout(function () { window.open('$site/by-book-window');
+  var a = document.createElement('a'); a.href = 'mailto:by-book-click@example.org'; a.click(); }, 2500);"
+  : > "$log"; : > "$work/opened"
+  "$work/beside$mode" & pid=$!
+  check "beside $mode: window shows" wait_for count_windows "Beside" 1
+  check "beside $mode: the web frame asked" wait_for grep -q '^/forger' "$log"
+  check "beside $mode: the book's new window reached the desktop" wait_for grep -q by-book-window "$work/opened"
+  check "beside $mode: the book's link click reached the desktop" wait_for grep -q by-book-click "$work/opened"
+  sleep 1
+  check "beside $mode: the forging frame started nothing" bash -c "! grep -q started-by '$work/opened'"
+  kill -TERM "$pid"
+  book_ends "beside $mode"
 done
 
 # A page that repeats "SHOW#": one box at a time, and TERM ends the book

@@ -1,11 +1,15 @@
 // The keyword index parser and the Index view's filter.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "common/AsciiText.h"
 #include "navigation/KeywordIndex.h"
 
 namespace {
@@ -32,6 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < shown.size(); ++i) {
     Check(shown[i] < index.keywords.size());
     Check(i == 0 || shown[i - 1] < shown[i]);
+  }
+  // Every keyword holding the text is shown, with the keywords above it and
+  // all below it.
+  const std::string wanted = AsciiLower(TrimControl(typed));
+  std::vector<bool> isShown(index.keywords.size(), false);
+  for (const std::size_t i : shown) isShown[i] = true;
+  // The keywords above the one looked at, by level, and whether it or one
+  // above it holds the text.
+  std::vector<std::pair<std::size_t, bool>> above;
+  for (std::size_t i = 0; i < index.keywords.size(); ++i) {
+    above.resize(std::min(index.keywords[i].level, above.size()));
+    const bool holds = AsciiLower(index.keywords[i].keyword).find(wanted) != std::string::npos;
+    const bool below = !above.empty() && above.back().second;
+    if (holds || below) Check(isShown[i]);
+    if (isShown[i] && !above.empty()) Check(isShown[above.back().first]);
+    above.push_back({i, holds || below});
   }
   const std::size_t best = BestKeywordMatch(index.keywords, shown, typed);
   Check(shown.empty() ? best == 0 : best < shown.size());

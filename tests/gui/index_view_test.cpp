@@ -1,6 +1,7 @@
 // The Index page of the side panel in a real window: reached by its key and
-// by the panel's buttons, filtered as the reader types, a keyword opened by
-// Enter or a click, and a keyword's several pages offered to choose.
+// by the panel's buttons, filtered as the reader types (a match with the
+// keywords above and below it), a keyword opened by Enter or a click, and a
+// keyword's several pages offered to choose.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -27,19 +28,19 @@ void Xdo(const std::string& args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-BookImage Book(bool withIndex, const std::string& pfiles = "UseTOC=1\r\n") {
+BookImage Book(bool withIndex, const std::string& pfiles = "UseTOC=1\r\n",
+               std::string index =
+                   "apple\tA.HTM#core\n"
+                   "fruit\n"
+                   "  banana\tB.HTM\n"
+                   "  cherry\tA.HTM\n"
+                   "  cherry\tB.HTM#pit\n") {
   std::vector<std::pair<std::string, std::string>> entries = {
       {"INDEX.HTM", "<title>Home</title><p>home</p>"},
       {"A.HTM", "<title>Apples</title><p id=core>core</p>"},
       {"B.HTM", "<title>Bananas</title><p id=pit>pit</p>"},
       {"XTOC.ORVC", WriteContentsStream(ParseContentsOutline("Home\tINDEX.HTM\n"))}};
-  if (withIndex)
-    entries.push_back({"XIDX.ORVC",
-                       "apple\tA.HTM#core\n"
-                       "fruit\n"
-                       "  banana\tB.HTM\n"
-                       "  cherry\tA.HTM\n"
-                       "  cherry\tB.HTM#pit\n"});
+  if (withIndex) entries.push_back({"XIDX.ORVC", std::move(index)});
   return MakeBook(SettingsText(Switches(test::AllButtons()), "INDEX.HTM", "[PFiles]\r\n" + pfiles),
                   std::move(entries));
 }
@@ -74,6 +75,16 @@ TEST(IndexView, KeyFilterEnterAndChoosingAmongPages) {
   Xdo("key alt+n");
   ASSERT_TRUE(RunUntil([&] { return panel.indexShown() && wxWindow::FindFocus() == &filter; }));
   EXPECT_EQ(Rows(list), "apple;fruit;  banana;  cherry");
+
+  // A keyword that matches keeps its sub keywords; a heading opens nothing.
+  filter.SetValue("FRUIT");
+  EXPECT_TRUE(RunUntil([&] { return Rows(list) == "fruit;  banana;  cherry"; }, 3000))
+      << Rows(list);
+  EXPECT_EQ(list.GetItemText(list.GetSelection()), "fruit");
+  Xdo("key Return");
+  RunUntil([] { return false; }, 300);
+  EXPECT_EQ(v.pane().address(), kHomeAddress);
+  filter.SetValue("");
 
   Xdo("type cher");
   ASSERT_TRUE(RunUntil([&] { return filter.GetValue() == "cher"; }, 3000));
@@ -120,6 +131,42 @@ TEST(IndexView, ClickOpensAndTheButtonsSwitchPages) {
     RunUntil([] { return false; }, 500);
     std::system((std::string("import -window root ") + shot).c_str());
   }
+}
+
+// A large index: the rows up to the best match come with the keystroke, the
+// rest follow, and the reader may type on meanwhile.
+TEST(IndexView, ALargeIndexFillsWhileTheReaderTypes) {
+  std::string index;
+  for (int i = 0; i < 6000; ++i) index += "row " + std::to_string(i) + " b\tA.HTM\n";
+  index += "b last\tB.HTM\n  below it\tB.HTM#pit\n";
+  Viewer v(Book(true, "UseTOC=1\r\n", index));
+  ASSERT_TRUE(v.WaitAddress(kHomeAddress));
+  SidePanel& panel = v.w().sidePanel();
+  wxTextCtrl& filter = panel.index().filterField();
+  wxTreeCtrl& list = panel.index().list();
+  Xdo("key alt+n");
+  ASSERT_TRUE(RunUntil([&] { return panel.indexShown() && wxWindow::FindFocus() == &filter; }));
+  EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6002; }, 10000)) << list.GetCount();
+
+  // Every keyword; only the last begins with it: the rows above it follow,
+  // in their places, and it stays in view.
+  filter.SetValue("B");
+  EXPECT_EQ(list.GetItemText(list.GetSelection()), "b last");
+  EXPECT_LT(list.GetCount(), 6002u);
+  EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6002; }, 10000)) << list.GetCount();
+  const wxTreeItemId last = list.GetSelection();
+  EXPECT_EQ(list.GetItemText(last), "b last");
+  EXPECT_EQ(list.GetItemText(list.GetPrevSibling(last)), "row 5999 b");
+  wxTreeItemIdValue cookie;
+  EXPECT_EQ(list.GetItemText(list.GetFirstChild(list.GetRootItem(), cookie)), "row 0 b");
+  EXPECT_TRUE(list.IsVisible(last));
+  filter.SetValue("row 1");
+  EXPECT_EQ(list.GetItemText(list.GetSelection()), "row 1 b");
+  filter.SetValue("row");
+  EXPECT_LT(list.GetCount(), 6000u);  // not all at once
+  EXPECT_TRUE(RunUntil([&] { return list.GetCount() == 6000; }, 10000)) << list.GetCount();
+  Xdo("key Down Return");
+  EXPECT_TRUE(WaitPage(v, "ebook://pages/A.HTM")) << v.pane().address();
 }
 
 // The index is offered after the first page is asked for, when the contents

@@ -24,9 +24,11 @@ namespace {
 
 // kForeignTimer: a foreign frame over the top half of the page tries again
 // and again while the reader clicks the book's own text below it.
+// kBookBesideForeign: the book's page asks while a foreign frame is shown.
 enum class Source {
   kBookScript,
   kBookClick,
+  kBookBesideForeign,
   kContents,
   kForeignScript,
   kForeignClick,
@@ -38,7 +40,11 @@ enum class Action {
   kNewWindow,
   kPrintDialog,
   kPrintCommand,
-  kNewWindowCommand
+  kNewWindowCommand,
+  kQuestion,
+  kLinkClick,
+  kLinkEvent,
+  kForgedNewWindow
 };
 
 // The script of `action`; `book` holds the address of the book's page.
@@ -56,6 +62,21 @@ std::string ActionScript(Action action) {
       return "top.location.href = book + '#DO#PRIN#';";
     case Action::kNewWindowCommand:
       return "window.open(book + '#DO#OPEN#https://example.org/open');";
+    case Action::kQuestion:
+      return "confirm('question');";
+    case Action::kLinkClick:
+      return "var a = document.createElement('a'); a.href = 'mailto:keeper@example.org';"
+             " a.click();";
+    case Action::kLinkEvent:
+      return "var a = document.createElement('a'); a.href = 'mailto:keeper@example.org';"
+             " a.dispatchEvent(new MouseEvent('click'));";
+    case Action::kForgedNewWindow:
+      // Tells of the request as the book's own pages do, in its own document
+      // and in the book's.
+      return "var told = {detail: 'open https://example.org/new'};"
+             " document.dispatchEvent(new CustomEvent('ebook-asks', told));"
+             " try { top.document.dispatchEvent(new CustomEvent('ebook-asks', told)); }"
+             " catch (e) {} window.open('https://example.org/new');";
   }
   return "";
 }
@@ -107,6 +128,9 @@ std::string CasePage(Source source, Action action) {
       return Document(book + ActionScript(action), Start::kLoad);
     case Source::kBookClick:
       return Document(book + ActionScript(action), Start::kClick);
+    case Source::kBookBesideForeign:
+      return Document(book + ActionScript(action), Start::kLoad,
+                      "<iframe src='data:text/html,quiet'></iframe>");
     default:
       break;
   }
@@ -174,6 +198,21 @@ const SourceCase kCases[] = {
     {Source::kForeignScript, Action::kNewWindowCommand, false},
     {Source::kBookScript, Action::kNewWindowCommand, true},
     {Source::kBookScript, Action::kPrintDialog, true},
+    {Source::kBookScript, Action::kQuestion, true},
+    {Source::kBookScript, Action::kLinkClick, true},
+    {Source::kForeignScript, Action::kQuestion, false},
+    {Source::kForeignScript, Action::kLinkClick, false},
+    {Source::kForeignScript, Action::kForgedNewWindow, false},
+    {Source::kBookBesideForeign, Action::kNewWindow, true},
+    {Source::kBookBesideForeign, Action::kPrintDialog, true},
+    {Source::kBookBesideForeign, Action::kQuestion, true},
+    // A script setting the location cannot tell of it: beside a foreign
+    // frame it is taken as foreign.
+    {Source::kBookBesideForeign, Action::kOutsideLink, false},
+    {Source::kBookBesideForeign, Action::kLinkClick, true},
+    {Source::kForeignScript, Action::kLinkEvent, false},
+    {Source::kBookBesideForeign, Action::kLinkEvent, true},
+    {Source::kBookBesideForeign, Action::kNewWindowCommand, true},
     {Source::kBookClick, Action::kPrintDialog, true},
     {Source::kForeignClick, Action::kOpenCommand, false},
     {Source::kForeignClick, Action::kOutsideLink, true},
@@ -200,11 +239,21 @@ BookImage SourcesBook(char folderMode) {
                   std::move(pages));
 }
 
-// Runs case `i` in `v` and tells whether its action happened.
+// Answers every script dialog as the reader would ("yes") and counts them.
+gboolean AnswerDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer count) {
+  ++*static_cast<int*>(count);
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM)
+    webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+  return TRUE;
+}
+
+// Runs case `i` in `v` and tells whether its action happened; `questions`
+// counts the page's questions shown.
 bool RunCase(Viewer& v, std::size_t i, const std::vector<std::string>& opened,
-             const PrintDialogWatch& dialogs) {
+             const PrintDialogWatch& dialogs, const int& questions) {
   const SourceCase& c = kCases[i];
   const int dialogsBefore = dialogs.seen();
+  const int questionsBefore = questions;
   if (c.source == Source::kContents) {
     ContentsTree& tree = v.w().contents().tree();
     // The contents arrive after the first page: the reader clicks what is shown.
@@ -230,6 +279,8 @@ bool RunCase(Viewer& v, std::size_t i, const std::vector<std::string>& opened,
         return dialogs.seen() > dialogsBefore;
       case Action::kPrintCommand:
         return v.webkit().printPreview() != nullptr;
+      case Action::kQuestion:
+        return questions > questionsBefore;
       default:
         return !opened.empty();
     }
@@ -243,45 +294,10 @@ bool RunCase(Viewer& v, std::size_t i, const std::vector<std::string>& opened,
   return done;
 }
 
-TEST(Sources, EachSourceDoesWhatItMay) {
-  std::vector<std::string> opened;
-  SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
-  for (const char folder : {'0', '1'}) {
-    SCOPED_TRACE(std::string("folder mode switch = ") + folder);
-    Viewer v(SourcesBook(folder));
-    PrintDialogWatch dialogs;
-    ASSERT_TRUE(v.WaitAddress(PaneAddressOf(v.w().location().prefix() + "INDEX.HTM")));
-    for (std::size_t i = 0; i < std::size(kCases); ++i) {
-      SCOPED_TRACE("case " + std::to_string(i));
-      opened.clear();
-      EXPECT_EQ(RunCase(v, i, opened, dialogs), kCases[i].happens);
-      const Action action = kCases[i].action;
-      if (kCases[i].happens &&
-          (action == Action::kOpenCommand || action == Action::kNewWindowCommand)) {
-        EXPECT_EQ(opened, std::vector<std::string>{"HTTPS://EXAMPLE.ORG/OPEN"});
-      }
-    }
-    // The contents run their command over a page that is not the book's too.
-    opened.clear();
-    v.pane().Navigate("data:text/html,elsewhere");
-    ASSERT_TRUE(v.WaitAddress("data:text/html,elsewhere"));
-    v.w().contents().tree().Select(nullptr);
-    v.w().contents().tree().Select(v.w().contents().tree().First());
-    EXPECT_TRUE(RunUntil([&] { return !opened.empty(); }, 10000));
-  }
-  SetOpenHook({});
-}
-
-// Answers every script dialog as the reader would ("yes") and counts them.
-gboolean AnswerDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer count) {
-  ++*static_cast<int*>(count);
-  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM)
-    webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
-  return TRUE;
-}
-
 // A book page's own questions and print dialog are shown whatever started
-// them (here a timer), and a storm of them is held to a few.
+// them (here a timer), and a storm of them is held to a few. Before the
+// table below: run after it, in the same process, the engine's UI side now
+// and then crashed here (also before the table grew).
 TEST(Sources, TheBooksQuestionsAreAskedAndAStormHeld) {
   Viewer v(
       MakeBook(SettingsText(Switches({}), "INDEX.HTM"),
@@ -299,6 +315,39 @@ TEST(Sources, TheBooksQuestionsAreAskedAndAStormHeld) {
   EXPECT_LE(questions, 5) << "the storm of twenty alerts is held";
   g_signal_handlers_disconnect_by_func(v.view(), reinterpret_cast<gpointer>(AnswerDialog),
                                        &questions);
+}
+
+TEST(Sources, EachSourceDoesWhatItMay) {
+  std::vector<std::string> opened;
+  SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
+  for (const char folder : {'0', '1'}) {
+    SCOPED_TRACE(std::string("folder mode switch = ") + folder);
+    Viewer v(SourcesBook(folder));
+    PrintDialogWatch dialogs;
+    int questions = 0;
+    g_signal_connect(v.view(), "script-dialog", G_CALLBACK(AnswerDialog), &questions);
+    ASSERT_TRUE(v.WaitAddress(PaneAddressOf(v.w().location().prefix() + "INDEX.HTM")));
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+      SCOPED_TRACE("case " + std::to_string(i));
+      opened.clear();
+      EXPECT_EQ(RunCase(v, i, opened, dialogs, questions), kCases[i].happens);
+      const Action action = kCases[i].action;
+      if (kCases[i].happens &&
+          (action == Action::kOpenCommand || action == Action::kNewWindowCommand)) {
+        EXPECT_EQ(opened, std::vector<std::string>{"HTTPS://EXAMPLE.ORG/OPEN"});
+      }
+    }
+    // The contents run their command over a page that is not the book's too.
+    opened.clear();
+    v.pane().Navigate("data:text/html,elsewhere");
+    ASSERT_TRUE(v.WaitAddress("data:text/html,elsewhere"));
+    v.w().contents().tree().Select(nullptr);
+    v.w().contents().tree().Select(v.w().contents().tree().First());
+    EXPECT_TRUE(RunUntil([&] { return !opened.empty(); }, 10000));
+    g_signal_handlers_disconnect_by_func(v.view(), reinterpret_cast<gpointer>(AnswerDialog),
+                                         &questions);
+  }
+  SetOpenHook({});
 }
 
 // In folder mode the page folder's files are the book's pages: their scripts

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "viewer/HandOverLimit.h"
+#include "common/HandOverLimit.h"
 
 namespace ebook {
 namespace {

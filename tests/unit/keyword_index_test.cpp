@@ -78,35 +78,51 @@ TEST(KeywordIndex, KeepsLineNumbersAndFormatsAsWritten) {
   EXPECT_EQ(FormatKeywordIndex(index.keywords), text);
 }
 
-TEST(KeywordIndex, FiltersWithParents) {
-  const KeywordIndex index = ParseKeywordIndex(
+TEST(KeywordIndex, FiltersWithParentsAndSubKeywords) {
+  const char* const nestedText =
       "Button\tb.html\n"
       "  clicked\tb.html#clicked\n"
       "  label\tb.html#label\n"
       "Label\tl.html\n"
       "  text\tl.html#text\n"
       "    selectable label\tl.html#sel\n"
-      "Window\tw.html\n");
-  const auto& k = index.keywords;
+      "Window\tw.html\n";
+  // As Sphinx's genindex nests them: the pages only in the sub entries.
+  const char* const sphinxText =
+      "abort()\n"
+      "  (asyncio.Barrier method)\tasyncio-sync.html#asyncio.Barrier.abort\n"
+      "  (in module os)\tos.html#os.abort\n"
+      "abs()\tfunctions.html#abs\n"
+      "Barrier (class in asyncio)\tasyncio-sync.html#asyncio.Barrier\n";
+  const std::vector<IndexKeyword> nested = ParseKeywordIndex(nestedText).keywords;
+  const std::vector<IndexKeyword> sphinx = ParseKeywordIndex(sphinxText).keywords;
   struct Case {
+    const std::vector<IndexKeyword>& keywords;
     const char* typed;
     std::vector<std::size_t> shown;
     std::size_t best;  // position among shown
   };
   const std::vector<Case> cases = {
-      {"", {0, 1, 2, 3, 4, 5, 6}, 0},
-      {"  LABEL ", {0, 2, 3, 4, 5}, 1},  // "label" under Button, Label, and a sub sub keyword
-      {"click", {0, 1}, 1},
-      {"selectable", {3, 4, 5}, 2},
-      {"win", {6}, 0},
-      {"dow", {6}, 0},  // no keyword begins with it: the first shown
-      {"nothing", {}, 0},
+      {nested, "", {0, 1, 2, 3, 4, 5, 6}, 0},
+      {nested, "  LABEL ", {0, 2, 3, 4, 5}, 1},  // under Button, Label with its own, a sub sub
+      {nested, "click", {0, 1}, 1},
+      {nested, "selectable", {3, 4, 5}, 2},
+      {nested, "button", {0, 1, 2}, 0},  // its sub keywords, not the next keyword
+      {nested, "text", {3, 4, 5}, 1},    // a sub keyword with its own sub keyword
+      {nested, "able", {3, 4, 5}, 2},    // none begins with it: the first holding it
+      {nested, "win", {6}, 0},
+      {nested, "dow", {6}, 0},
+      {nested, "nothing", {}, 0},
+      {sphinx, "abort", {0, 1, 2}, 0},
+      {sphinx, "in module", {0, 2}, 1},
+      {sphinx, "barrier", {0, 1, 4}, 2},
+      {sphinx, "ab", {0, 1, 2, 3}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    const std::vector<std::size_t> shown = FilterKeywords(k, c.typed);
+    const std::vector<std::size_t> shown = FilterKeywords(c.keywords, c.typed);
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(BestKeywordMatch(k, shown, c.typed), c.best);
+    EXPECT_EQ(BestKeywordMatch(c.keywords, shown, c.typed), c.best);
   }
 }
 

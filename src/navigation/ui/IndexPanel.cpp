@@ -22,6 +22,9 @@ namespace {
 constexpr int kFilterTop = 30;
 constexpr int kFilterHeight = 23;
 constexpr int kListTop = kFilterTop + kFilterHeight + 4;
+// Rows added with each keystroke past the best match, and later in each batch.
+constexpr std::size_t kFirstRows = 300;
+constexpr std::size_t kBatchRows = 2000;
 
 // What a row of the list stands for: a keyword, or one of its pages.
 struct Row : wxTreeItemData {
@@ -101,31 +104,76 @@ void IndexPanel::SetTexts(const wxString& title, const wxString& hint) {
 }
 
 // The keywords the filter lets through, nested as in the index, and the one
-// that best matches what was typed selected.
+// that best matches what was typed selected. The rows from that one's top
+// keyword to a little past it are added at once, the rest a batch at a time
+// while the reader pauses (those below, then those above): the list measures
+// every row it adds (some 15 µs a row), which on a JDK's 55,000 keywords
+// would hold up each keystroke for most of a second.
 void IndexPanel::Refilter() {
   const std::string typed = FromWx(filter_->GetValue());
   listed_ = true;
-  const std::vector<std::size_t> shown = FilterKeywords(keywords_, typed);
-  const std::size_t best = BestKeywordMatch(keywords_, shown, typed);
+  shown_ = FilterKeywords(keywords_, typed);
+  const std::size_t best = BestKeywordMatch(keywords_, shown_, typed);
+  std::size_t top = std::min(best, shown_.size());
+  while (top > 0 && keywords_[shown_[top]].level > 0) --top;
+  if (top < kFirstRows) top = 0;  // as quick as the rows below
+  ++fillRound_;
   list_->Freeze();
   list_->DeleteChildren(list_->GetRootItem());
-  std::vector<wxTreeItemId> parents{list_->GetRootItem()};  // by level
-  wxTreeItemId selected;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const IndexKeyword& k = keywords_[shown[i]];
-    const std::size_t level = std::min(k.level, parents.size() - 1);
-    parents.resize(level + 1);
-    const wxTreeItemId item =
-        list_->AppendItem(parents.back(), ToWx(k.keyword), -1, -1, new Row(shown[i], {}));
-    parents.push_back(item);
-    if (i == best) selected = item;
-  }
-  list_->ExpandAll();
+  above_ = {0, top, {list_->GetRootItem()}, 0, true};
+  below_ = {top, shown_.size(), {list_->GetRootItem()}, 0, false};
+  const wxTreeItemId selected = AddRows(below_, best - top + kFirstRows, best);
   list_->Thaw();
   if (selected.IsOk()) {
     list_->SelectItem(selected);
     list_->EnsureVisible(selected);
   }
+  FillLater();
+}
+
+// Adds at most `count` rows of `span`; the row of the keyword at `mark`
+// among them is returned.
+wxTreeItemId IndexPanel::AddRows(RowSpan& span, std::size_t count, std::size_t mark) {
+  wxTreeItemId marked;
+  for (const std::size_t end = std::min(span.end, span.next + count); span.next < end;
+       ++span.next) {
+    const std::size_t keyword = shown_[span.next];
+    const std::size_t level = std::min(keywords_[keyword].level, span.parents.size() - 1);
+    span.parents.resize(level + 1);
+    const wxTreeItemId parent = span.parents.back();
+    const wxString text = ToWx(keywords_[keyword].keyword);
+    // The rows above go in before those added already.
+    const wxTreeItemId item =
+        span.before && level == 0
+            ? list_->InsertItem(parent, span.topRows++, text, -1, -1, new Row(keyword, {}))
+            : list_->AppendItem(parent, text, -1, -1, new Row(keyword, {}));
+    if (level > 0 && !list_->IsExpanded(parent)) list_->Expand(parent);
+    span.parents.push_back(item);
+    if (span.next == mark) marked = item;
+  }
+  return marked;
+}
+
+// The next batch of rows once the events waiting are handled, unless the
+// reader has typed again since. Rows put in above keep the selected row
+// where it was, at the top.
+void IndexPanel::FillLater() {
+  RowSpan& span = below_.next < below_.end ? below_ : above_;
+  if (span.next >= span.end) return;
+  guiCalls_.Post([this, &span, round = fillRound_] {
+    if (round != fillRound_) return;
+    Guarded([this, &span] {
+      list_->Freeze();
+      AddRows(span, kBatchRows, shown_.size());
+      list_->Thaw();
+      const wxTreeItemId selected = list_->GetSelection();
+      if (span.before && selected.IsOk()) {
+        list_->EnsureVisible(list_->GetLastChild(list_->GetRootItem()));
+        list_->EnsureVisible(selected);
+      }
+      FillLater();
+    });
+  });
 }
 
 void IndexPanel::OpenSelected() {

@@ -7,6 +7,7 @@
 // itself to choose from.
 
 #include <wx/panel.h>
+#include <wx/treebase.h>
 
 #include <functional>
 #include <optional>
@@ -20,7 +21,6 @@ class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
 class wxTreeCtrl;
-class wxTreeItemId;
 class wxMouseEvent;
 class wxKeyEvent;
 
@@ -59,6 +59,18 @@ class IndexPanel : public wxPanel {
 
  private:
   void Refilter();
+  // Keywords of the filter's to add rows for: from `next` up to `end`, below
+  // the rows of the keywords before them by level (`parents`); `before` the
+  // rows already added, whose first `topRows` top rows are its own.
+  struct RowSpan {
+    std::size_t next = 0;
+    std::size_t end = 0;
+    std::vector<wxTreeItemId> parents;
+    std::size_t topRows = 0;
+    bool before = false;
+  };
+  wxTreeItemId AddRows(RowSpan& span, std::size_t count, std::size_t mark);
+  void FillLater();
   void ListTargets(const wxTreeItemId& item);
   void OnFilterKey(wxKeyEvent& event);
   void OnListLeftDown(wxMouseEvent& event);
@@ -67,6 +79,12 @@ class IndexPanel : public wxPanel {
   Hooks hooks_;
   std::vector<IndexKeyword> keywords_;
   bool listed_ = true;  // the list shows keywords_ as filtered
+  // The keywords the filter shows, those above the first rows added and
+  // those from them on, and which filtering that is.
+  std::vector<std::size_t> shown_;
+  RowSpan above_;
+  RowSpan below_;
+  unsigned fillRound_ = 0;
   wxStaticText* title_ = nullptr;
   FlatButton* closeButton_ = nullptr;
   wxStaticLine* rule_ = nullptr;

@@ -17,12 +17,12 @@
 #include <optional>
 #include <string>
 
+#include "common/HandOverLimit.h"
 #include "delivery/ui/PageDelivery.h"
 #include "delivery/ui/PagePane.h"
 #include "navigation/ContentsNavigator.h"
 #include "navigation/LinkCommands.h"
 #include "settings/BookSettings.h"
-#include "viewer/HandOverLimit.h"
 #include "viewer/ToolbarLayout.h"
 #include "viewer/ui/Shortcuts.h"
 

@@ -34,6 +34,17 @@ setTimeout(function () { try { location.href = cmd; } catch (e) {} }, 300);
 </script></body></html>"""
 
 
+# A frame from elsewhere that tells of a new window as the book's pages do,
+# in its own document and in the book page's, then asks for it.
+FORGER = b"""<html><body>forger<script>
+var told = {detail: 'open http://127.0.0.1/started-by-forger'};
+document.dispatchEvent(new CustomEvent('ebook-asks', told));
+try { top.document.dispatchEvent(new CustomEvent('ebook-asks', told)); } catch (e) {}
+window.open('http://127.0.0.1/started-by-forger');
+setTimeout(function () { window.open('http://127.0.0.1/started-by-forger'); }, 1500);
+</script></body></html>"""
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -54,6 +65,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         elif self.path.startswith("/commander"):
             body, headers = COMMANDER, [("Content-Type", "text/html")]
+        elif self.path.startswith("/forger"):
+            body, headers = FORGER, [("Content-Type", "text/html")]
         elif self.path.startswith("/opener"):
             body, headers = OPENER, [("Content-Type", "text/html")]
         elif self.path.startswith("/frame"):

@@ -118,6 +118,7 @@ struct WebKitPane::Signals {
       self->committedURL_ = ShownUri(self->view_);
       // The new document's frames report themselves from here on.
       self->foreignContent_ = false;
+      self->told_.clear();
       self->ReportHistory();
     } else if (event == WEBKIT_LOAD_FINISHED) {
       // A same-document change (a fragment jump, pushState) starts no load:
@@ -156,16 +157,17 @@ struct WebKitPane::Signals {
     WebKitPane* self = Self(p);
     self->loadStarted_ = false;
     self->outcome_ = PaneState::kFailed;
-    // The engine's page process died (a crash, its memory limit; a frame of
-    // the web redirecting to a file: address crashes it). The book's page
-    // comes back once; a page that kills it again stays away until the reader
-    // goes on, so that it cannot keep the engine restarting.
+    // The engine's page process died (a crash, its memory limit). The book's
+    // page comes back once, in a process given file access again; a page
+    // that kills it again stays away until the reader goes on, so that it
+    // cannot keep the engine restarting.
     const auto now = std::chrono::steady_clock::now();
     if (!self->IsBookAddress(self->committedURL_) || now - self->lastRestart_ < kRestartPauseMs)
       return;
     self->lastRestart_ = now;
     self->holder_->CallAfter([self, address = self->committedURL_] {
       if (!self->view_) return;
+      self->GrantFileAccess();
       self->viewerAddress_ = address;
       webkit_web_view_load_uri(self->view_, address.c_str());
     });
@@ -244,7 +246,7 @@ WebKitPane::WebKitPane(wxWindow* parent, Events events) : events_(std::move(even
   g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Signals::FailedToFind), this);
   WatchSources();
   WatchRefused();
-
+  GrantFileAccess();
   holder_ = new wxNativeWindow(parent, wxID_ANY, GTK_WIDGET(view_));
 }
 
@@ -267,6 +269,7 @@ void WebKitPane::Destroy() {
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
+  EndFileAccess();
   view_ = nullptr;
   marksCounted_ = nullptr;
   if (holder_) holder_->Destroy();
@@ -347,7 +350,7 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
     // The engine would show nothing for it: the desktop opens it, the page
     // stays. Not inside the engine's decision: queued on the pane's own
     // window, so it dies with the pane.
-    if (mayHandOver && MayHandOver(uri, userGesture))
+    if (mayHandOver && MayHandOver(uri, userGesture, FromBook("open " + uri)))
       holder_->CallAfter([this, uri] {
         Guarded([&] {
           if (events_.outsideLink) events_.outsideLink(uri);
@@ -374,12 +377,11 @@ PaneNavigation WebKitPane::Decide(const std::string& uri, int navigationType, bo
 
 void WebKitPane::QueueNewWindowRequest(const std::string& uri, bool userGesture) {
   // Not inside the engine's decision: the routing may navigate this view.
-  const bool handOver = MayHandOver(uri, userGesture);
-  // A command link in a new window runs only for the book's own pages: the
-  // engine does not say which frame asked, so a foreign frame anywhere in the
-  // document shown keeps every such request out, gesture or not.
+  const bool fromBook = FromBook("open " + uri);
+  const bool handOver = MayHandOver(uri, userGesture, fromBook);
+  // A command link in a new window runs only when the book asked for it,
+  // gesture or not.
   const bool command = AsciiUpper(uri).find("#DO#") != std::string::npos;
-  const bool fromBook = !foreignContent_ && IsBookAddress(committedURL_);
   if (command && !fromBook) return;
   holder_->CallAfter(
       [this, uri, handOver] { Guarded([&] { OpenNewWindowRequest(uri, handOver); }); });

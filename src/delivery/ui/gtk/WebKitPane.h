@@ -13,9 +13,9 @@
 // After the window: wxWeakRef needs the full type it tracks.
 #include <wx/weakref.h>
 
+#include "common/HandOverLimit.h"
 #include "delivery/InputFilter.h"
 #include "delivery/ui/PagePane.h"
-#include "viewer/HandOverLimit.h"
 
 class wxEventLoopBase;
 class wxFindReplaceDialog;
@@ -104,11 +104,12 @@ class WebKitPane final : public PagePane {
   // `handOver` allows it.
   void OpenNewWindowRequest(const std::string& address, bool handOver);
   // Whether a navigation to `uri` may reach the desktop: one the reader's
-  // gesture started, the viewer's own, or one of a book page with nothing
-  // foreign in it.
-  bool MayHandOver(const std::string& uri, bool userGesture) const;
+  // gesture started, the book's (see FromBook) or the viewer's own.
+  bool MayHandOver(const std::string& uri, bool userGesture, bool fromBook) const;
   // True for the book's addresses and the page folder's files.
   bool IsBookAddress(const std::string& uri) const;
+  // True for a frame's address that is the book's (also a blob of the book's).
+  bool IsBookFrame(const std::string& uri) const;
   // A page of the page folder that is not there: shows the missing-page
   // notice in its place (a failed load of the page), or writes it as that
   // file (a navigation, of the page or a frame); false for any other address.
@@ -120,10 +121,20 @@ class WebKitPane final : public PagePane {
   bool ShowFolderNotice(const std::string& uri);
   // A frame of the document shown now holds `uri`.
   void NoteFrame(const std::string& uri);
-  // Reports every frame's address to NoteFrame; gates the page's dialogs.
+  // A frame at `frame` told of `request` ("open ADDRESS", "alert MESSAGE",
+  // "print "...) just before asking the engine for it.
+  void NoteTold(const std::string& frame, const std::string& request);
+  // True once for a request a book frame told of a moment ago.
+  bool TakeTold(const std::string& request);
+  // Whether `request` is known to come from the book: the document shown is a
+  // book page with nothing foreign in it, or a book frame told of it.
+  bool FromBook(const std::string& request);
+  // Reports every frame's address to NoteFrame and the requests frames tell
+  // of to NoteTold; gates the page's dialogs.
   void WatchSources();
-  // Whether a dialog the page asks for may open now (see WebKitPaneSources).
-  bool MayOpenDialog();
+  // Whether the dialog `request` a page asks for may open now (see
+  // WebKitPaneSources).
+  bool MayOpenDialog(const std::string& request);
   void NoteInput();
   // True once for a click or key press of the reader's in the last
   // kInputWindowMs.
@@ -159,11 +170,17 @@ class WebKitPane final : public PagePane {
   // The address the engine shows now.
   std::string ShownAddress() const;
   void EnsureAlias(const std::string& uri);
+  // Makes the engine's page process count as holding file access, as it does
+  // in folder mode (see WebKitPaneFolder.cpp); EndFileAccess lets it go.
+  void GrantFileAccess();
+  void EndFileAccess();
   bool Loading() const;
 
   Events events_;
   wxNativeWindow* holder_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  // A hidden view sharing view_'s page process, for GrantFileAccess.
+  WebKitWebView* fileAccess_ = nullptr;
   InputFilter filter_;
   bool hasDocument_ = false;
   bool loadStarted_ = false;
@@ -181,6 +198,12 @@ class WebKitPane final : public PagePane {
   std::string pageFolder_;
   std::string viewerAddress_;
   bool foreignContent_ = false;
+  // Requests book frames told of, not yet asked for, oldest first.
+  struct Told {
+    std::string request;
+    std::chrono::steady_clock::time_point when;
+  };
+  std::deque<Told> told_;
   // The reader's latest click or key press in the pane, until a dialog used it.
   std::chrono::steady_clock::time_point lastInput_;
   bool inputUnused_ = false;

@@ -1,5 +1,6 @@
 // The pane's page-folder side: engine addresses for folder paths, file
-// access for the folder's pages, and case aliases made as pages ask for them.
+// access for the folder's pages and for the page process, and case aliases
+// made as pages ask for them.
 
 #include <fcntl.h>
 #include <gtk/gtk.h>
@@ -33,6 +34,37 @@ std::string PaneAddressOf(const std::string& address) {
     return out;
   }
   return BookTextToUtf8(address);
+}
+
+void WebKitPane::GrantFileAccess() {
+  // The engine's UI process ends a page process that was never given file
+  // access as soon as it reports a file: address, which a web frame
+  // redirected to one makes it do, before any signal of ours is called. A
+  // hidden view sharing the page process shows an empty document based at
+  // file:///, so the process counts as holding file access, as it does in
+  // folder mode, where the book's pages are files; the engine's loader then
+  // refuses such a redirect quietly. Which files a page reaches stays the
+  // content rules' and the navigation rule's to decide, in both modes.
+  if (!view_) return;
+  if (!fileAccess_) {
+    WebKitSettings* settings =
+        webkit_settings_new_with_settings("enable-javascript", FALSE, nullptr);
+    WebKitUserContentManager* nothing = webkit_user_content_manager_new();
+    fileAccess_ =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, "settings",
+                                     settings, "user-content-manager", nothing, nullptr));
+    g_object_ref_sink(fileAccess_);
+    g_object_unref(nothing);
+    g_object_unref(settings);
+  }
+  webkit_web_view_load_html(fileAccess_, "", "file:///");
+}
+
+void WebKitPane::EndFileAccess() {
+  if (!fileAccess_) return;
+  gtk_widget_destroy(GTK_WIDGET(fileAccess_));
+  g_object_unref(fileAccess_);
+  fileAccess_ = nullptr;
 }
 
 bool WebKitPane::SetPageFolder(const std::string& folder, std::string& problem) {

@@ -1,4 +1,4 @@
-#include "viewer/HandOverLimit.h"
+#include "common/HandOverLimit.h"
 
 #include <algorithm>
 
