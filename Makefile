@@ -24,6 +24,13 @@ DEPS        = scripts/install-deps.sh
 RUN_GROUPS  = build show
 TEST_GROUPS = build show test book-viewer fuzz windows wine
 CONFIGURE   = scripts/configure.sh
+# Every build of a tree holds the tree's lock: two at once (two make runs,
+# or a stage's and a script's) would write the same archive together.
+LOCKED      = scripts/build-tree.sh
+
+# One target at a time even under `make -j`: each target's build already runs
+# in parallel, and targets share build trees and the package installs.
+.NOTPARALLEL:
 
 .PHONY: all help deps deps-run deps-test build tool sample run book-viewers check \
   test test-unit test-ctest test-asan test-fuzz test-windows windows windows-32 \
@@ -76,12 +83,12 @@ $(BUILD)/build.ninja: Makefile CMakePresets.json
 	@touch $@
 
 build: $(BUILD)/build.ninja
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(LOCKED) $(BUILD) cmake --build $(BUILD) -j $(JOBS)
 
 # The tool and the development viewer (Debian's shared wxWidgets): no static
 # build to wait for.
 tool: $(BUILD)/build.ninja
-	@cmake --build $(BUILD) -j $(JOBS) --target ebook-tool ebook-viewer
+	@$(LOCKED) $(BUILD) cmake --build $(BUILD) -j $(JOBS) --target ebook-tool ebook-viewer
 
 sample: tool
 	@$(BUILD)/ebook-tool pack examples/sample-book $(BUILD)/sample-book --viewer $(BUILD)/ebook-viewer
@@ -98,19 +105,19 @@ book-viewers:
 
 check: $(BUILD)/build.ninja
 	@$(DEPS) --check build test
-	@cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+	@$(LOCKED) $(BUILD) cmake --build $(BUILD) -j $(JOBS) --target unit_tests
 	@$(BUILD)/tests/unit_tests --gtest_brief=1
 	@$(MAKE) --no-print-directory format-check
 
 test-unit: $(BUILD)/build.ninja
-	@cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+	@$(LOCKED) $(BUILD) cmake --build $(BUILD) -j $(JOBS) --target unit_tests
 	@$(BUILD)/tests/unit_tests --gtest_brief=1
 
 # The carried viewer's own tests, and the built books of the end-to-end tests, need it.
 test-ctest: $(BUILD)/build.ninja
 	@$(DEPS) --check show test
 	@[ -x $(BOOK_VIEWER) ] || { echo "No $(BOOK_VIEWER): \`make book-viewers\` builds it." >&2; exit 1; }
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(LOCKED) $(BUILD) cmake --build $(BUILD) -j $(JOBS)
 	@scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j 1
 
 # Each stage in turn; their wall times are printed at the end, also when one fails.
@@ -137,14 +144,14 @@ test-windows: windows-32
 test-asan:
 	@$(DEPS) --check build
 	@$(CONFIGURE) $(BUILD_ASAN) --preset asan -DEBOOK_WERROR=$(WERROR)
-	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests
+	@$(LOCKED) $(BUILD_ASAN) cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(BUILD_ASAN)/tests/unit_tests --gtest_brief=1
 
 test-fuzz:
 	@$(DEPS) --check build fuzz
 	@zlib=$$(scripts/zlib-source.sh $(BUILD_FUZZ)/zlib-source) && \
 	$(CONFIGURE) $(BUILD_FUZZ) --preset fuzz -DEBOOK_ZLIB_SOURCE=$$zlib -DEBOOK_WERROR=$(WERROR)
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@$(LOCKED) $(BUILD_FUZZ) cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	@FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_SEED=$(FUZZ_SEED) scripts/run-fuzzers.sh $(BUILD_FUZZ)/tests/fuzz $(FUZZ_SECONDS)
 
 # Every C++ file must already be as clang-format (the checked-in .clang-format) writes it.

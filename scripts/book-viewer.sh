@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 
 wx_config=$("$here/scripts/static-wx.sh")
 "$here/scripts/configure.sh" "$build" --preset book -DwxWidgets_CONFIG_EXECUTABLE="$wx_config"
-cmake --build "$build" -j "$jobs" --target ebook-viewer
+"$here/scripts/build-tree.sh" "$build" cmake --build "$build" -j "$jobs" --target ebook-viewer
 mkdir -p "$(dirname "$out")"
 # A fresh file, so a running book made from the old one is never changed.
 cp "$build/ebook-viewer" "$out.part"

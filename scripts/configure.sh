@@ -11,7 +11,11 @@ dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 log=$dir/configure.log
-if ! (cd "$here" && cmake "$@" -B "$dir" "${launcher[@]}") > "$log" 2>&1; then
+# Under the tree's lock (scripts/build-tree.sh): never while it is built.
+# Its waiting would go to the log, so it is said here.
+flock -n "$dir/.build-lock" true || echo "configure.sh: waiting for another build of $dir to end" >&2
+if ! (cd "$here" && "$here/scripts/build-tree.sh" "$dir" cmake "$@" -B "$dir" "${launcher[@]}") \
+  > "$log" 2>&1; then
   cat "$log" >&2
   echo "configure.sh: configuring $dir failed (log: $log)" >&2
   exit 1

@@ -16,8 +16,11 @@ for f in "$dir"/fuzz_*; do
   args=("$corpus")
   [ -d "$seeds" ] && args+=("$seeds")
   start=$SECONDS
+  # A finding is kept beside the targets, never in the folder make ran from.
+  found="$dir/findings/$name/"; mkdir -p "$found"
   "$f" -seed="$seed" -runs="$runs" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "${args[@]}" 2>"$corpus.log" || { tail -n 60 "$corpus.log"; exit 1; }
+    -artifact_prefix="$found" -print_final_stats=1 "${args[@]}" 2>"$corpus.log" ||
+    { tail -n 60 "$corpus.log"; echo "fuzz: the input is in $found" >&2; exit 1; }
   done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$corpus.log")
   echo "fuzz: $name, ${done_runs:-?} inputs in $((SECONDS - start)) s (seed $seed)"
   rm -rf "$corpus" "$corpus.log"

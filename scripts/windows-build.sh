@@ -20,11 +20,12 @@ gui=(-DEBOOK_GUI=OFF)
 if [ "$arch" = i686 ] && [ -x "${EBOOK_WX_CONFIG:-}" ]; then
   gui=(-DEBOOK_GUI=ON -DEBOOK_WX_CONFIG="$EBOOK_WX_CONFIG")
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-$arch.cmake" \
+# Configured and built under the tree's lock (scripts/build-tree.sh).
+scripts/build-tree.sh "$build" cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-$arch.cmake" \
   -DEBOOK_GUMBO_SOURCE="$gumbo" \
   -DCMAKE_BUILD_TYPE=Release "${gui[@]}" -DEBOOK_BENCH=OFF -DEBOOK_WERROR="$werror" \
   -DEBOOK_HOST_TOOL="$host_tool" "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}"
+scripts/build-tree.sh "$build" cmake --build "$build" -j "${JOBS:-$(nproc)}"
 "$arch-w64-mingw32-strip" -o "$build/ebook-tool-stripped.exe" "$build/ebook-tool.exe"
 echo "Built $build/ebook-tool.exe ($(stat -c %s "$build/ebook-tool-stripped.exe") bytes stripped)"
 if [ -f "$build/ebook-viewer.exe" ]; then

@@ -119,8 +119,10 @@ bool CaseAliaser::Ensure(std::string_view relative) {
     const auto match = listing.find(FoldedNameKey(level));
     if (match == listing.end() || match->second.empty()) return false;
     fs::create_symlink(PathFromUtf8(match->second), next, ec);
-    if (ec) return false;
-    ++linksMade_;
+    // Another aliaser of the folder (the window's worker, the pane as pages
+    // ask) may have made the same link meanwhile: the level is there.
+    if (ec && ec != std::errc::file_exists) return false;
+    if (!ec) ++linksMade_;
     current = next;
   }
   return true;

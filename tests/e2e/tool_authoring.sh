@@ -105,10 +105,13 @@ check "pack --no-copy-links leaves it out of the book" bash -c \
 mkdir -p "$work/shared/js" "$work/private"; printf 'var x;' > "$work/shared/js/lib.js"
 printf secret > "$work/private/key.txt"; chmod 600 "$work/private/key.txt"
 ln -s "$work/shared" "$b/static"; ln -s "$work/private/key.txt" "$b/KEY.TXT"; ln -s .. "$b/UP"
+# A command whose book is used afterwards is read whole before its output is
+# searched: grep -q stops at the first match, and the command, still writing,
+# would die of the closed pipe before its book is written.
 check "pack copies a linked folder, refuses a cycle, leaves a private file out naming --copy-links" bash -c \
   "out=\$('$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>&1) && '$tool' list '$work/outlink.book' | grep -qx STATIC/JS/LIB.JS && ! '$tool' list '$work/outlink.book' | grep -qx KEY.TXT && grep -q 'KEY.TXT: warning: .*not every user may read it; copy it in, or pack with --copy-links' <<<\"\$out\" && grep -q 'UP: warning: .*a folder that holds the source folder (a cycle); left out' <<<\"\$out\""
 check "a link into the packer's home is left out; --copy-links copies it" bash -c \
-  "HOME='$work/shared' '$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>&1 | grep -q 'static: warning: .*it lies in your home folder' && ! '$tool' list '$work/outlink.book' | grep -qx STATIC/JS/LIB.JS && HOME='$work/shared' '$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' --copy-links 2>/dev/null && '$tool' list '$work/outlink.book' | grep -qx KEY.TXT"
+  "out=\$(HOME='$work/shared' '$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' 2>&1) && grep -q 'static: warning: .*it lies in your home folder' <<<\"\$out\" && ! '$tool' list '$work/outlink.book' | grep -qx STATIC/JS/LIB.JS && HOME='$work/shared' '$tool' pack '$b' '$work/outlink.book' --viewer '$carrier' --copy-links 2>/dev/null && '$tool' list '$work/outlink.book' | grep -qx KEY.TXT"
 
 # contents: home first, then breadth first through the links, nested by
 # folder; pages no link reaches last.
@@ -178,7 +181,7 @@ Top	CAF$(printf '\xc3\x89').HTML
 Other	OTHER.HTML
 OUTLINE
 check "pack drafts settings and contents for a bare folder" bash -c \
-  "'$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1 | grep -q '^drafted settings.ini: opens on INDEX.HTML' && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Site'"
+  "out=\$('$tool' pack '$b' '$work/chain.book' --viewer '$carrier' 2>&1) && grep -q '^drafted settings.ini: opens on INDEX.HTML' <<<\"\$out\" && '$tool' settings '$work/chain.book' | grep -qx 'cInfo.title=Site'"
 check "init writes the drafts for editing" bash -c \
   "'$tool' init '$b' 2>/dev/null && [ -f '$b/_book/settings.ini' ] && [ -f '$b/_book/contents.txt' ] && '$tool' check '$b'"
 check "pack refuses to replace a file of its source folder" bash -c \

@@ -5,7 +5,7 @@ mkfifo "$work/fifo"
 check "list of a FIFO is refused, not waited on (exit 66)" code_is 66 timeout 10 "$tool" list "$work/fifo"
 check "list of /dev/zero is refused (exit 66)" code_is 66 timeout 10 "$tool" list /dev/zero
 check "verify of a text file: not a book (exit 1)" bash -c \
-  "'$tool' verify /etc/passwd 2>&1 | grep -q 'not a book'; [ \${PIPESTATUS[0]} -eq 1 ]"
+  "out=\$('$tool' verify /etc/passwd 2>&1); [ \$? -eq 1 ] && grep -q 'not a book' <<<\"\$out\""
 check "verify of the bare carrier: not a book" code_is 1 "$tool" verify "$carrier"
 
 # Outputs: never written through a link, a FIFO stays a FIFO, a private book
@@ -80,4 +80,4 @@ printf '\005\000\000\000' > "$work/badtoc/_book/extra/XTOC.ORVC"  # five roots, 
 "$tool" pack "$work/badtoc" "$work/badtoc.book" --viewer "$carrier" --force >/dev/null 2>&1
 check "toc calls the damaged contents stream damaged (exit 2)" code_is 2 "$tool" toc "$work/badtoc.book"
 check "verify reports it too (exit 1)" bash -c \
-  "'$tool' verify '$work/badtoc.book' 2>/dev/null | grep -q '^XTOC.ORVC: the contents end early'; [ \${PIPESTATUS[0]} -eq 1 ]"
+  "out=\$('$tool' verify '$work/badtoc.book' 2>/dev/null); [ \$? -eq 1 ] && grep -q '^XTOC.ORVC: the contents end early' <<<\"\$out\""

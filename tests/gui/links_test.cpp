@@ -119,7 +119,7 @@ TEST_P(LinksInBothModes, APageNotInTheBookIsNamedNotWhite) {
   ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
   EXPECT_TRUE(RunUntil([&] { return RunScript(v.view(), "document.title") == "no picture"; }));
   const std::string home = v.pane().address();
-  int before = v.loads();
+  const int before = v.loads();
   Click(v, "gone");
   ASSERT_TRUE(v.WaitDocuments(before + 1));
   EXPECT_TRUE(RunUntil([&] {
@@ -129,9 +129,9 @@ TEST_P(LinksInBothModes, APageNotInTheBookIsNamedNotWhite) {
   })) << Text(v);
   v.pane().Navigate(home);
   ASSERT_TRUE(RunUntil([&] { return Text(v).starts_with("index"); }));
-  before = v.loads();
   Click(v, "empty");
-  ASSERT_TRUE(v.WaitDocuments(before + 1));
+  // Its own load completed, not the home page's coming late.
+  ASSERT_TRUE(v.WaitAddress(v.w().location().panePrefix() + "EMPTY.HTM"));
   EXPECT_EQ(Text(v), "");
   v.pane().Navigate(v.w().location().prefix() + "FRAMED.HTM");
   EXPECT_TRUE(RunUntil([&] {
@@ -275,49 +275,64 @@ TEST(Links, ScriptStartedCommandShowsTheTextAndIsNoBookmark) {
   EXPECT_EQ(store.Read("Cmd", "1"), "ebook://pages/INDEX.HTM");
 }
 
-// A command link a page's script starts, however it starts it, leaves the
-// page's address, history and Reload as they were: the command never
-// becomes the address the page is reloaded from or reported at.
+// A command link a page's script starts, however it starts it, runs once
+// and leaves the page's address, history and Reload as they were: the
+// command never becomes the address the page is reloaded from or reported
+// at, and taking back its history entry does not load the page anew (which
+// would start the command again, for ever).
 TEST_P(LinksInBothModes, ScriptStartedCommandLeavesAddressHistoryAndReload) {
   const struct {
     const char* name;
     const char* script;
   } cases[] = {
-      {"timer", "setTimeout(function () { location.href = '#DO#NOPE#t'; }, 0);"},
+      {"timer", "setTimeout(function () { location.href = '#DO#SHOW#t'; }, 0);"},
       {"onload", "onload = function () { location.href = '#DO#OPEN#https://example.org/'; };"},
-      {"hash", "setTimeout(function () { location.hash = 'DO#NOPE#h'; }, 0);"},
-      {"assign", "setTimeout(function () { location.assign('INDEX.HTM#DO#NOPE#a'); }, 0);"},
-      {"other page", "setTimeout(function () { location.href = 'B.HTM#DO#NOPE#b'; }, 0);"},
+      {"hash", "setTimeout(function () { location.hash = 'DO#SHOW#h'; }, 0);"},
+      {"assign", "setTimeout(function () { location.assign('INDEX.HTM#DO#SHOW#a'); }, 0);"},
+      {"other page", "setTimeout(function () { location.href = 'B.HTM#DO#SHOW#b'; }, 0);"},
   };
   const bool folder = GetParam();
   std::vector<std::string> opened;
   SetOpenHook([&](const std::string& target, bool) { opened.push_back(target); });
+  // The commands run so far: each shows a message or opens an address.
+  const auto turns = [&] { return RecordedBoxes().messages.size() + opened.size(); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::size_t before = turns();
     Viewer v(MakeBook(
         SettingsText(Switches(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}),
                      "INDEX.HTM"),
         {{"INDEX.HTM", std::string("<html><head><script>") + c.script +
                            "</script></head><body>index</body></html>"},
          {"B.HTM", Page("page b")}}));
+    // The command's turn is over once it has run, the engine has reported
+    // what it did of it (a reply to a script comes after what the page did
+    // before), and the pane has taken that back.
+    const auto commandDone = [&](std::size_t count) {
+      if (!RunUntil([&] { return turns() >= before + count; })) return false;
+      RunScript(v.view(), "1");
+      return RunUntil([&] {
+        return ShownUri(v.view()).find("#DO#") == std::string::npos &&
+               v.pane().state() != PaneState::kLoading;
+      });
+    };
     const std::string index = v.w().location().panePrefix() + "INDEX.HTM";
     ASSERT_TRUE(v.WaitDocuments(1));
     ASSERT_TRUE(RunUntil([&] { return Text(v) == "index"; }));
-    // The command's turn: the timer, the decision, the desktop.
-    RunUntil([] { return false; }, 500);
+    ASSERT_TRUE(commandDone(1));
+    EXPECT_EQ(turns(), before + 1);
     EXPECT_EQ(v.lastLoaded(), index);
     EXPECT_FALSE(v.w().backAvailable());
     EXPECT_FALSE(v.w().forwardAvailable());
-    EXPECT_EQ(ShownUri(v.view()).find("#DO#"), std::string::npos) << ShownUri(v.view());
     EXPECT_EQ(v.pane().address().find("#DO#"), std::string::npos) << v.pane().address();
     EXPECT_EQ(v.w().contents().currentPageText(), "INDEX.HTM");
-    const int before = v.loads();
+    const int loads = v.loads();
     RunScript(v.view(), "document.body.innerText = 'changed'; 1");
     v.w().RunCommand(ToolbarCommand::Reload);
-    EXPECT_TRUE(RunUntil([&] { return v.loads() > before && Text(v) == "index"; }, 10000))
+    EXPECT_TRUE(RunUntil([&] { return v.loads() > loads && Text(v) == "index"; }, 10000))
         << Text(v);
-    RunUntil([] { return false; }, 500);
-    EXPECT_EQ(ShownUri(v.view()).find("#DO#"), std::string::npos) << ShownUri(v.view());
+    ASSERT_TRUE(commandDone(2));
+    EXPECT_EQ(turns(), before + 2);
     EXPECT_EQ(v.lastLoaded().find("#DO#"), std::string::npos) << v.lastLoaded();
     EXPECT_FALSE(v.w().backAvailable());
     EXPECT_FALSE(v.w().forwardAvailable());
@@ -325,6 +340,10 @@ TEST_P(LinksInBothModes, ScriptStartedCommandLeavesAddressHistoryAndReload) {
   SetOpenHook({});
   // Once as the page loaded, once as it was reloaded.
   EXPECT_EQ(opened, std::vector<std::string>(2, "HTTPS://EXAMPLE.ORG/"));
+  const std::vector<std::string> shown = {"T", "T", "H", "H", "A", "A", "B", "B"};
+  ASSERT_EQ(RecordedBoxes().messages.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(RecordedBoxes().messages[i].first, shown[i]);
 }
 
 // A book in contents order without contents opens its home page, and Home

@@ -309,7 +309,13 @@ TEST(Sources, TheBooksQuestionsAreAskedAndAStormHeld) {
   int questions = 0;
   g_signal_connect(v.view(), "script-dialog", G_CALLBACK(AnswerDialog), &questions);
   PrintDialogWatch dialogs;
-  ASSERT_TRUE(RunUntil([&] { return RunScript(v.view(), "document.title") == "answered true"; }));
+  // Read from the view, not asked of the page: a script sent while the print
+  // dialog holds the page up would wait for the dialog, and the dialog, run
+  // inside the engine's call, for the script.
+  ASSERT_TRUE(RunUntil([&] {
+    const gchar* title = webkit_web_view_get_title(v.view());
+    return title && std::string(title) == "answered true";
+  }));
   EXPECT_TRUE(RunUntil([&] { return dialogs.seen() == 1; }));
   EXPECT_GE(questions, 2);
   EXPECT_LE(questions, 5) << "the storm of twenty alerts is held";

@@ -124,6 +124,13 @@ MainWindow::~MainWindow() {
   } catch (...) {
     ReportCurrentException();
   }
+  // The child windows go while the members they refer to are still here (the
+  // contents tree's view takes its listener off the window's tree as it
+  // goes); wx would destroy them only after the members. The pane lets go
+  // of its own window first, also when the tear-down failed before it.
+  highlight_.reset();
+  if (pane_) pane_->Destroy();
+  DestroyChildren();
 }
 
 void MainWindow::BuildComposition() {

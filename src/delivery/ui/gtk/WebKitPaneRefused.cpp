@@ -22,6 +22,8 @@ namespace ebook {
 namespace {
 
 constexpr std::size_t kRefusedKept = 16;
+// The script world the pane's own scripts run in, apart from the page's.
+constexpr char kPaneWorld[] = "ebook-pane";
 
 std::string ItemUri(WebKitBackForwardListItem* item) {
   const gchar* uri = item ? webkit_back_forward_list_item_get_uri(item) : nullptr;
@@ -83,7 +85,12 @@ void WebKitPane::OnUriChanged() {
                      ItemUri(webkit_back_forward_list_get_back_item(history)) == keptURL_;
   if (added) {
     undoing_ = true;
-    webkit_web_view_go_back(view_);
+    // From inside the page, so that the step back stays within its document:
+    // the view's own go-back loads the page anew, whose script would start
+    // the command again, and so on for ever. In a world of its own, where
+    // the page's scripts cannot have replaced history.back.
+    webkit_web_view_evaluate_javascript(view_, "history.back();", -1, kPaneWorld, nullptr, nullptr,
+                                        nullptr, nullptr);
     return;
   }
   const std::string script =
