@@ -2,6 +2,7 @@
 
 #include "ContentsDraft.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/Utf8Path.h"
 #include "settings/BookSettings.h"
 #include "settings/NamedSwitches.h"
@@ -109,8 +110,8 @@ BookDrafts DraftMissing(const SourceFolder& folder, const PageIndex& index) {
   }
   if (!folder.bookFiles.count("contents.txt")) {
     drafts.contents = draft.outline;
-    drafts.notes.push_back("contents.txt: " + std::to_string(draft.listed) +
-                           " pages in the order of " + draft.source + ", " +
+    drafts.notes.push_back("contents.txt: " + Counted(draft.listed, "page", "pages") +
+                           " in the order of " + draft.source + ", " +
                            std::to_string(draft.unreached) + " that no link reaches last");
   }
   return drafts;

@@ -6,6 +6,7 @@
 
 #include "IndexPages.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/OrderedWork.h"
 #include "common/TextEncoding.h"
@@ -59,7 +60,8 @@ ManualIndex ReadPages(const std::vector<const SourceFile*>& files, PageReader re
                             std::make_move_iterator(keywords.end()));
         return true;
       });
-  if (giving > 1) out.source += " and " + std::to_string(giving - 1) + " more index pages";
+  if (giving > 1)
+    out.source += " and " + Counted(giving - 1, "more index page", "more index pages");
   return out;
 }
 

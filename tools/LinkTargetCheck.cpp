@@ -8,6 +8,7 @@
 #include "PageIndex.h"
 #include "SourceChecks.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/NearestName.h"
 #include "common/OrderedWork.h"
 #include "common/PercentDecode.h"
@@ -37,9 +38,9 @@ std::string AnchorProblem(const SourceFolder& f, const PageIndex& index, const s
   // an id that itself holds "%28" (C# doc tools write them) is reached too.
   for (const std::string_view name : {std::string_view(anchor), fragment})
     if (HasAnchor(*info, name)) return {};
-  const std::string nearest = NearestName(anchor, anchors);
+  const std::string nearest = NearestNamesText(anchor, anchors);
   return "has no anchor '" + anchor + "', so the page opens at its top" +
-         (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?");
+         (nearest.empty() ? std::string() : "; did you mean " + nearest + "?");
 }
 
 std::string NearestPageHint(const SourceFolder& f, const std::string& target) {
@@ -48,7 +49,7 @@ std::string NearestPageHint(const SourceFolder& f, const std::string& target) {
   std::vector<std::string> beside;
   for (const std::string& entry : f.entries)
     if (FolderOf(entry) == folder) beside.push_back(entry);
-  const std::string nearest = NearestName(AsciiUpper(target), beside);
+  const std::string nearest = NearestNamesText(AsciiUpper(target), beside, "");
   return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 
@@ -69,8 +70,7 @@ class LinkTargetWarnings {
     for (const Warning& w : warnings_)
       out.Warning(
           w.file, w.line,
-          w.message + (w.links > 1 ? " (" + std::to_string(w.links - 1) + " other links do too)"
-                                   : std::string()));
+          w.message + (w.links > 1 ? OthersDoToo(w.links - 1, "link", "links") : std::string()));
   }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "SourceChecks.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/NearestName.h"
 #include "settings/BookSettings.h"
 #include "settings/ColourText.h"
@@ -61,8 +62,8 @@ std::size_t LineOf(const std::vector<KeyLine>& lines, std::string_view section,
 }
 
 std::string DidYouMean(std::string_view wanted, const std::vector<std::string>& names) {
-  const std::string nearest = NearestName(wanted, names);
-  return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
+  const std::string nearest = NearestNamesText(wanted, names);
+  return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 
 void CheckKeys(const std::string& file, std::string_view text, Findings& out) {
@@ -143,7 +144,8 @@ void CheckColour(const std::string& file, const IniText& ini, const std::vector<
     fix += ", or the nearest colour name, " + nearest;
   } else {
     const bool prefixed = value.size() > 2 && EqualsIgnoringAsciiCase(value.substr(0, 2), "cl");
-    const std::string nearest = NearestName(prefixed ? value : "cl" + value, ColourNames());
+    const std::string nearest =
+        NearestNamesText(prefixed ? value : "cl" + value, ColourNames(), "");
     fix = nearest.empty() ? "; write a colour name such as clBtnFace or clWhite, or a number "
                             "$00BBGGRR (blue, green, red)"
                           : "; did you mean " + nearest + "?";
@@ -211,11 +213,18 @@ void CheckData(const std::string& file, const BookSettings& s, std::size_t dataL
                 "memory); name them in a [switches] section, as 'ebook-tool init' drafts it");
   } else if (s.data.size() < kDataSwitchCount) {
     out.Warning(file, dataLine,
-                "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
+                "DATA has " + Counted(s.data.size(), "switch", "switches") + "; the viewer reads " +
                     std::to_string(kDataSwitchCount) + " (0 to " +
                     std::to_string(kDataSwitchCount - 1) +
                     ") and takes the missing ones as not set (a button off, the boxes on, "
                     "the frame 'designed'); write all of them, or name them in [switches]");
+  } else if (s.data.size() > kDataSwitchCount) {
+    out.Warning(file, dataLine,
+                "DATA has " + std::to_string(s.data.size()) + " switches; the viewer reads " +
+                    std::to_string(kDataSwitchCount) + " (0 to " +
+                    std::to_string(kDataSwitchCount - 1) + ") and ignores the " +
+                    std::to_string(s.data.size() - kDataSwitchCount) + " after them; write " +
+                    std::to_string(kDataSwitchCount) + ", or name them in [switches]");
   }
   if (s.data.find_first_not_of("0123456789") != std::string::npos)
     out.Warning(file, dataLine, "DATA holds characters other than digits");

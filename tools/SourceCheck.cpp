@@ -12,6 +12,7 @@
 #include "SourceChecks.h"
 #include "SourceFolder.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/NearestName.h"
 #include "common/OrderedWork.h"
@@ -74,8 +75,8 @@ void CheckNodePage(const SourceFolder& f, const PageIndex& index, const std::str
   }
   const std::string entry = f.PageEntry(PagePart(page));
   if (entry.empty()) {
-    const std::string nearest =
-        NearestName(PagePart(page), std::vector<std::string>(f.entries.begin(), f.entries.end()));
+    const std::string nearest = NearestNamesText(
+        PagePart(page), std::vector<std::string>(f.entries.begin(), f.entries.end()), "");
     out.Error(file, number,
               "names the page " + page + ", which is not in the book" +
                   (nearest.empty() ? std::string() : "; did you mean " + nearest + "?"));
@@ -214,7 +215,7 @@ void CheckLinks(const SourceFolder& f, const PageIndex& index, Findings& out) {
                           : m.picture ? "shows the picture " + named + ", which is missing"
                                       : "links to " + named + ", which is not in the book";
     if (!m.outside) message += NearestPageHint(f, m.target);
-    if (m.pages > 1) message += " (" + std::to_string(m.pages - 1) + " other pages do too)";
+    if (m.pages > 1) message += OthersDoToo(m.pages - 1, "page", "pages");
     out.Warning(m.file, m.line, message);
   }
 }

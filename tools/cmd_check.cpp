@@ -9,6 +9,7 @@
 #include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
+#include "common/Counted.h"
 #include "common/Utf8Path.h"
 
 namespace ebook::tool {
@@ -53,7 +54,8 @@ int CheckAndReport(const fs::path& src, const ScanOptions& options, SourceFolder
   CheckSourceFolder(folder, index, findings);
   findings.Print();
   if (findings.errors() + findings.warnings() > 0)
-    std::fprintf(stderr, "%zu errors, %zu warnings\n", findings.errors(), findings.warnings());
+    std::fprintf(stderr, "%s, %s\n", Counted(findings.errors(), "error", "errors").c_str(),
+                 Counted(findings.warnings(), "warning", "warnings").c_str());
   return findings.errors() > 0 ? kNotFound : kOk;
 }
 

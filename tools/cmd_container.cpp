@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "ToolSupport.h"
+#include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
@@ -43,7 +44,7 @@ int CmdCat(const Args& args) {
       std::fwrite(piece.data(), 1, n, stdout);
   } catch (const InflateError& e) {
     std::fflush(stdout);
-    return FailWith("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.what(), e);
+    return FailWith("entry '" + args[1] + "' in " + args[0] + " is damaged: " + e.Reason(), e);
   }
   return kOk;
 }
@@ -75,7 +76,7 @@ int CmdExtract(const Args& args) {
       if (!content.empty()) WriteFileBelow(dir, name, content);
     }
   } catch (const InflateError& e) {
-    return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
+    return FailWith("entry '" + e.entry() + "' in " + args[0] + " is damaged: " + e.Reason(), e);
   } catch (const std::system_error& e) {
     return FailWith(e.what(), e);
   }
@@ -107,8 +108,9 @@ int CmdVerify(const Args& args) {
   for (const auto& p : problems)
     std::printf("%s: %s\n", p.entry.empty() ? "(book)" : p.entry.c_str(), p.what.c_str());
   std::fprintf(
-      stderr, "%s: %zu entries, %s\n", args[0].c_str(), image.EntryNames().size(),
-      problems.empty() ? "all sound" : (std::to_string(problems.size()) + " problems").c_str());
+      stderr, "%s: %s, %s\n", args[0].c_str(),
+      Counted(image.EntryNames().size(), "entry", "entries").c_str(),
+      problems.empty() ? "all sound" : Counted(problems.size(), "problem", "problems").c_str());
   return problems.empty() ? kOk : kNotFound;
 }
 

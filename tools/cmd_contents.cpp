@@ -10,6 +10,7 @@
 #include "PageIndex.h"
 #include "SourceFolder.h"
 #include "ToolSupport.h"
+#include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "settings/BookSettings.h"
@@ -57,9 +58,10 @@ int CmdContents(const Args& args) {
       return kOk;
     }
     WriteFileBelow(src, BookFolderOf(folder) + "/contents.txt", draft.outline);
-    std::fprintf(stderr, "wrote %s: %zu pages in the order of %s, %zu that no link reaches\n",
+    std::fprintf(stderr, "wrote %s: %s in the order of %s, %zu that no link reaches\n",
                  Utf8Of(src / PathFromUtf8(BookFolderOf(folder)) / "contents.txt").c_str(),
-                 draft.listed, draft.source.c_str(), draft.unreached);
+                 Counted(draft.listed, "page", "pages").c_str(), draft.source.c_str(),
+                 draft.unreached);
     if (!folder.bookFiles.count("settings.ini"))
       std::fprintf(stderr, "there is no settings.ini yet: 'ebook-tool init' drafts one\n");
     else if (!settings.contentsEnabled)

@@ -8,6 +8,7 @@
 #include "ImportCommand.h"
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 
@@ -85,8 +86,9 @@ int Import(const fs::path& file, const fs::path& dir, bool forPack) {
     const std::string title = TitleOf(book, file);
     WriteSourceFolder(book, dir, title);
     if (!forPack)
-      std::fprintf(stderr, "imported %s into %s: %zu files, \"%s\", opening on %s%s\n",
-                   Utf8Of(file).c_str(), Utf8Of(dir).c_str(), book.files.size(), title.c_str(),
+      std::fprintf(stderr, "imported %s into %s: %s, \"%s\", opening on %s%s\n",
+                   Utf8Of(file).c_str(), Utf8Of(dir).c_str(),
+                   Counted(book.files.size(), "file", "files").c_str(), title.c_str(),
                    book.home.c_str(), book.keywordIndex.empty() ? "" : ", with _book/index.txt");
     return kOk;
   } catch (const ImportError& e) {

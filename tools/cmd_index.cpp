@@ -21,7 +21,7 @@ int CmdIndex(const Args& args) {
     if (!image.GetEntry(kIndexEntry, text)) return kOk;
   } catch (const InflateError& e) {
     return FailWith(
-        std::string("entry '") + kIndexEntry + "' in " + args[0] + " is damaged: " + e.what(), e);
+        std::string("entry '") + kIndexEntry + "' in " + args[0] + " is damaged: " + e.Reason(), e);
   }
   const std::string lines = FormatKeywordIndex(ParseKeywordIndex(text).keywords);
   std::fwrite(lines.data(), 1, lines.size(), stdout);

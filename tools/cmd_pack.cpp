@@ -19,6 +19,7 @@
 #include "SourceFolder.h"
 #include "ToolSupport.h"
 #include "common/AsciiText.h"
+#include "common/Counted.h"
 #include "common/FileIo.h"
 #include "common/Utf8Path.h"
 #include "container/ContainerWriter.h"
@@ -148,8 +149,8 @@ int CheckPaths(const fs::path& src, const fs::path& out) {
 
 void ReportMade(const fs::path& out, const SourceFolder& folder, std::size_t bytes) {
   std::fprintf(
-      stderr, "made %s: %zu pages, %.1f MB%s\n", Utf8Of(out).c_str(), folder.pages.size(),
-      static_cast<double>(bytes) / 1e6,
+      stderr, "made %s: %s, %.1f MB%s\n", Utf8Of(out).c_str(),
+      Counted(folder.pages.size(), "page", "pages").c_str(), static_cast<double>(bytes) / 1e6,
       folder.draftSettings.empty() && folder.draftContents.empty() && folder.draftIndex.empty()
           ? ""
           : " (with the drafts above; 'ebook-tool init' writes them for editing)");
@@ -376,11 +377,12 @@ int CmdUnpack(const Args& args) {
       }
     }
   } catch (const InflateError& e) {
-    return FailWith(std::string("damaged entry in ") + args[0] + ": " + e.what(), e);
+    return FailWith("entry '" + e.entry() + "' in " + args[0] + " is damaged: " + e.Reason(), e);
   } catch (const std::system_error& e) {
     return FailWith(e.what(), e);
   }
-  std::fprintf(stderr, "unpacked %zu entries of %s into %s%s\n", done.size(), args[0].c_str(),
+  std::fprintf(stderr, "unpacked %s of %s into %s%s\n",
+               Counted(done.size(), "entry", "entries").c_str(), args[0].c_str(),
                Utf8Of(dir).c_str(), status == kOk ? "" : ", some skipped (see above)");
   return status;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -20,7 +21,9 @@
 #include "common/Utf8Path.h"
 #include "delivery/BookAddress.h"
 #include "delivery/BookLocation.h"
+#include "delivery/PageFolder.h"
 #include "platform/ChildProgram.h"
+#include "platform/Locks.h"
 #include "platform/Processes.h"
 #include "viewer/Handoff.h"
 
@@ -30,24 +33,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A preview's folder: a dot-name, which pack and --watch pass over, so that
+// a TMPDIR inside the source folder never puts the preview into the book.
+constexpr std::string_view kPreviewPrefix = ".ebook-preview-";
+
+// Removes the folders in `temporary` that previews killed outright left
+// behind: only those named as ours that hold our mark, a file of this
+// user's that no live preview holds, and whose book no viewer runs.
+void RemoveAbandonedPreviews(const fs::path& temporary) {
+  std::error_code ec;
+  fs::directory_iterator it(temporary, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (!Utf8Of(path.filename()).starts_with(kPreviewPrefix)) continue;
+    std::error_code e;
+    if (!fs::is_directory(fs::symlink_status(path, e))) continue;
+    if (InUseMark::Probe(path / kPageFolderMark) != InUseMark::State::kAbandoned) continue;
+    if (RunningLockProbe(path / "book").StillHeld()) continue;
+    fs::remove_all(path, e);
+  }
+}
+
 // A new folder for one preview, removed with everything in it at the end.
 class PreviewFolder {
  public:
   PreviewFolder() {
     std::random_device random;
+    std::error_code ec;
+    // Absolute: the book ignores a relative XDG_CONFIG_HOME (TMPDIR=tmp, say)
+    // and would use the reader's own store.
+    const fs::path temporary = fs::absolute(fs::temp_directory_path());
+    RemoveAbandonedPreviews(temporary);
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      // Absolute: the book ignores a relative XDG_CONFIG_HOME (TMPDIR=tmp, say)
-      // and would use the reader's own store.
-      const fs::path p =
-          fs::absolute(fs::temp_directory_path() / ("ebook-preview-" + std::to_string(random())));
-      std::error_code ec;
+      const fs::path p = temporary / (std::string(kPreviewPrefix) + std::to_string(random()));
       if (fs::create_directory(p, ec)) path_ = p;
     }
-    std::error_code ec;
     // The author's own, as the book's page folder is the reader's: the book
     // may not be published yet.
     if (!path_.empty()) fs::permissions(path_, fs::perms::owner_all, ec);
-    if (!path_.empty() && !ec && fs::create_directory(path_ / "config", ec) &&
+    if (!path_.empty() && !ec) inUse_ = std::make_unique<InUseMark>(path_ / kPageFolderMark);
+    if (inUse_ && inUse_->held() && fs::create_directory(path_ / "config", ec) &&
         fs::create_directory(path_ / "tmp", ec))
       return;
     // A throwing constructor runs no destructor: what was made goes here.
@@ -56,7 +81,7 @@ class PreviewFolder {
   }
   ~PreviewFolder() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    if (!path_.empty()) fs::remove_all(path_, ec);
   }
   PreviewFolder(const PreviewFolder&) = delete;
   PreviewFolder& operator=(const PreviewFolder&) = delete;
@@ -64,6 +89,7 @@ class PreviewFolder {
 
  private:
   fs::path path_;
+  std::unique_ptr<InUseMark> inUse_;  // held while this preview lives
 };
 
 // What changes when a source file is added, removed or written: names,

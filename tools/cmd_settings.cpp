@@ -21,7 +21,7 @@ int CmdSettings(const Args& args) {
     image.GetEntry(kSettingsEntry, text);
   } catch (const InflateError& e) {
     return FailWith("settings entry " + std::string(kSettingsEntry) + " in " + args[0] +
-                        " is damaged: " + e.what(),
+                        " is damaged: " + e.Reason(),
                     e);
   }
   // Printed by the viewer's own reading, so the lines are what it reads, in

@@ -30,7 +30,7 @@ int CmdToc(const Args& args) {
   try {
     if (!image.GetEntry(kContentsEntry, stream)) return kOk;
   } catch (const InflateError& e) {
-    return FailWith(Damaged(book) + e.what(), e);
+    return FailWith(Damaged(book) + e.Reason(), e);
   }
 
   // What could be read is printed even when the stream is damaged further on.

@@ -316,10 +316,10 @@ std::optional<std::string> BookImage::ReadStoredEntry(std::string_view name) con
 bool BookImage::GetEntry(std::string_view name, std::string& text) const {
   const auto span = LocateStored(name);
   if (!span) return false;
-  CheckStoredSize(*span);
-  RefuseUnholdableRead(span->size);
   thread_local EntryScratch scratch;
   try {
+    CheckStoredSize(*span);
+    RefuseUnholdableRead(span->size);
     scratch.stored.resize(static_cast<std::size_t>(span->size));
     const std::size_t got =
         source_->ReadInto(span->offset, scratch.stored.data(), scratch.stored.size());
@@ -327,7 +327,12 @@ bool BookImage::GetEntry(std::string_view name, std::string& text) const {
     text.assign(scratch.inflater.Inflate(scratch.stored));
   } catch (const std::bad_alloc&) {
     scratch.Trim();
-    throw InflateError(-4 /* Z_MEM_ERROR */);
+    throw InflateError(-4 /* Z_MEM_ERROR */, std::string(name));
+  } catch (InflateError& e) {
+    // Whoever shows it can say which entry is damaged.
+    scratch.Trim();
+    e.NameEntry(name);
+    throw;
   } catch (...) {
     scratch.Trim();
     throw;
@@ -352,6 +357,25 @@ std::vector<BookImage::WalkItem> BookImage::Walk() const {
     items.push_back({std::string(TrimControl(name)), p});
   }
   return items;
+}
+
+std::string BookImage::EntryCutShort() const {
+  if (!index_ || size_ <= 10) return {};
+  const std::uint64_t last = size_ - 11;
+  const std::size_t first = index_->knownFormat ? 0 : 1;
+  for (std::size_t i = index_->starts.size(); i-- > first;) {
+    const std::uint64_t p = index_->starts[i];
+    const std::uint64_t end = index_->nameEnds[i];
+    if (p > last || end == kNone) continue;
+    const std::uint64_t begin = p + kMarkerSize;
+    const std::uint32_t offset = index_->nameOffsets[i];
+    const std::string name = offset != kNoName ? index_->table.substr(offset, end - begin)
+                                               : ReadBytes(begin, end - begin);
+    // No end key after its own data: it runs on to the end of the image.
+    if (ScanFrom(end + 1, std::string(kEndMarker) + AsciiUpper(name)) != kNone) return {};
+    return std::string(TrimControl(name));  // as the walk names it
+  }
+  return {};
 }
 
 std::vector<std::string> BookImage::EntryNames() const {

@@ -114,6 +114,10 @@ class BookImage {
   };
   std::vector<WalkItem> Walk() const;
 
+  // The walk's name of the last entry when the image ends inside it (no end
+  // marker follows its own start marker: a book file cut short), else "".
+  std::string EntryCutShort() const;
+
  private:
   friend class EntryReader;
   struct Index;

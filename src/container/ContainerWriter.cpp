@@ -321,7 +321,7 @@ std::uint64_t ContainerCheck::CheckEntry(std::uint64_t p, std::uint64_t expected
       inflater_.Inflate(rest, &consumed);
     }
   } catch (const InflateError& e) {
-    report(std::string("stored data cannot be inflated: ") + e.what());
+    report("stored data cannot be inflated: " + e.Reason());
     return unknownEnd;
   }
   const std::uint64_t ownEnd = dataBegin + consumed;

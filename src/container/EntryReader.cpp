@@ -30,8 +30,11 @@ std::unique_ptr<EntryReader> EntryReader::Open(const BookImage& image, std::stri
   const auto span = image.LocateStored(name);
   if (!span || !image.source_) return nullptr;
   // As GetEntry: stored data longer than any entry may inflate to is refused.
-  if (span->size > kMaxEntrySize + (kMaxEntrySize >> 10)) throw InflateError(Z_MEM_ERROR);
-  return std::unique_ptr<EntryReader>(new EntryReader(image.source_, *span, limit));
+  if (span->size > kMaxEntrySize + (kMaxEntrySize >> 10))
+    throw InflateError(Z_MEM_ERROR, std::string(name));
+  std::unique_ptr<EntryReader> reader(new EntryReader(image.source_, *span, limit));
+  reader->name_ = name;
+  return reader;
 }
 
 EntryReader::EntryReader(std::shared_ptr<const BookImage::Source> source,
@@ -63,6 +66,15 @@ bool EntryReader::Refill() {
 }
 
 std::size_t EntryReader::Read(char* out, std::size_t count) {
+  try {
+    return ReadSome(out, count);
+  } catch (InflateError& e) {
+    e.NameEntry(name_);
+    throw;
+  }
+}
+
+std::size_t EntryReader::ReadSome(char* out, std::size_t count) {
   if (finished_ || count == 0) return 0;
   // One byte past the limit is enough to know the limit was passed.
   const std::uint64_t allowed = limit_ - std::min<std::uint64_t>(delivered_, limit_) + 1;

@@ -48,6 +48,7 @@ class EntryReader {
               std::size_t limit);
   // Refills the input slice; false when the stored bytes are used up.
   bool Refill();
+  std::size_t ReadSome(char* out, std::size_t count);
 
   std::shared_ptr<const BookImage::Source> source_;
   std::uint64_t next_;  // image offset of the next stored byte to read
@@ -57,6 +58,7 @@ class EntryReader {
   std::string input_;
   bool finished_ = false;
   std::uint64_t delivered_ = 0;
+  std::string name_;  // named in its errors
 };
 
 }  // namespace ebook

@@ -6,10 +6,59 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace ebook {
 
-InflateError::InflateError(int zlibCode) : std::runtime_error(zError(zlibCode)), code_(zlibCode) {}
+InflateError::InflateError(int zlibCode, std::string entry)
+    : std::runtime_error(zError(zlibCode)), code_(zlibCode), entry_(std::move(entry)) {}
+
+InflateError InflateError::CutShort(std::string entry) {
+  return InflateError(Z_BUF_ERROR, std::move(entry));
+}
+
+namespace {
+
+// What the stored data does wrong, and what that tells of the book file.
+struct Damage {
+  const char* what;
+  const char* why;
+};
+
+Damage DamageOf(int code) {
+  switch (code) {
+    case Z_BUF_ERROR:
+      return {"ends before its zlib stream does",
+              "the book file was cut short (truncated) or not copied whole"};
+    case Z_DATA_ERROR:
+      return {"is corrupt", nullptr};
+    case Z_MEM_ERROR:
+      return {"is too large to unpack, or memory ran out", nullptr};
+    default:
+      return {"cannot be unpacked", nullptr};
+  }
+}
+
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
+}  // namespace
+
+std::string InflateError::Reason() const {
+  const Damage d = DamageOf(code_);
+  return std::string("it ") + d.what + (d.why ? std::string("; ") + d.why : std::string()) +
+         " (zlib: " + what() + ")";
+}
+
+std::string InflateError::Explained() const {
+  const Damage d = DamageOf(code_);
+  const std::string which = entry_.empty() ? "an entry" : "its entry \"" + entry_ + "\"";
+  // A line each, so that a box breaks none of them inside a word.
+  return "This book is damaged: the stored data of " + which + " " + d.what + ".\n" +
+         (d.why ? Capitalised(d.why) + ".\n" : std::string()) + "(zlib: " + what() + ")";
+}
 
 // Ends the inflate stream on every way out.
 struct Inflater::Stream {

@@ -11,17 +11,35 @@
 #include <string>
 #include <string_view>
 
+#include "common/ExplainedError.h"
+
 namespace ebook {
 
 // Raised when stored data cannot be inflated; the message is zlib's own text
-// for the return code ("data error", "buffer error", ...).
-class InflateError : public std::runtime_error {
+// for the return code ("data error", "buffer error", ...). Reading an entry
+// by its name (BookImage::GetEntry, EntryReader) names the entry in it.
+class InflateError : public std::runtime_error, public ExplainedError {
  public:
-  explicit InflateError(int zlibCode);
+  explicit InflateError(int zlibCode, std::string entry = {});
+  // Stored data of `entry` that ends before its stream does ("buffer error").
+  static InflateError CutShort(std::string entry);
   int code() const { return code_; }
+  // The entry whose stored data it is, "" when not known.
+  const std::string& entry() const { return entry_; }
+  void NameEntry(std::string_view entry) {
+    if (entry_.empty()) entry_ = entry;
+  }
+  // What is wrong with the stored data, zlib's text after it: "it ends
+  // before its zlib stream does; the book file was cut short (truncated) or
+  // not copied whole (zlib: buffer error)".
+  std::string Reason() const;
+  // The same for the reader, naming the entry, in lines: "This book is
+  // damaged: the stored data of its entry "A.HTM" ends before ...".
+  std::string Explained() const override;
 
  private:
   int code_;
+  std::string entry_;
 };
 
 // The largest entry content inflated; beyond it (or when memory runs out)

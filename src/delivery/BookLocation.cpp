@@ -1,6 +1,7 @@
 #include "delivery/BookLocation.h"
 
 #include <utility>
+#include <vector>
 
 #include "common/AsciiText.h"
 #include "common/PercentDecode.h"
@@ -25,6 +26,43 @@ std::string LastLevel(std::string_view folder) {
   return std::string(folder.substr(start));
 }
 
+// `page` (a page name with any "?query" or "#anchor") as a path that stays
+// in the folder, read as an address's path is read: empty and "." levels
+// go, ".." goes back one level but never above the folder. `backslash`: "\\"
+// separates levels too (a Windows folder).
+std::string WithinFolder(std::string_view page, bool backslash) {
+  const std::size_t cut = page.find_first_of("?#");
+  const std::string_view path = page.substr(0, cut);
+  std::vector<std::string_view> levels;
+  bool changed = false;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= path.size(); ++at) {
+    if (at < path.size() && path[at] != '/' && !(backslash && path[at] == '\\')) continue;
+    const std::string_view level = path.substr(start, at - start);
+    start = at + 1;
+    if (level == "..") {
+      if (!levels.empty()) levels.pop_back();
+      changed = true;
+    } else if (!level.empty() && level != ".") {
+      levels.push_back(level);
+    } else if (at < path.size() || level == ".") {
+      changed = true;  // an empty level or "."; a closing separator is kept
+    }
+  }
+  // A plain name stays as written, separators and all.
+  if (!changed) return std::string(page);
+  std::string out;
+  for (const std::string_view level : levels) {
+    if (!out.empty()) out += '/';
+    out += level;
+  }
+  // A name that ended in a separator names a folder, and still does.
+  if (!out.empty() && !path.empty() && (path.back() == '/' || (backslash && path.back() == '\\')))
+    out += '/';
+  if (cut != std::string_view::npos) out += page.substr(cut);
+  return out;
+}
+
 }  // namespace
 
 BookLocation::BookLocation(DeliveryMode mode, std::string prefix, PaneForm paneForm)
@@ -42,6 +80,10 @@ BookLocation BookLocation::Folder(std::string folder, PaneForm paneForm) {
 }
 
 std::string BookLocation::AddressOf(std::string_view page) const {
+  // A name such as "../../etc/passwd" or "/etc/passwd" (a hostile first
+  // argument) names a page of the folder all the same, as it would in a
+  // book address, and so never a file outside it.
+  if (IsFolder() && !prefix_.empty()) return prefix_ + WithinFolder(page, prefix_.back() == '\\');
   return prefix_ + std::string(page);
 }
 

@@ -83,7 +83,7 @@ ExtractionReport ExtractEntries(const BookImage& image, const fs::path& folder) 
       image.GetEntry(name, content);
     } catch (const InflateError& e) {
       // One damaged page costs the book that page only, as in protocol mode.
-      report.unwritable.push_back(name + ": " + e.what());
+      report.unwritable.push_back(name + ": " + e.Reason());
       continue;
     }
     if (content.empty()) continue;

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "common/Counted.h"
 #include "navigation/ContentsStream.h"
 
 namespace ebook {
@@ -36,8 +37,8 @@ ContentsTree ParseContentsOutline(std::string_view text) {
 
     const std::size_t spaces = line.find_first_not_of(' ');
     if (spaces % 2 != 0) {
-      throw OutlineError(lineNumber, "indented by " + std::to_string(spaces) +
-                                         " spaces; use two spaces per level");
+      throw OutlineError(lineNumber, "indented by " + Counted(spaces, "space", "spaces") +
+                                         "; use two spaces per level");
     }
     const std::size_t level = spaces / 2;
     if (level > path.size()) {

@@ -22,6 +22,8 @@
 #include <limits>
 #include <vector>
 
+#include "common/Counted.h"
+
 namespace ebook {
 
 std::string ReadCountedString(ByteReader& in) {
@@ -106,7 +108,7 @@ std::string ContentsProblem(ContentsLoadStatus status, std::size_t nodes) {
     case ContentsLoadStatus::kComplete:
       return {};
     case ContentsLoadStatus::kTruncated:
-      return "the contents end early, after " + std::to_string(nodes) + " entries";
+      return "the contents end early, after " + Counted(nodes, "entry", "entries");
     case ContentsLoadStatus::kTooDeep:
       return "contents nested deeper than " + std::to_string(kMaxContentsNesting) + " levels";
     case ContentsLoadStatus::kTooMany:

@@ -4,6 +4,11 @@
 // beside it, so that the pages can be told apart. Results come one by one
 // while the search runs; a second result with a title changes the caption
 // of the first one too.
+//
+// Where every result's title carries the manual's name after or before a
+// separator ("Lenses — Lighthouse Manual 1.2", "Manual: Lenses") or in
+// closing parentheses, and the titles are not all one, the captions leave
+// that part out; Title() keeps the whole title.
 
 #include <cstddef>
 #include <string>
@@ -29,12 +34,24 @@ class ResultCaptions {
   static std::string WithName(std::string_view title, std::string_view name);
   static constexpr std::size_t kRepeatedTitleChars = 24;
 
+  // A part a title may share with the others: its text, separator
+  // included, and whether it ends the title (else it begins it).
+  struct Affix {
+    std::string text;
+    bool suffix = true;
+    bool operator==(const Affix&) const = default;
+  };
+  // The parts of `title` that may be a manual's name.
+  static std::vector<Affix> AffixesOf(std::string_view title);
+
  private:
   struct Result {
     std::string title;
     std::string name;
     std::string caption;
   };
+  std::string CaptionOf(const Result& r) const;
+
   std::vector<Result> results_;
   // Each title listed: the first result that has it, and whether another has it too.
   struct Seen {
@@ -42,6 +59,9 @@ class ResultCaptions {
     bool repeated;
   };
   std::unordered_map<std::string, Seen> titles_;
+  // The parts every title so far shares, and the one the captions leave out.
+  std::vector<Affix> shared_;
+  Affix dropped_;
 };
 
 }  // namespace ebook

@@ -191,8 +191,8 @@ std::vector<std::string> Names(const NamedSwitch* s) {
 
 // "did you mean 'x'?", else the list of valid names.
 std::string Fix(std::string_view wanted, const NamedSwitch* s) {
-  const std::string nearest = NearestName(wanted, Names(s));
-  if (!nearest.empty()) return "did you mean '" + nearest + "'?";
+  const std::string nearest = NearestNamesText(wanted, Names(s));
+  if (!nearest.empty()) return "did you mean " + nearest + "?";
   return s ? "use one of: " + ChoiceNames(*s) : "the switches are: " + SwitchNames();
 }
 

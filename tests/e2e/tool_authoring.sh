@@ -11,6 +11,20 @@ good_book() {
   printf 'png' > "$1/PIC.PNG"
 }
 
+# Runs the cases on standard input, one a line: what|change|code|line. Each
+# makes the faultless book afresh in FOLDER (as $b), applies the change (shell
+# code), runs check, and wants its exit code and a line it prints.
+check_cases() {  # check_cases FOLDER
+  local what change code line out rc
+  while IFS='|' read -r what change code line; do
+    b=$1; good_book "$b"
+    eval "$change"
+    out=$("$tool" check "$b" 2>&1); rc=$?
+    check "check: $what (exit $code)" test "$rc" -eq "$code"
+    check "check: $what (says '$line')" grep -qF -- "$line" <<<"$out"
+  done
+}
+
 good_book "$work/good"
 check "check of a faultless book prints nothing, exits 0" \
   bash -c "[ -z \"\$('$tool' check '$work/good' 2>&1)\" ]"
@@ -27,13 +41,7 @@ check "check of the sample book exits 0" "$tool" check "$src/examples/sample-boo
 # Each case: a change to the faultless book, the exit code of check, and a
 # line check must print (file:line: kind: message).
 settings_line() { sed -i "s/^$1=.*\r\$/$1=$2\r/" "$b/_book/settings.ini"; }
-while IFS='|' read -r what change code line; do
-  b=$work/case; good_book "$b"
-  eval "$change"
-  out=$("$tool" check "$b" 2>&1); rc=$?
-  check "check: $what (exit $code)" test "$rc" -eq "$code"
-  check "check: $what (says '$line')" grep -qF -- "$line" <<<"$out"
-done <<'CASES'
+check_cases "$work/case" <<'CASES'
 no settings|rm "$b/_book/settings.ini"|0|_book/settings.ini: note: missing; pack drafts it: opens on INDEX.HTM
 no book folder|rm -r "$b/_book"|0|_book/contents.txt: note: missing; pack drafts it: 2 pages
 byte-order mark|sed -i '1s/^/\xef\xbb\xbf/' "$b/_book/settings.ini"|0|_book/settings.ini:1: warning: begins with a UTF-8 byte-order mark
@@ -41,6 +49,7 @@ _Book folder|mv "$b/_book" "$b/_Book"|0|_Book: warning: pack reads it
 window height below zero|settings_line height -5|1|_book/settings.ini:6: error: height=-5
 width not a number|settings_line width abc|0|_book/settings.ini:5: warning: width=abc is not a whole number; the viewer uses the default window width 640
 four switches|settings_line DATA 1111|0|_book/settings.ini:2: warning: DATA has 4 switches
+two hundred switches|settings_line DATA "$(printf '1%.0s' {1..200})"|0|_book/settings.ini:2: warning: DATA has 200 switches; the viewer reads 34 (0 to 33) and ignores the 166 after them; write 34
 home names no page|settings_line home NONE.HTM|1|_book/settings.ini:3: error: home=NONE.HTM names no page
 misspelt key|sed -i 's/^height=/hieght=/' "$b/_book/settings.ini"|0|_book/settings.ini:6: warning: the viewer reads no key 'hieght' in [cEve]
 no captions|sed -i '/^BL1=/d' "$b/_book/settings.ini"|0|warning: no captions BL1 to BL10

@@ -1,18 +1,12 @@
 # check names the fix: colour texts, keys and sections, switches by name,
 # pages, anchors and commands (sourced by tool_test.sh after tool_authoring.sh,
-# which provides good_book).
+# which provides good_book and check_cases).
 
 # Each case: a change to the faultless book, the exit code of check, and a
 # line check must print.
 add_settings() { printf "$1" >> "$b/_book/settings.ini"; }
 tool_line() { sed -i "s/^BL1=Back\r\$/&\n$1\r/" "$b/_book/settings.ini"; }  # into [cTool], line 9
-while IFS='|' read -r what change code line; do
-  b=$work/fix; good_book "$b"
-  eval "$change"
-  out=$("$tool" check "$b" 2>&1); rc=$?
-  check "check: $what (exit $code)" test "$rc" -eq "$code"
-  check "check: $what (says '$line')" grep -qF -- "$line" <<<"$out"
-done <<'CASES'
+check_cases "$work/fix" <<'CASES'
 a misspelt colour name|tool_line 'txColor=clMarron'|1|_book/settings.ini:9: error: txColor=clMarron is neither a colour name nor a number: the viewer stops setting up the window ("'clMarron' is not a valid integer value"), with no buttons and no page; did you mean clMaroon?
 a colour name without cl|tool_line 'bgColor=maroon'|1|did you mean clMaroon?
 a web colour|tool_line 'bgColor=#A0C080'|1|write the same colour as $0080C0A0 (blue, green, red), or the nearest colour name, clMedGray

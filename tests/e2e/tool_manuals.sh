@@ -97,7 +97,7 @@ m=$work/linksout; mkdir -p "$m/sub"
 printf '<title>A</title><a href="../std/index.html#x">std</a><a href="sub/b.html">b</a>' > "$m/index.html"
 printf '<title>B</title><a href="../../std/index.html">std</a><a href="../../std/other.html">o</a>' > "$m/sub/b.html"
 check "check warns once of each link out of the folder" bash -c \
-  "out=\$('$tool' check '$m' 2>&1); [ \"\$(grep -c 'outside the source folder' <<<\"\$out\")\" -eq 2 ] && grep -qxF 'index.html:1: warning: links to ../std/index.html#x, outside the source folder: the book has no such file (1 other pages do too)' <<<\"\$out\""
+  "out=\$('$tool' check '$m' 2>&1); [ \"\$(grep -c 'outside the source folder' <<<\"\$out\")\" -eq 2 ] && grep -qxF 'index.html:1: warning: links to ../std/index.html#x, outside the source folder: the book has no such file (1 other page does too)' <<<\"\$out\""
 
 # Javadoc: packages with their classes below them; a class's "uses" page
 # below the class, an index every page links to at the top.

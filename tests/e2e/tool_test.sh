@@ -75,6 +75,15 @@ printf '#1!#XSE1.ORVC\xb6broken!2!#XSE1.ORVC#1!#XTOC.ORVC\xb6broken!2!#XTOC.ORVC
 check "settings of a damaged entry exits 2" code_is 2 "$tool" settings "$work/damaged"
 check "toc of a damaged entry exits 2" code_is 2 "$tool" toc "$work/damaged"
 check "search over a damaged page exits 2" code_is 2 "$tool" search "$work/damaged" x
+# A book file cut short inside its last entry: verify, unpack and toc name
+# the entry and say the file was cut short, zlib's text after it.
+head -c -20 "$book" > "$work/cut"
+check "verify of a cut book names the entry and the cut" bash -c \
+  "'$tool' verify '$work/cut' | grep -qxF 'XTOC.ORVC: stored data cannot be inflated: it ends before its zlib stream does; the book file was cut short (truncated) or not copied whole (zlib: buffer error)'"
+check "unpack of a cut book names the entry and the cut" bash -c \
+  "'$tool' unpack '$work/cut' '$work/cut.src' 2>&1 | grep -qxF 'ebook-tool: entry '\''XTOC.ORVC'\'' in $work/cut is damaged: it ends before its zlib stream does; the book file was cut short (truncated) or not copied whole (zlib: buffer error)'"
+check "toc of a cut book says it was cut short" bash -c \
+  "'$tool' toc '$work/cut' 2>&1 >/dev/null | grep -q 'in $work/cut is damaged: it ends before its zlib stream does; the book file was cut short'"
 
 # Without --viewer, pack takes the shipping viewer beside the tool when there
 # is one, else the development viewer.

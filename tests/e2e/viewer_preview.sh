@@ -34,14 +34,14 @@ cp "$work/store.before" "$store"
 EBOOK_REPORT_EVENTS=1 "$work/bin/ebook-tool" preview "$b" > "$work/out" 2> "$work/err" & pid=$!
 check "preview opens the book" wait_for count_windows "Preview Book" 1
 check "preview opens the home page, not the reader's bookmark" wait_for bash -c "[ \"\$(grep -c '^page-loaded ebook://pages/INDEX.HTM\$' '$work/out')\" -ge 1 ]"
-check "preview's book lives in a temporary folder" bash -c "ls -d '$TMPDIR'/ebook-preview-*/book >/dev/null"
-check "preview's folder is the author's alone" bash -c "[ \"\$(stat -c %a '$TMPDIR'/ebook-preview-*)\" = 700 ]"
+check "preview's book lives in a temporary folder" bash -c "ls -d '$TMPDIR'/.ebook-preview-*/book >/dev/null"
+check "preview's folder is the author's alone" bash -c "[ \"\$(stat -c %a '$TMPDIR'/.ebook-preview-*)\" = 700 ]"
 click_button "$(windows_named "Preview Book" | head -1)" 10
 check "closing the window ends preview" wait_for process_ended
 wait "$pid"; code=$?; pid=
 check "preview exits with the book's status" test "$code" -eq 0
 check "nothing written to the reader's own store" cmp -s "$store" "$work/store.before"
-check "preview removed its folder" bash -c "! ls -d '$TMPDIR'/ebook-preview-* >/dev/null 2>&1"
+check "preview removed its folder" bash -c "! ls -d '$TMPDIR'/.ebook-preview-* >/dev/null 2>&1"
 check "the page the reader's bookmark names was not opened" test "$(loaded ebook://pages/OTHER.HTM)" -eq 0
 
 # A relative TMPDIR still gives the book a private store, not the reader's
@@ -52,7 +52,7 @@ check "relative TMPDIR: preview opens the home page" wait_for bash -c "[ \"\$(gr
 kill -TERM "$pid"; check "relative TMPDIR: TERM ends preview" wait_for process_ended; wait "$pid"; pid=
 check "relative TMPDIR: nothing written to the reader's own store" bash -c "cmp -s '$store' '$work/store.before' && ! test -e '$work/home/.config'"
 check "relative TMPDIR: the page the reader's bookmark names was not opened" test "$(loaded ebook://pages/OTHER.HTM)" -eq 0
-check "relative TMPDIR: preview removed its folder" bash -c "! ls -d '$TMPDIR'/ebook-preview-* '$work'/tmp/ebook-preview-* >/dev/null 2>&1"
+check "relative TMPDIR: preview removed its folder" bash -c "! ls -d '$TMPDIR'/.ebook-preview-* '$work'/tmp/.ebook-preview-* >/dev/null 2>&1"
 
 # --watch: the home page moves on to TWO.HTM by itself; a change to a source
 # packs the book again, and it reopens at TWO.HTM, not at the home page.
@@ -63,15 +63,44 @@ sleep 0.5
 printf '<html><head><title>Two</title></head><body>two, changed</body></html>' > "$b/TWO.HTM"
 check "watch: packed again after the change" wait_for bash -c "[ \"\$(grep -c '^made ' '$work/err')\" -ge 2 ]"
 check "watch: reopened at the page shown" wait_for bash -c "[ \"\$(grep -c '^page-loaded ebook://pages/TWO.HTM\$' '$work/out')\" -ge 2 ]"
-check "watch: the new book holds the change" bash -c "'$tool' cat \"\$(ls -d '$TMPDIR'/ebook-preview-*/book)\" TWO.HTM | grep -q changed"
+check "watch: the new book holds the change" bash -c "'$tool' cat \"\$(ls -d '$TMPDIR'/.ebook-preview-*/book)\" TWO.HTM | grep -q changed"
 sleep 1
 check "watch: not reopened at the home page" test "$(loaded ebook://pages/INDEX.HTM)" -eq 1
 check "watch: the window shows again" wait_for count_windows "Preview Book" 1
 kill -TERM "$pid"
 check "watch: TERM ends preview" wait_for process_ended
 wait "$pid"; pid=
-check "watch: preview removed its folder" bash -c "! ls -d '$TMPDIR'/ebook-preview-* >/dev/null 2>&1"
-check "watch: no book left running" bash -c "! pgrep -f '$TMPDIR/[e]book-preview' >/dev/null"
+check "watch: preview removed its folder" bash -c "! ls -d '$TMPDIR'/.ebook-preview-* >/dev/null 2>&1"
+check "watch: no book left running" bash -c "! pgrep -f '$TMPDIR/.[e]book-preview' >/dev/null"
+
+# A TMPDIR inside the source folder: the preview's own folder is not packed
+# into the book, and the book running there starts no new pack.
+mkdir -p "$b/tmp"
+EBOOK_REPORT_EVENTS=1 TMPDIR=$b/tmp "$work/bin/ebook-tool" preview "$b" --watch > "$work/out" 2> "$work/err" & pid=$!
+check "TMPDIR in the source: preview opens the book" wait_for count_windows "Preview Book" 1
+check "TMPDIR in the source: the book holds none of the preview's folder" bash -c \
+  "book=\$(ls -d '$b'/tmp/.ebook-preview-*/book) && '$tool' list \"\$book\" | grep -qx INDEX.HTM && ! '$tool' list \"\$book\" | grep -qi 'preview\\|^TMP/'"
+sleep 2
+check "TMPDIR in the source: packed once" test "$(grep -c '^made ' "$work/err")" -eq 1
+kill -TERM "$pid"; check "TMPDIR in the source: TERM ends preview" wait_for process_ended; wait "$pid"; pid=
+rm -rf "$b/tmp"
+
+# A preview killed outright leaves its folder while its book runs on; the
+# next preview removes it once the book has ended, and never a folder that
+# no preview marked as its own.
+mkdir -p "$TMPDIR/.ebook-preview-other"; printf x > "$TMPDIR/.ebook-preview-other/keep"
+EBOOK_REPORT_EVENTS=1 "$work/bin/ebook-tool" preview "$b" > "$work/out" 2> "$work/err" & pid=$!
+check "killed: preview opens the book" wait_for count_windows "Preview Book" 1
+kill -KILL "$pid"; wait "$pid" 2>/dev/null; pid=
+left=$(ls -d "$TMPDIR"/.ebook-preview-[0-9]*)
+book=$(pgrep -f "^$left/book") || book=
+"$work/bin/ebook-tool" preview "$work/none" 2>/dev/null
+check "killed: the folder of a book still running is kept" test -d "$left/config"
+[ -n "$book" ] && kill -TERM "$book"
+check "killed: its book ends" wait_for bash -c "! pgrep -f '^$left/book' >/dev/null"
+"$work/bin/ebook-tool" preview "$work/none" 2>/dev/null
+check "killed: the next preview removes the folder left behind" test ! -e "$left"
+check "killed: a folder no preview marked stays" test -f "$TMPDIR/.ebook-preview-other/keep"
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const char* probe : {"A", "", "#", "!", "XSE1.ORVC", "INDEX.HTM"})
     if (image.FindStored(probe) != image.FindStoredByScan(probe)) std::abort();
+  // The entry a cut-short image ends in is the walk's last, if any.
+  if (const std::string cut = image.EntryCutShort(); !cut.empty()) {
+    const auto names = image.EntryNames();
+    if (names.empty() || names.back() != cut) std::abort();
+  }
   if (size < 4096) ebook::VerifyContainer(image);
   return 0;
 }

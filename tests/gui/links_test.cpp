@@ -143,6 +143,40 @@ TEST_P(LinksInBothModes, APageNotInTheBookIsNamedNotWhite) {
   }));
 }
 
+// A first argument that would lead out of the pages ("../../etc/passwd",
+// "/etc/passwd") names a page of the book all the same: the notice shows in
+// both modes, never a file of the reader's, an engine error or a white page.
+TEST_P(LinksInBothModes, AHostileFirstArgumentShowsTheNotice) {
+  const bool folder = GetParam();
+  const auto book = [&] {
+    return MakeBook(
+        SettingsText(Switches(folder ? SwitchSet{{DataSwitch::FolderMode, '1'}} : SwitchSet{}),
+                     "INDEX.HTM"),
+        {{"INDEX.HTM", "<body>index</body>"}, {"SUB/PAGE.HTM", "<body>sub page</body>"}});
+  };
+  const struct {
+    const char* argument;
+    const char* shows;  // what the page must hold
+  } cases[] = {
+      {"../../etc/passwd", "not in the book"},
+      {"/etc/passwd", "not in the book"},
+      {"SUB/../../../etc/passwd", "not in the book"},
+      {"..%2F..%2Fetc%2Fpasswd", "not in the book"},
+      {"SUB/../../INDEX.HTM", "index"},
+      {"SUB/./PAGE.HTM", "sub page"},
+      {"..", "not in the book"},
+      {"SUB/", "not in the book"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Viewer v(book(), c.argument);
+    EXPECT_TRUE(RunUntil([&] { return Text(v).find(c.shows) != std::string::npos; }, 10000))
+        << Text(v) << " at " << v.pane().address();
+    EXPECT_EQ(Text(v).find("root:"), std::string::npos);
+    EXPECT_TRUE(v.w().location().PageOf(v.pane().address()).has_value()) << v.pane().address();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LinksInBothModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Folder" : "Protocol"; });
 

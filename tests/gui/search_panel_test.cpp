@@ -442,6 +442,19 @@ TEST_F(AllPagesSearch, ListsWhatTheReaderSeesWithTitlesAndContext) {
 }
 
 // The same through the display server: keys and clicks as a reader makes them.
+// The manual's name every result's title carries is left out of the list.
+TEST_F(AllPagesSearch, ListsTitlesWithoutTheNameTheyAllCarry) {
+  const BookImage book(test::MakeImage({
+      {"A.HTM", "<title>Lenses &#8212; Project 1.2 documentation</title><p>lamp</p>"},
+      {"B.HTM", "<title>Signals &#8212; Project 1.2 documentation</title><p>lamp</p>"},
+  }));
+  MakeRunner(book);
+  Search("lamp");
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Lenses", "Signals"}));
+  EXPECT_EQ(Status(), "2 Pages found");
+}
+
 TEST_F(AllPagesSearch, RealKeysAndClicks) {
   const BookImage book = SmallBook();
   MakeRunner(book);

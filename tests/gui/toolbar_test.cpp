@@ -145,7 +145,12 @@ TEST(Toolbar, BadColourOrPictureStopsTheSetUpWithItsMessage) {
        {{"B3.ORVC", "GIF89a"}},
        "Bitmap image is not valid"},
       {"logo", {{DataSwitch::Logo, '1'}}, "", {{"LOGO.ORVC", "PNG"}}, "Bitmap image is not valid"},
-      {"damaged logo", {{DataSwitch::Logo, '1'}}, "", {}, "data error"},
+      {"damaged logo",
+       {{DataSwitch::Logo, '1'}},
+       "",
+       {},
+       "This book is damaged: the stored data of its entry \"LOGO.ORVC\" is corrupt.\n(zlib: data "
+       "error)"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

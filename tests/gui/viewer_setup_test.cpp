@@ -189,12 +189,31 @@ TEST(ViewerSetup, BookTextReachesBoxesAndTitleAsWindows1252) {
   }
 }
 
+// A book file cut short inside a page says so at the start, naming it; the
+// rest of the book opens.
+TEST(ViewerSetup, ABookFileCutShortInAPageSaysSo) {
+  RecordedBoxes() = {};
+  std::string image = test::MakeImage({{"XSE1.ORVC", SettingsText(Switches({}), "INDEX.HTM")},
+                                       {"INDEX.HTM", kIndex},
+                                       {"LAST.HTM", "<p>the last page</p>"}});
+  image.resize(image.size() - 5);  // inside its end marker
+  Viewer v{BookImage(image)};
+  EXPECT_TRUE(v.WaitAddress("ebook://pages/INDEX.HTM")) << v.pane().address();
+  ASSERT_TRUE(RunUntil([] { return !RecordedBoxes().errors.empty(); }, 5000));
+  EXPECT_EQ(RecordedBoxes().errors[0],
+            "This book is damaged: the stored data of its entry \"LAST.HTM\" ends before its zlib "
+            "stream does.\nThe book file was cut short (truncated) or not copied whole.\n(zlib: "
+            "buffer error)");
+}
+
 TEST(ViewerSetup, SettingsThatCannotBeReadStopAtTheirStep) {
   BookImage image(test::MakeImage({{"INDEX.HTM", kIndex}}) +
                   test::RawEntry("XSE1.ORVC", "damaged"));
   Viewer v(std::move(image));
   ASSERT_EQ(RecordedBoxes().errors.size(), 1u);
-  EXPECT_EQ(RecordedBoxes().errors[0], "data error");
+  EXPECT_EQ(RecordedBoxes().errors[0],
+            "This book is damaged: the stored data of its entry \"XSE1.ORVC\" is corrupt.\n(zlib: "
+            "data error)");
   // The designed window, shown, with nothing the settings would have set.
   EXPECT_TRUE(v.w().IsShown());
   EXPECT_EQ(v.w().GetTitle(), "eBook");

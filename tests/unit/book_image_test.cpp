@@ -11,6 +11,7 @@
 #include "TestPlatform.h"
 #include "common/Utf8Path.h"
 #include "container/BookImage.h"
+#include "container/EntryReader.h"
 #include "container/Inflate.h"
 
 namespace ebook {
@@ -100,6 +101,75 @@ TEST(BookImage, DamagedDataRaisesZlibTexts) {
                {"EMPTY.HTM", "buffer error"},
                {"NOEND.HTM", "buffer error"}};
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(image, c.name), c.error) << c.name;
+}
+
+// Whoever shows a damaged entry can say which one and what is wrong in plain
+// words, read whole or in pieces; what() stays zlib's text.
+TEST(BookImage, DamagedEntriesAreExplainedByName) {
+  const std::string good = test::Deflate("some page text that is long enough");
+  std::string altered = good;
+  altered[altered.size() / 2] ^= 0x55;
+  const BookImage image(test::ProgramBytes() +
+                        RawEntry("TRUNC.HTM", good.substr(0, good.size() - 6)) +
+                        RawEntry("ALTERED.HTM", altered));
+  const struct {
+    const char* name;
+    const char* explained;
+    const char* reason;
+  } cases[] = {
+      {"TRUNC.HTM",
+       "This book is damaged: the stored data of its entry \"TRUNC.HTM\" ends before its zlib "
+       "stream does.\nThe book file was cut short (truncated) or not copied whole.\n(zlib: buffer "
+       "error)",
+       "it ends before its zlib stream does; the book file was cut short (truncated) or not "
+       "copied whole (zlib: buffer error)"},
+      {"ALTERED.HTM",
+       "This book is damaged: the stored data of its entry \"ALTERED.HTM\" is corrupt.\n(zlib: "
+       "data error)",
+       "it is corrupt (zlib: data error)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    try {
+      image.GetEntry(c.name, text);
+      ADD_FAILURE() << "no error";
+    } catch (const InflateError& e) {
+      EXPECT_EQ(e.entry(), c.name);
+      EXPECT_EQ(e.Explained(), c.explained);
+      EXPECT_EQ(e.Reason(), c.reason);
+    }
+    try {
+      const auto reader = EntryReader::Open(image, c.name);
+      ASSERT_NE(reader, nullptr);
+      reader->ReadInto(text, 1 << 20);
+      ADD_FAILURE() << "no error in pieces";
+    } catch (const InflateError& e) {
+      EXPECT_EQ(e.Explained(), c.explained);
+    }
+  }
+  EXPECT_EQ(InflateError(-5).Explained(),
+            "This book is damaged: the stored data of an entry ends before its zlib stream does.\n"
+            "The book file was cut short (truncated) or not copied whole.\n(zlib: buffer error)");
+}
+
+// A book file that ends inside its last entry names that entry; one whose
+// entries all end, or whose last entry's end key stands earlier (a shadowed
+// name), names none.
+TEST(BookImage, NamesTheEntryAFileCutShortEndsIn) {
+  const std::string whole = test::MakeImage({{"A.HTM", "first page"}, {"B.HTM", "second page"}});
+  const struct {
+    const char* what;
+    std::string image;
+    const char* cut;
+  } cases[] = {
+      {"whole", whole, ""},
+      {"cut in the data", whole.substr(0, whole.size() - 16), "B.HTM"},
+      {"cut in the end marker", whole.substr(0, whole.size() - 3), "B.HTM"},
+      {"shadowed", test::MakeImage({{"INDEX.HTML", "long"}, {"INDEX.HTM", "short"}}), ""},
+      {"no entries", test::ProgramBytes(), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BookImage(c.image).EntryCutShort(), c.cut) << c.what;
 }
 
 TEST(BookImage, TrailingBytesAfterTheStreamAreIgnored) {

@@ -53,6 +53,27 @@ TEST(BookLocation, AddressesOfPagesInEitherSpelling) {
   EXPECT_FALSE(none.Holds(""));
 }
 
+// A page name that climbs out of the page folder names a page inside it, as
+// a book address would; in protocol mode the engine reads the address so.
+TEST(BookLocation, FolderAddressesStayInTheFolder) {
+  const struct {
+    const BookLocation& location;
+    const char* page;
+    const char* address;
+  } cases[] = {
+      {LinuxFolder(), "../../etc/passwd", "/tmp/TMP12-345/etc/passwd"},
+      {LinuxFolder(), "/etc/passwd", "/tmp/TMP12-345/etc/passwd"},
+      {LinuxFolder(), "SUB/../../../x.htm#a/../b", "/tmp/TMP12-345/x.htm#a/../b"},
+      {LinuxFolder(), "SUB/./A.HTM?q=../..", "/tmp/TMP12-345/SUB/A.HTM?q=../.."},
+      {LinuxFolder(), "..", "/tmp/TMP12-345/"},
+      {LinuxFolder(), "..x/y..", "/tmp/TMP12-345/..x/y.."},
+      {LinuxFolder(), "A\\..\\..\\B", "/tmp/TMP12-345/A\\..\\..\\B"},  // one file name here
+      {WindowsFolder(), "..\\..\\Windows\\win.ini", "C:\\Users\\Me\\Temp\\TMP9-9\\Windows/win.ini"},
+      {Protocol(), "../../etc/passwd", "ebook://pages/../../etc/passwd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.location.AddressOf(c.page), c.address) << c.page;
+}
+
 TEST(BookLocation, PageOfAPaneAddress) {
   struct Case {
     const BookLocation& location;

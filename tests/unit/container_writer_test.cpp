@@ -121,7 +121,7 @@ TEST(ContainerWriter, VerifyNamesEachBrokenGuarantee) {
        "name occurs more than once"},
       {"lower case", test::MakeImage({{"a.htm", "1"}}), "a.htm", "name holds lower-case letters"},
       {"damaged", kProgram + RawEntry("D.HTM", "not zlib"), "D.HTM",
-       "stored data cannot be inflated: data error"},
+       "stored data cannot be inflated: it is corrupt (zlib: data error)"},
       {"stray marker", kProgram + Entry("A.HTM", "a") + "#1!#", "", "stray start marker at byte"},
   };
   for (const auto& c : cases) {

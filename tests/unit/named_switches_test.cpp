@@ -113,5 +113,31 @@ TEST(NearestName, NamesOnlyPlausibleSlips) {
   EXPECT_EQ(NearestName("x", {}), "");
 }
 
+// Of names equally near, the one that shares the beginning, then the one
+// written in the same letter case, then the shortest; names alike in all of
+// that are all given, whatever order they came in.
+TEST(NearestName, TiesAreBrokenSensiblyAndTrueTiesListed) {
+  const struct {
+    const char* wanted;
+    std::vector<std::string> candidates;
+    const char* named;
+  } cases[] = {
+      {"hight", {"light", "height"}, "'height'"},                    // shares "h"
+      {"Index.htm", {"INDEX.HTM", "index.htm"}, "'index.htm'"},      // same letter case
+      {"abd", {"abcd", "ab"}, "'ab'"},                               // the shorter
+      {"b.htm", {"c.htm", "a.htm"}, "'a.htm' or 'c.htm'"},           // a true tie
+      {"b.htm", {"c.htm", "a.htm", "a.htm"}, "'a.htm' or 'c.htm'"},  // each once
+      {"x1", {"x4", "x3", "x2", "x5"}, "'x2', 'x3' or 'x4'"},        // three at most
+      {"colour", {"width", "height"}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NearestNamesText(c.wanted, c.candidates), c.named) << c.wanted;
+    // Either order of the candidates names the same.
+    std::vector<std::string> reversed(c.candidates.rbegin(), c.candidates.rend());
+    EXPECT_EQ(NearestNamesText(c.wanted, reversed), c.named) << c.wanted;
+  }
+  EXPECT_EQ(NearestName("b.htm", {"c.htm", "a.htm"}), "a.htm");
+}
+
 }  // namespace
 }  // namespace ebook

@@ -112,21 +112,21 @@ TEST(ToolIndex, DraftsFromEachGeneratorsIndexPages) {
        "b()\tlib/os.html#b\n"
        "Bar\n"
        "  (in os)\tlib/os.html#bar\n",
-       "index.txt: 3 keywords of genindex-A.html and 1 more index pages (2 that name no page of "
+       "index.txt: 3 keywords of genindex-A.html and 1 more index page (2 that name no page of "
        "the folder left out)"},
       {"genindex-all.html over the letter pages",
        {{"doc/index.html", "<title>T</title>"},
         {"doc/genindex-all.html", SphinxPage("<li><a href=\"index.html#t\">t</a></li>")},
         {"doc/genindex-A.html", SphinxPage("<li><a href=\"index.html#a\">a</a></li>")}},
        "t\tdoc/index.html#t\n",
-       "index.txt: 1 keywords of doc/genindex-all.html"},
+       "index.txt: 1 keyword of doc/genindex-all.html"},
       {"on a tie, a Devhelp file's keywords over Sphinx's index",
        {{"index.html", "<title>T</title>"},
         {"genindex.html", SphinxPage("<li><a href=\"index.html#s\">s</a></li>")},
         {"b.devhelp2",
          "<book><functions><keyword name=\"d\" link=\"index.html#d\"/></functions></book>"}},
        "d\tindex.html#d\n",
-       "index.txt: 1 keywords of b.devhelp2"},
+       "index.txt: 1 keyword of b.devhelp2"},
       {"the index with the most keywords: the manual's over a Javadoc tree's within it",
        {{"index.html", "<title>T</title>"},
         {"genindex.html",
@@ -145,7 +145,7 @@ TEST(ToolIndex, DraftsFromEachGeneratorsIndexPages) {
          "href=\"../p/B.html\">B</a></dt><dt><a href=\"../p/A.html\">A</a></dt><dt><a "
          "href=\"../p/A.html#ALL\">ALL</a></dt></dl>"}},
        "A\tapi/p/A.html\nALL\tapi/p/A.html#ALL\nALL\tapi/p/B.html#ALL\nB\tapi/p/B.html\n",
-       "index.txt: 4 keywords of api/index-files/index-1.html and 1 more index pages"},
+       "index.txt: 4 keywords of api/index-files/index-1.html and 1 more index page"},
       {"texinfo's indexes on the pages that link to index anchors",
        {{"index.html", "<title>T</title><a href=\"Intro.html\">Intro</a>"},
         {"Intro.html", "<title>Intro</title><a id=\"index-ABI\"></a><a id=\"index-f\"></a>"},
@@ -156,7 +156,7 @@ TEST(ToolIndex, DraftsFromEachGeneratorsIndexPages) {
                                     Row("Intro.html#index-f", "f") + "</table>"},
         {"Other.html", "<table class=\"index-cp\">" + Row("Intro.html", "unread") + "</table>"}},
        "ABI\tIntro.html#index-ABI\nf\tIntro.html#index-f\n",
-       "index.txt: 2 keywords of Concept-Index.html and 1 more index pages"},
+       "index.txt: 2 keywords of Concept-Index.html and 1 more index page"},
   };
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,7 +190,7 @@ TEST(ToolIndex, ChecksAnAuthorsIndex) {
             "_book/index.txt:2: names no page and heads no sub keywords: put a TAB between the "
             "keyword and the page name\n"
             "_book/index.txt:4: names the page pear.html, which is not in the book (1 other "
-            "lines do too)\n");
+            "line does too)\n");
   EXPECT_EQ(findings.errors(), 0u);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/DisplayText.h"
+#include "common/ExplainedError.h"
 #include "common/ui/BookText.h"
 
 namespace ebook {
@@ -135,6 +136,9 @@ std::string MessageOf(const std::exception_ptr& error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const std::exception& e) {
+    // A damaged book says so in our words, not only in zlib's.
+    if (const auto* explained = dynamic_cast<const ExplainedError*>(&e))
+      return explained->Explained();
     return e.what();
   } catch (...) {
   }

@@ -21,6 +21,7 @@
 #include "common/ui/UserMessages.h"
 #include "container/BookImage.h"
 #include "container/EntryNames.h"
+#include "container/Inflate.h"
 #include "delivery/MissingPage.h"
 #include "delivery/ui/PagePane.h"
 #include "navigation/ContentsStream.h"
@@ -59,6 +60,14 @@ void MainWindow::SetUpFromSettings() {
     SetTitle(ToWx(settings_.title));
     wxTheApp->SetAppDisplayName(ToWx(settings_.title));
   }
+
+  // A book file cut short has lost what came after the cut (the settings
+  // come last): say so, as nothing else may. The contents, when loaded, say
+  // it themselves.
+  const bool contentsRead = settings_.contentsEnabled && !settings_.data.empty();
+  if (const std::string cut = image_.EntryCutShort();
+      !cut.empty() && !(cut == kContentsEntry && contentsRead))
+    CallAfter([message = InflateError::CutShort(cut).Explained()] { ReportError(message); });
 
   // A book without switches keeps the designed window and shows no page.
   if (settings_.data.empty()) return;

@@ -282,6 +282,7 @@ void WebKitPane::Navigate(const std::string& address) {
   if (uri.empty()) return;
   viewerAddress_ = uri;
   errorPageNext_ = false;
+  if (ShowFolderNotice(uri)) return;
   webkit_web_view_load_uri(view_, uri.c_str());
 }
 
@@ -297,7 +298,9 @@ void WebKitPane::GoForward() {
 
 void WebKitPane::Reload() {
   errorPageNext_ = false;
-  if (view_) webkit_web_view_reload(view_);
+  if (!view_) return;
+  const gchar* shown = webkit_web_view_get_uri(view_);
+  if (!shown || !ShowFolderNotice(shown)) webkit_web_view_reload(view_);
 }
 
 void WebKitPane::Stop() {

@@ -116,6 +116,9 @@ class WebKitPane final : public PagePane {
   bool ShowMissingPage(const std::string& uri);
   void PlaceMissingPage(const std::string& uri);
   bool MissingFile(const std::string& uri, std::string& local, std::string& page) const;
+  // A folder of the page folder asked for by the viewer (a first argument
+  // ".."): the notice stands in its place, not the folder's listing.
+  bool ShowFolderNotice(const std::string& uri);
   // A frame of the document shown now holds `uri`.
   void NoteFrame(const std::string& uri);
   // A frame at `frame` told of `request` ("open ADDRESS", "alert MESSAGE",

@@ -153,6 +153,24 @@ bool WebKitPane::ShowMissingPage(const std::string& uri) {
   return true;
 }
 
+bool WebKitPane::ShowFolderNotice(const std::string& uri) {
+  if (!view_ || pageFolder_.empty() || AsciiLower(uri).rfind("file:", 0) != 0) return false;
+  gchar* path =
+      g_filename_from_uri(uri.substr(0, uri.find_first_of("?#")).c_str(), nullptr, nullptr);
+  if (!path) return false;
+  const std::string local = path;
+  g_free(path);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(local, ec)) return false;
+  // The page folder itself, or a folder in it.
+  if (!InPageFolder(uri) && !std::filesystem::equivalent(local, pageFolder_, ec)) return false;
+  std::string root = pageFolder_;
+  if (root.back() != '/') root += '/';
+  const std::string name = local.size() > root.size() ? local.substr(root.size()) : "";
+  webkit_web_view_load_alternate_html(view_, MissingPageNotice(name).c_str(), uri.c_str(), nullptr);
+  return true;
+}
+
 bool WebKitPane::InPageFolder(const std::string& uri) const {
   if (pageFolder_.empty() || AsciiLower(uri).rfind("file:", 0) != 0) return false;
   gchar* path =
