@@ -12,14 +12,7 @@
 #   [RUNS=9] bench/engine_floor.sh [BUILD_DIR]     (default: build)
 # Runs under a private Xvfb when there is no display.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-if [ -z "${EBOOK_BENCH_DISPLAY:-}" ]; then
-  EBOOK_BENCH_DISPLAY=1 exec "$here/scripts/with-display.sh" bash "$0" "$build"
-fi
-tool=$build/ebook-tool; viewer=$build/ebook-viewer
-# Books carry the viewer built for shipping when there is one.
-[ -x "$build/ebook-viewer-book" ] && viewer=$build/ebook-viewer-book
+. "$(dirname "$0")/bench-setup.sh"
 bare=$build/bench/bare_webkit_viewer; timer=$build/bench/screen_marker
 for program in "$bare" "$timer"; do
   [ -x "$program" ] || { echo "engine_floor: no $program (a build with the benchmarks makes it)"; exit 1; }

@@ -11,14 +11,7 @@
 #   [EBOOK_BENCH_ROUNDS=3] bench/startup_memory.sh [BUILD_DIR]     (default: build)
 # Runs under a private Xvfb when there is no display.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-if [ -z "${EBOOK_BENCH_DISPLAY:-}" ]; then
-  EBOOK_BENCH_DISPLAY=1 exec "$here/scripts/with-display.sh" bash "$0" "$build"
-fi
-tool=$build/ebook-tool; viewer=$build/ebook-viewer
-# Books carry the viewer built for shipping when there is one.
-[ -x "$build/ebook-viewer-book" ] && viewer=$build/ebook-viewer-book
+. "$(dirname "$0")/bench-setup.sh"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
