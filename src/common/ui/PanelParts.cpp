@@ -3,6 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "common/ui/FlatButton.h"
 
 namespace ebook {
@@ -34,6 +36,17 @@ FlatButton* MakeCloseButton(wxWindow* parent, const wxString& name, const wxPoin
   button->SetToolTip("Close");
   button->SetSpokenName("Close");
   return button;
+}
+
+void LayOutFilteredPage(wxWindow& page, wxWindow& closeButton, wxWindow& rule, wxWindow& filter,
+                        wxWindow& list) {
+  const wxSize size = page.GetClientSize();
+  const int w = std::max(size.x, 1);
+  const int h = std::max(size.y, 1);
+  closeButton.SetSize(w - 25, 2, 20, 17);
+  rule.SetSize(8, 24, std::max(w - 18, 1), 2);
+  filter.SetSize(8, kPanelFilterTop, std::max(w - 15, 1), kPanelFilterHeight);
+  list.SetSize(2, kPanelListTop, std::max(w - 5, 1), std::max(h - kPanelListTop - 2, 1));
 }
 
 }  // namespace ebook

@@ -5,8 +5,6 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include <algorithm>
-
 #include "common/ui/Accessible.h"
 #include "common/ui/BookText.h"
 #include "common/ui/FlatButton.h"
@@ -17,24 +15,16 @@
 
 namespace ebook {
 
-namespace {
-
-// The filter field sits where the Index page has its own.
-constexpr int kFilterTop = 30;
-constexpr int kFilterHeight = 23;
-constexpr int kTreeTop = kFilterTop + kFilterHeight + 4;
-
-}  // namespace
-
 ContentsPanel::ContentsPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "contents") {
   title_ = MakeBoldCaption(this, "Table of Contents", wxPoint(16, 8));
   closeButton_ = MakeCloseButton(this, "closeContents", wxPoint(211, 2));
   rule_ = new wxStaticLine(this, wxID_ANY, wxPoint(8, 24), wxSize(218, 2));
-  filter_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, kFilterTop), wxSize(221, kFilterHeight),
-                           wxTE_PROCESS_ENTER, wxDefaultValidator, "contentsFilter");
+  filter_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, kPanelFilterTop),
+                           wxSize(221, kPanelFilterHeight), wxTE_PROCESS_ENTER, wxDefaultValidator,
+                           "contentsFilter");
   SetFilterHint(ToWx(ViewerTexts().contentsfilter));
-  tree_ = new wxTreeCtrl(this, wxID_ANY, wxPoint(2, kTreeTop), wxSize(231, 350),
+  tree_ = new wxTreeCtrl(this, wxID_ANY, wxPoint(2, kPanelListTop), wxSize(231, 350),
                          wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE,
                          wxDefaultValidator, "contentsTree");
   tree_->SetIndent(19);
@@ -83,15 +73,7 @@ bool ContentsPanel::ClearFilterOnEscape() {
   return true;
 }
 
-void ContentsPanel::LayOut() {
-  const wxSize size = GetClientSize();
-  const int w = std::max(size.x, 1);
-  const int h = std::max(size.y, 1);
-  closeButton_->SetSize(w - 25, 2, 20, 17);
-  rule_->SetSize(8, 24, std::max(w - 18, 1), 2);
-  filter_->SetSize(8, kFilterTop, std::max(w - 15, 1), kFilterHeight);
-  tree_->SetSize(2, kTreeTop, std::max(w - 5, 1), std::max(h - kTreeTop - 2, 1));
-}
+void ContentsPanel::LayOut() { LayOutFilteredPage(*this, *closeButton_, *rule_, *filter_, *tree_); }
 
 void ContentsPanel::FocusTree() { tree_->SetFocus(); }
 

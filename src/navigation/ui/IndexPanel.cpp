@@ -19,9 +19,6 @@ namespace ebook {
 
 namespace {
 
-constexpr int kFilterTop = 30;
-constexpr int kFilterHeight = 23;
-constexpr int kListTop = kFilterTop + kFilterHeight + 4;
 // Rows added with each keystroke past the best match, and later in each batch.
 constexpr std::size_t kFirstRows = 300;
 constexpr std::size_t kBatchRows = 2000;
@@ -45,12 +42,13 @@ IndexPanel::IndexPanel(wxWindow* parent, Hooks hooks)
   title_ = MakeBoldCaption(this, "Index", wxPoint(16, 8));
   closeButton_ = MakeCloseButton(this, "closeIndex", wxPoint(211, 2));
   rule_ = new wxStaticLine(this, wxID_ANY, wxPoint(8, 24), wxSize(218, 2));
-  filter_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, kFilterTop), wxSize(221, kFilterHeight),
-                           wxTE_PROCESS_ENTER, wxDefaultValidator, "indexFilter");
+  filter_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(8, kPanelFilterTop),
+                           wxSize(221, kPanelFilterHeight), wxTE_PROCESS_ENTER, wxDefaultValidator,
+                           "indexFilter");
   const ViewerTexts own;
   SetTexts(ToWx(own.index), ToWx(own.filter));
   list_ = new wxTreeCtrl(
-      this, wxID_ANY, wxPoint(2, kListTop), wxSize(231, 300),
+      this, wxID_ANY, wxPoint(2, kPanelListTop), wxSize(231, 300),
       wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE | wxTR_NO_BUTTONS,
       wxDefaultValidator, "keywords");
   list_->SetIndent(14);
@@ -85,15 +83,7 @@ bool IndexPanel::Show(bool show) {
   return changed;
 }
 
-void IndexPanel::LayOut() {
-  const wxSize size = GetClientSize();
-  const int w = std::max(size.x, 1);
-  const int h = std::max(size.y, 1);
-  closeButton_->SetSize(w - 25, 2, 20, 17);
-  rule_->SetSize(8, 24, std::max(w - 18, 1), 2);
-  filter_->SetSize(8, kFilterTop, std::max(w - 15, 1), kFilterHeight);
-  list_->SetSize(2, kListTop, std::max(w - 5, 1), std::max(h - kListTop - 2, 1));
-}
+void IndexPanel::LayOut() { LayOutFilteredPage(*this, *closeButton_, *rule_, *filter_, *list_); }
 
 void IndexPanel::FocusFilter() { filter_->SetFocus(); }
 
