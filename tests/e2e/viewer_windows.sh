@@ -114,6 +114,16 @@ place_of() {  # place_of TITLE CLASS [TEXT]
 tree_items() { shows "$1" | awk '$2 == "SysTreeView32" && $7 == 1 { print $9; exit }'; }
 tree_has() { [ "$(tree_items "$1")" = "$2" ]; }  # tree_has TITLE ITEMS
 shows_a() { [ -n "$(place_of "$@")" ]; }         # shows_a TITLE CLASS [TEXT]
+# place_of once two reads a moment apart agree: a panel made on first use
+# may still be laid out when its controls first show.
+settled_place_of() {  # settled_place_of TITLE CLASS
+  local before now=$(place_of "$@")
+  for _ in $(seq 20); do
+    before=$now; sleep 0.3; now=$(place_of "$@")
+    [ -n "$now" ] && [ "$now" = "$before" ] && break
+  done
+  echo "$now"
+}
 click_centre() {  # click_centre X Y WIDTH HEIGHT
   [ -n "${1-}" ] && xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1
 }
@@ -157,7 +167,7 @@ for row in "${books[@]}"; do
   click_caption "$title" "$search_button"
   check "$name: the search panel shows its field" wait_for shows_a "$title" Edit
   # shellcheck disable=SC2046
-  click_centre $(place_of "$title" Edit)
+  click_centre $(settled_place_of "$title" Edit)
   xdotool sleep 0.3 type --delay 20 "$query"
   check "$name: the field holds the query typed" wait_for shows_a "$title" Edit "$query"
   xdotool key Return
@@ -274,8 +284,9 @@ check "Beacon: the window is usable after it" wait_for main_enabled
 click_caption "$title" Find
 check "Beacon: the search panel shows its field" wait_for shows_a "$title" Edit
 # shellcheck disable=SC2046
-click_centre $(place_of "$title" Edit)
+click_centre $(settled_place_of "$title" Edit)
 xdotool sleep 0.3 type --delay 20 beacon
+check "Beacon: the field holds the query typed" wait_for shows_a "$title" Edit beacon
 xdotool key Return
 check "Beacon: the query fills the result list" wait_for tree_has "$title" 1
 read -r x y _ <<< "$(place_of "$title" SysTreeView32)"
